@@ -66,23 +66,44 @@ public:
     ImportedMesh Imported;
 
     // --- editing primitives --------------------------------------------------------------------
+    // Zeroes nodes (but not their residuals), links, T-elements and triangles up to their counts, empties
+    // Name and sets all eight counts to 0. EPS, MaxOuterIterations and Imported are kept.
     void Clear();
+    // Index 1..NumberOfAllNodes of the first node with `key`, 0 when there is none.
     int FindNodeIndex(int32_t key) const;
+    // The same search over the fully fixed group (NumberOfFreeOrPartiallyFixedNodes + 1..NumberOfAllNodes).
     int FindFullyFixedNodeIndex(int32_t key) const;
+    // A new key appends a fully fixed node (flags 0 whatever fx, fy, fz say; selection, loads and residuals
+    // 0). A known key with `update` set takes the position and flags in place; without it nothing changes.
+    // At MaxNodes a new node is refused with an "Error!" line on `console` and the model is unchanged.
     void AddOrMoveNode(int32_t key, const GeomLibPoint& position, int fx, int fy, int fz, bool update,
                        ConsoleSink* console = nullptr);
+    // New compression link at index 1 (all, elastic and compressive counts grow by one); its ends are the
+    // indices of the keys, 0 for a key not present. Refused at MaxLinks like AddOrMoveNode.
     void InsertCompressionLink(int32_t keyA, int32_t keyB, double q, double EA, double L0,
                                ConsoleSink* console = nullptr);
+    // New tie at index NumberOfCompressiveLinks + 1 (all and elastic counts grow by one). Refused at MaxLinks.
     void InsertElasticLink(int32_t keyA, int32_t keyB, double q, double EA, double L0,
                            ConsoleSink* console = nullptr);
+    // Removes link i (1..NumberOfAllLinks), keeping the class order; other indices are ignored.
+    // Selection flags move with their links.
     void DeleteLink(int i);
+    // Moves the last triangle into slot i (1..NumberOfTriangles); other indices are ignored.
     void DeleteTriangle(int i);
+    // Removes the first node with `key` in the fully fixed group: the last node (every per-node field) moves
+    // into its slot and the links, triangles and T-elements that named the last node follow it; those that
+    // still named the removed node get 0. Returns 1, or 0 (model unchanged) when no such node exists.
     int DeleteNode(int32_t key);
+    // Removes every link and triangle at the first fully fixed node with `key` (nothing when none).
     void DeleteLinksAndTrianglesOfNode(int32_t key);
+    // Whole-model transforms of every node position (fixed nodes too; loads unchanged). Rotate turns about
+    // the vertical axis: x' = cos(a) x + sin(a) y, y' = cos(a) y - sin(a) x, clockwise from above.
     void Translate(double dx, double dy, double dz);
     void Scale(double sx, double sy, double sz);
     void Rotate(double angleDegrees);
+    // Negates every nodal load; reports "Model.InvertLoading: Inverting nodal load vectors." first.
     void InvertLoading(ConsoleSink* console);
+    // Offered to scripts; they leave the model unchanged.
     void SelectObjects() {}
     void DeleteSelectedObjects() {}
 
@@ -104,6 +125,14 @@ public:
     void Load3dsFile(const std::string& path);
     void FreeImportedMesh();
     void BuildFromImportedMesh();
+
+private:
+    // Shifts links index..NumberOfAllLinks up one slot (each with its selection flag) and stores the new link
+    // at `index`; refuses with an "Error!" line naming `operation` when the links are at capacity.
+    bool InsertLinkAt(int index, int32_t keyA, int32_t keyB, double q, double EA, double L0, const char* operation,
+                      ConsoleSink* console);
+    // Every link end, triangle corner and T-element reference naming node `from` names node `to` instead.
+    void RenumberNodeReferences(int from, int to);
 };
 
 }  // namespace orvane
