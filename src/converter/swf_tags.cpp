@@ -1,0 +1,111 @@
+#include "converter/swf_tags.h"
+
+#include <cstdio>
+
+namespace vodrel {
+namespace {
+uint16_t characterIdCounter = 0;
+}  // namespace
+
+uint16_t NextCharacterId() { return ++characterIdCounter; }
+void ResetCharacterIds() { characterIdCounter = 0; }
+
+void RemoveObjectTag::Write(SwfBitWriter* out) {
+    SwfBitWriter body;
+    body.WriteU16(characterId);
+    body.WriteU16(depth);
+    WriteTag(kSwfTagRemoveObject, &body, out);
+}
+
+void SetBackgroundColorTag::Write(SwfBitWriter* out) {
+    SwfBitWriter body;
+    colour.Write(&body);
+    WriteTag(kSwfTagSetBackgroundColor, &body, out);
+}
+
+DefineBitsJpeg2Tag::DefineBitsJpeg2Tag(const uint8_t* jpegData_, size_t jpegLength_)
+    : characterId(NextCharacterId()), jpegData(jpegData_), jpegLength(jpegLength_) {}
+
+void DefineBitsJpeg2Tag::Write(SwfBitWriter* out) {
+    SwfBitWriter body;
+    body.WriteU16(characterId);
+    // An empty encoding-table stream (end of image, start of image) ahead of the image's own stream.
+    for (uint8_t b : {0xFF, 0xD9, 0xFF, 0xD8}) body.WriteU8(b);
+    body.AddExternalBlock(jpegData, jpegLength);
+    body.WriteU8(0xFF);
+    body.WriteU8(0xD9);
+    WriteTag(kSwfTagDefineBitsJpeg2, &body, out);
+}
+
+void PlaceObject2Tag::Write(SwfBitWriter* out) {
+    SwfBitWriter body;
+    body.WriteBits(0, 1);  // reserved
+    body.WriteBits(hasClipDepth ? 1 : 0, 1);
+    body.WriteBits(0, 1);  // name present: never
+    body.WriteBits(hasRatio ? 1 : 0, 1);
+    body.WriteBits(0, 1);  // colour transform present: never
+    body.WriteBits(matrix ? 1 : 0, 1);
+    body.WriteBits(hasCharacter ? 1 : 0, 1);
+    body.WriteBits(move ? 1 : 0, 1);
+    body.WriteU16(depth);
+    if (hasCharacter) body.WriteU16(characterId);
+    if (matrix) matrix->Write(&body);
+    if (hasRatio) body.WriteU16(ratio);
+    if (hasClipDepth) body.WriteU16(clipDepth);
+    WriteTag(kSwfTagPlaceObject2, &body, out);
+}
+
+void SwfTagList::Add(std::unique_ptr<SwfTag> tag) {
+    if (tag->IsShowFrame() == 1) ++frameCount_;
+    tags_.push_back(std::move(tag));
+}
+
+void WriteSwfHeader(SwfBitWriter* out, int64_t fileLength, int width, int height, int rate, int frameCount) {
+    out->WriteU8('F');
+    out->WriteU8('W');
+    out->WriteU8('S');
+    out->WriteU8(4);  // version
+    out->WriteU32(uint32_t(fileLength));
+    constexpr int kFixedRectBits = 15;
+    if (BitsNeeded(MaxAbs(width, height, 0, 0), 1) <= kFixedRectBits) {
+        out->WriteBits(kFixedRectBits, 5);
+        out->WriteBits(0, kFixedRectBits);
+        out->WriteBits(uint32_t(width), kFixedRectBits);
+        out->WriteBits(0, kFixedRectBits);
+        out->WriteBits(uint32_t(height), kFixedRectBits);
+        out->ByteAlign();
+    } else {
+        SwfRect(0, 0, width, height).Write(out);
+    }
+    out->WriteU8(0);  // frame rate, 8.8 fixed point: fraction, then the whole frames per second
+    out->WriteU8(uint32_t(rate));
+    out->WriteU16(uint32_t(frameCount));
+}
+
+bool SwfTagList::WriteSwfFile(const std::string& fileName, int width, int height, int rate) {
+    if (frameCount_ > 0xFFFF) return false;
+    SwfBitWriter tags;
+    for (const auto& tag : tags_) tag->Write(&tags);
+    tags.WriteTagHeader(kSwfTagEnd, 0, nullptr);
+
+    // The header holds the file's whole length, itself included; its size does not depend on that length.
+    SwfBitWriter sizing;
+    WriteSwfHeader(&sizing, 0, width, height, rate, frameCount_);
+    const int64_t fileLength = sizing.TotalLength() + tags.TotalLength();
+    if (fileLength > int64_t(0xFFFFFFFFu)) return false;
+    SwfBitWriter file;
+    WriteSwfHeader(&file, fileLength, width, height, rate, frameCount_);
+    file.Append(tags);
+
+    const std::string partName = fileName + ".part";
+    std::FILE* out = std::fopen(partName.c_str(), "wb");
+    if (out == nullptr) return false;
+    ResetCharacterIds();
+    bool ok = file.WriteToFile(out);
+    ok = (std::fclose(out) == 0) && ok;
+    if (ok) ok = std::rename(partName.c_str(), fileName.c_str()) == 0;
+    if (!ok) std::remove(partName.c_str());
+    return ok;
+}
+
+}  // namespace vodrel
