@@ -1,0 +1,186 @@
+#include "converter/write_dib_to_jpeg.h"
+
+#include <sys/stat.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "converter/dib_header.h"
+#include "converter/frame_reader.h"
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+namespace vodrel {
+namespace {
+
+// libjpeg reports fatal errors through error_exit; ours jumps back into WriteDibToJpeg instead of ending the
+// process, keeping the library's message.
+struct JpegErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void JpegErrorExit(j_common_ptr info) {
+    JpegErrorManager* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    (*info->err->format_message)(info, manager->message);
+    std::longjmp(manager->jump, 1);
+}
+
+void JpegSilentMessage(j_common_ptr) {}  // warnings are not printed by a converter without a console
+
+// Where the palette and the rows of a checked DIB lie.
+struct DibLayout {
+    DibInfoHeader header;
+    int width = 0;
+    int height = 0;
+    bool topDown = false;
+    const uint8_t* palette = nullptr;
+    const uint8_t* pixels = nullptr;
+    int64_t rowBytes = 0;
+};
+
+// Converts output row y (0 is the top of the picture) into red, green, blue bytes.
+void ConvertRow(const DibLayout& d, int y, JSAMPROW out) {
+    const int stored = d.topDown ? y : d.height - 1 - y;
+    const uint8_t* s = d.pixels + d.rowBytes * stored;
+    auto putEntry = [&d](JSAMPROW o, unsigned index) {
+        const uint8_t* entry = d.palette + 4 * index;  // blue, green, red, reserved
+        o[0] = entry[2];
+        o[1] = entry[1];
+        o[2] = entry[0];
+    };
+    for (int x = 0; x < d.width; ++x, out += 3) {
+        switch (d.header.biBitCount) {
+            case 1:
+                putEntry(out, (s[x / 8] >> (7 - x % 8)) & 1);
+                break;
+            case 4:
+                putEntry(out, (x % 2 == 0) ? (s[x / 2] >> 4) : (s[x / 2] & 0x0F));
+                break;
+            case 8:
+                putEntry(out, s[x]);
+                break;
+            case 16: {
+                const unsigned pixel = ReadLe16(s + 2 * x);
+                out[0] = ExpandFiveBitChannel((pixel >> 10) & 0x1F);
+                out[1] = ExpandFiveBitChannel((pixel >> 5) & 0x1F);
+                out[2] = ExpandFiveBitChannel(pixel & 0x1F);
+                break;
+            }
+            case 24:
+                out[0] = s[3 * x + 2];
+                out[1] = s[3 * x + 1];
+                out[2] = s[3 * x];
+                break;
+            case 32:
+                out[0] = s[4 * x + 2];
+                out[1] = s[4 * x + 1];
+                out[2] = s[4 * x];
+                break;
+        }
+    }
+}
+
+// Runs the compressor over an open file.  Only plain data lives in this frame, so the error jump skips no
+// destructor.  Returns true on success; on failure `message` holds libjpeg's text.
+bool Compress(const DibLayout& d, int quality, std::FILE* file, char* message) {
+    jpeg_compress_struct info;
+    JpegErrorManager errors;
+    info.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = JpegErrorExit;
+    errors.pub.output_message = JpegSilentMessage;
+    errors.message[0] = '\0';
+    if (setjmp(errors.jump) != 0) {
+        jpeg_destroy_compress(&info);
+        std::strcpy(message, errors.message);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = JDIMENSION(d.width);
+    info.image_height = JDIMENSION(d.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                JDIMENSION(3 * d.width), JDIMENSION(d.height));
+    for (int y = 0; y < d.height; ++y) ConvertRow(d, y, rows[y]);
+    JDIMENSION written = 0;
+    while (written < info.image_height)
+        written += jpeg_write_scanlines(&info, rows + written, info.image_height - written);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+}  // namespace
+
+uint8_t ExpandFiveBitChannel(unsigned value) {
+    value &= 0x1F;
+    if (value == 0) return 0;
+    if (value == 31) return 255;
+    return uint8_t(8 * value + 8);
+}
+
+bool WriteDibToJpeg(const uint8_t* dib, size_t dibSize, int quality, const std::string& fileName,
+                    std::string* errorText) {
+    errorText->clear();
+    DibLayout d;
+    if (quality < 0 || quality > 100 || dib == nullptr || fileName.empty() ||
+        !ReadDibInfoHeader(dib, dibSize, &d.header)) {
+        *errorText = "Invalid input data";
+        return false;
+    }
+    const int bits = d.header.biBitCount;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
+        *errorText = "Invalid bitmap bit count";
+        return false;
+    }
+    // Sizes and the extent of palette and rows are checked against the DIB before anything is read.
+    const int64_t height = d.header.biHeight;
+    d.topDown = height < 0;
+    const int64_t rows = d.topDown ? -height : height;
+    if (d.header.biWidth < 1 || d.header.biWidth > kMaxFrameDimension || rows < 1 ||
+        rows > kMaxFrameDimension) {
+        *errorText = "Invalid input data";
+        return false;
+    }
+    d.width = d.header.biWidth;
+    d.height = int(rows);
+    d.rowBytes = DibRowBytes(d.width, bits);
+    const int64_t paletteBytes = int64_t(DefaultPaletteEntries(bits)) * 4;
+    if (int64_t(d.header.biSize) + paletteBytes + d.rowBytes * rows > int64_t(dibSize)) {
+        *errorText = "Invalid input data";
+        return false;
+    }
+    d.palette = dib + d.header.biSize;
+    d.pixels = d.palette + paletteBytes;
+
+    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    if (file == nullptr) {
+        *errorText = "Cannot open " + fileName;
+        return false;
+    }
+    char message[JMSG_LENGTH_MAX] = "";
+    bool ok = Compress(d, quality, file, message);
+    const bool closed = std::fclose(file) == 0;
+    if (ok && !closed) {
+        ok = false;
+        std::snprintf(message, sizeof message, "Cannot write %s", fileName.c_str());
+    }
+    if (!ok) {
+        // A partial picture must not be taken for a good one; only a regular file is ever removed.
+        *errorText = message;
+        struct stat status;
+        if (stat(fileName.c_str(), &status) == 0 && S_ISREG(status.st_mode)) std::remove(fileName.c_str());
+    }
+    return ok;
+}
+
+}  // namespace vodrel
