@@ -77,98 +77,20 @@ bool CAnalysisFF::ComputeResiduals(OrvaneDynamicModel& model, ConsoleSink* conso
         return false;
     }
     TakeOverTopology(model);
-    if (!ResidualPass(model)) {
+    if (!LinkPass<false>(model)) {
         Report(console, kErrorLine);
         return false;
     }
     return true;
 }
 
-// R := F - link forces, with the dependent nodes placed and their residual handed on.  Needs the
-// topology taken over.  False for a degenerate elastic link (q·L + EA = 0 or f = 0).
-bool CAnalysisFF::ResidualPass(OrvaneDynamicModel& m) const {
-    const WorkArea& W = *w_;
-    double* PX = m.NodePositionX.data();
-    double* PY = m.NodePositionY.data();
-    double* PZ = m.NodePositionZ.data();
-    double* RX = m.NodalResidualX.data();
-    double* RY = m.NodalResidualY.data();
-    double* RZ = m.NodalResidualZ.data();
-    const int nNodes = m.NumberOfAllNodes;
-    const int nLinks = m.NumberOfAllLinks;
-    const int nEl = m.NumberOfElasticLinks;
-    const int nCompr = m.NumberOfCompressiveLinks;
-    const int ntl = nLinks - m.NumberOfTElements;
-
-    for (int n = 1; n <= nNodes; ++n) {
-        RX[n] = m.NodalLoadX[n];
-        RY[n] = m.NodalLoadY[n];
-        RZ[n] = m.NodalLoadZ[n];
-    }
-    for (int i = 1; i <= nLinks; ++i) {
-        const int a = W.A[i];
-        const int b = W.B[i];
-        const double q = m.LinkForceDensity[i];
-        double dx = PX[a] - PX[b];
-        double dy = PY[a] - PY[b];
-        double dz = PZ[a] - PZ[b];
-        const double L = std::sqrt(dx * dx + dy * dy + dz * dz);
-        double qEff = q;
-        if (i <= nEl && (q != 0.0 || i <= nCompr)) {
-            const double EA = m.LinkStiffness[i];
-            const double L0 = m.LinkUnstressedLength[i];
-            const double denominator = q * L + EA;
-            if (denominator == 0.0) return false;
-            const double f = EA * L / denominator;
-            if (f == 0.0) return false;
-            qEff = q - EA * (L0 - f) / (f * f);
-        }
-        if (i <= ntl) {
-            RX[a] -= qEff * dx;
-            RY[a] -= qEff * dy;
-            RZ[a] -= qEff * dz;
-            RX[b] += qEff * dx;
-            RY[b] += qEff * dy;
-            RZ[b] += qEff * dz;
-            continue;
-        }
-        const int j = i - ntl;
-        const int t1 = W.T1[j];
-        const int t2 = W.T2[j];
-        const double w1 = W.w1[j];
-        const double w2 = W.w2[j];
-        PX[b] = w1 * PX[t1] + w2 * PX[t2];
-        PY[b] = w1 * PY[t1] + w2 * PY[t2];
-        PZ[b] = w1 * PZ[t1] + w2 * PZ[t2];
-        dx = PX[a] - PX[b];
-        dy = PY[a] - PY[b];
-        dz = PZ[a] - PZ[b];
-        RX[a] -= qEff * dx;
-        RY[a] -= qEff * dy;
-        RZ[a] -= qEff * dz;
-        RX[t1] += w1 * RX[b];
-        RY[t1] += w1 * RY[b];
-        RZ[t1] += w1 * RZ[b];
-        RX[t2] += w2 * RX[b];
-        RY[t2] += w2 * RY[b];
-        RZ[t2] += w2 * RZ[b];
-        RX[b] = 0.0;
-        RY[b] = 0.0;
-        RZ[b] = 0.0;
-        RX[t1] += w1 * qEff * dx;
-        RY[t1] += w1 * qEff * dy;
-        RZ[t1] += w1 * qEff * dz;
-        RX[t2] += w2 * qEff * dx;
-        RY[t2] += w2 * qEff * dy;
-        RZ[t2] += w2 * qEff * dz;
-    }
-    return true;
-}
-
-// Step one of an outer iteration: R := F - link forces and the tangent diagonal D, k per link; then the
-// link vectors d of the elastic links at the positions the rest of the iteration works on (the dependent
-// nodes placed).  False for a degenerate elastic link (q·L + EA = 0, L = 0 or f = 0).
-bool CAnalysisFF::AssembleResidualAndDiagonal(OrvaneDynamicModel& m) {
+// R := F - link forces, with the dependent nodes placed and their residual handed on to the reference
+// nodes.  WithDiagonal (the first step of an outer iteration) also accumulates the tangent diagonal D and
+// k per link, then keeps the link vectors d of the elastic links at the positions the rest of the
+// iteration works on (dependent nodes placed).  Needs the topology taken over.  False for a degenerate
+// elastic link (q·L + EA = 0, L = 0 or f = 0).
+template <bool WithDiagonal>
+bool CAnalysisFF::LinkPass(OrvaneDynamicModel& m) {
     WorkArea& W = *w_;
     double* PX = m.NodePositionX.data();
     double* PY = m.NodePositionY.data();
@@ -204,13 +126,16 @@ bool CAnalysisFF::AssembleResidualAndDiagonal(OrvaneDynamicModel& m) {
             const double EA = m.LinkStiffness[i];
             const double L0 = m.LinkUnstressedLength[i];
             const double denominator = q * L + EA;
-            if (denominator == 0.0 || L == 0.0) return false;
-            k = EA / (L * L * L);
+            if (denominator == 0.0) return false;
+            if constexpr (WithDiagonal) {
+                if (L == 0.0) return false;
+                k = EA / (L * L * L);
+            }
             const double f = EA * L / denominator;
             if (f == 0.0) return false;
             qEff = q - EA * (L0 - f) / (f * f);
         }
-        W.k[i] = k;
+        if constexpr (WithDiagonal) W.k[i] = k;
         if (i <= ntl) {
             RX[a] -= qEff * dx;
             RY[a] -= qEff * dy;
@@ -218,12 +143,14 @@ bool CAnalysisFF::AssembleResidualAndDiagonal(OrvaneDynamicModel& m) {
             RX[b] += qEff * dx;
             RY[b] += qEff * dy;
             RZ[b] += qEff * dz;
-            DX[a] += dx * dx * k + qEff;
-            DY[a] += dy * dy * k + qEff;
-            DZ[a] += dz * dz * k + qEff;
-            DX[b] += dx * dx * k + qEff;
-            DY[b] += dy * dy * k + qEff;
-            DZ[b] += dz * dz * k + qEff;
+            if constexpr (WithDiagonal) {
+                DX[a] += dx * dx * k + qEff;
+                DY[a] += dy * dy * k + qEff;
+                DZ[a] += dz * dz * k + qEff;
+                DX[b] += dx * dx * k + qEff;
+                DY[b] += dy * dy * k + qEff;
+                DZ[b] += dz * dz * k + qEff;
+            }
             continue;
         }
         const int j = i - ntl;
@@ -240,41 +167,50 @@ bool CAnalysisFF::AssembleResidualAndDiagonal(OrvaneDynamicModel& m) {
         RX[a] -= qEff * dx;
         RY[a] -= qEff * dy;
         RZ[a] -= qEff * dz;
-        DX[a] += dx * dx * k + qEff;
-        DY[a] += dy * dy * k + qEff;
-        DZ[a] += dz * dz * k + qEff;
-        DX[b] = 0.0;
-        DY[b] = 0.0;
-        DZ[b] = 0.0;
+        if constexpr (WithDiagonal) {
+            DX[a] += dx * dx * k + qEff;
+            DY[a] += dy * dy * k + qEff;
+            DZ[a] += dz * dz * k + qEff;
+            DX[b] = DY[b] = DZ[b] = 0.0;
+        }
         RX[t1] += w1 * RX[b];
         RY[t1] += w1 * RY[b];
         RZ[t1] += w1 * RZ[b];
         RX[t2] += w2 * RX[b];
         RY[t2] += w2 * RY[b];
         RZ[t2] += w2 * RZ[b];
-        RX[b] = 0.0;
-        RY[b] = 0.0;
-        RZ[b] = 0.0;
-        const double ax = w1 * dx, ay = w1 * dy, az = w1 * dz;
-        const double bx = w2 * dx, by = w2 * dy, bz = w2 * dz;
-        RX[t1] += qEff * ax;
-        RY[t1] += qEff * ay;
-        RZ[t1] += qEff * az;
-        DX[t1] += ax * ax * k + w1 * w1 * qEff;
-        DY[t1] += ay * ay * k + w1 * w1 * qEff;
-        DZ[t1] += az * az * k + w1 * w1 * qEff;
-        RX[t2] += qEff * bx;
-        RY[t2] += qEff * by;
-        RZ[t2] += qEff * bz;
-        DX[t2] += bx * bx * k + w2 * w2 * qEff;
-        DY[t2] += by * by * k + w2 * w2 * qEff;
-        DZ[t2] += bz * bz * k + w2 * w2 * qEff;
+        RX[b] = RY[b] = RZ[b] = 0.0;
+        if constexpr (WithDiagonal) {
+            const double ax = w1 * dx, ay = w1 * dy, az = w1 * dz;
+            const double bx = w2 * dx, by = w2 * dy, bz = w2 * dz;
+            RX[t1] += qEff * ax;
+            RY[t1] += qEff * ay;
+            RZ[t1] += qEff * az;
+            DX[t1] += ax * ax * k + w1 * w1 * qEff;
+            DY[t1] += ay * ay * k + w1 * w1 * qEff;
+            DZ[t1] += az * az * k + w1 * w1 * qEff;
+            RX[t2] += qEff * bx;
+            RY[t2] += qEff * by;
+            RZ[t2] += qEff * bz;
+            DX[t2] += bx * bx * k + w2 * w2 * qEff;
+            DY[t2] += by * by * k + w2 * w2 * qEff;
+            DZ[t2] += bz * bz * k + w2 * w2 * qEff;
+        } else {
+            RX[t1] += w1 * qEff * dx;
+            RY[t1] += w1 * qEff * dy;
+            RZ[t1] += w1 * qEff * dz;
+            RX[t2] += w2 * qEff * dx;
+            RY[t2] += w2 * qEff * dy;
+            RZ[t2] += w2 * qEff * dz;
+        }
     }
-    // Positions stay put until the move, so the inner loop and the force-density update share these.
-    for (int i = 1; i <= nEl; ++i) {
-        W.dx[i] = PX[W.A[i]] - PX[W.B[i]];
-        W.dy[i] = PY[W.A[i]] - PY[W.B[i]];
-        W.dz[i] = PZ[W.A[i]] - PZ[W.B[i]];
+    if constexpr (WithDiagonal) {
+        // Positions stay put until the move, so the inner loop and the force-density update share these.
+        for (int i = 1; i <= nEl; ++i) {
+            W.dx[i] = PX[W.A[i]] - PX[W.B[i]];
+            W.dy[i] = PY[W.A[i]] - PY[W.B[i]];
+            W.dz[i] = PZ[W.A[i]] - PZ[W.B[i]];
+        }
     }
     return true;
 }
@@ -455,7 +391,7 @@ int CAnalysisFF::Equilibrium(OrvaneDynamicModel& m, ConsoleSink* console) {
     }
 
     for (int j = 1;; ++j) {
-        if (!AssembleResidualAndDiagonal(m)) return fail();
+        if (!LinkPass<true>(m)) return fail();
 
         // Constraints: fixed directions carry neither residual nor stiffness.
         for (int n = 1; n <= nNodes; ++n) {
@@ -487,7 +423,7 @@ int CAnalysisFF::Equilibrium(OrvaneDynamicModel& m, ConsoleSink* console) {
 
         if (j > 2 && energy < m.EPS) {
             Report(console, "Model.Equilibrium: Exiting main loop with convergence.");
-            if (!ResidualPass(m)) return fail();
+            if (!LinkPass<false>(m)) return fail();
             return j;
         }
 
@@ -498,7 +434,7 @@ int CAnalysisFF::Equilibrium(OrvaneDynamicModel& m, ConsoleSink* console) {
 
         if (j > m.MaxOuterIterations) {
             Report(console, "Model.Equilibrium: Exiting main loop due to maximum iterations.");
-            if (!ResidualPass(m)) return fail();
+            if (!LinkPass<false>(m)) return fail();
             return j;
         }
 

@@ -71,8 +71,8 @@ private:
 
     bool TopologyIsValid(const OrvaneDynamicModel& model) const;
     void TakeOverTopology(const OrvaneDynamicModel& model);
-    bool ResidualPass(OrvaneDynamicModel& model) const;
-    bool AssembleResidualAndDiagonal(OrvaneDynamicModel& model);
+    template <bool WithDiagonal>
+    bool LinkPass(OrvaneDynamicModel& model);
     double ProductPass(const OrvaneDynamicModel& model);
     bool UpdateForceDensities(OrvaneDynamicModel& model) const;
 
