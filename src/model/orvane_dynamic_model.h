@@ -108,23 +108,29 @@ public:
     void DeleteSelectedObjects() {}
 
     // --- model files (native ".ovm", EIN) ------------------------------------------------------
-    void LoadFromEinFile(const std::string& path, ConsoleSink* console);
-    void LoadFromOVMFile(const std::string& path, ConsoleSink* console);
-    void SaveToFile(const std::string& path, int format, ConsoleSink* console);  // 1 native, 2 EIN
+    // Each reader parses and validates the whole file before it changes the model: on any error it reports
+    // "Error!" on the console and returns false with the model exactly as it was. Saving builds the whole
+    // text first, refuses values that would not read back, and replaces the file only on success.
+    bool LoadFromEinFile(const std::string& path, ConsoleSink* console);
+    bool LoadFromOVMFile(const std::string& path, ConsoleSink* console);
+    bool SaveToFile(const std::string& path, int format, ConsoleSink* console);  // 1 native, 2 EIN
 
     // --- DRE, Last and .3ds files --------------------------------------------------------------
-    void LoadTrianglesFromDreiFile(const std::string& path, ConsoleSink* console,
+    bool LoadTrianglesFromDreiFile(const std::string& path, ConsoleSink* console,
                                    std::vector<std::string>& lineBuffer);
-    void SaveTrianglesToDreiFile(const std::string& path, ConsoleSink* console);
-    void LoadLoadingFromLastFile(const std::string& path, std::vector<std::string>& lineBuffer,
+    bool SaveTrianglesToDreiFile(const std::string& path, ConsoleSink* console);
+    bool LoadLoadingFromLastFile(const std::string& path, std::vector<std::string>& lineBuffer,
                                  ConsoleSink* console);
-    void SaveLoadingToLastFile(const std::string& path, std::vector<std::string>& lineBuffer,
+    bool SaveLoadingToLastFile(const std::string& path, std::vector<std::string>& lineBuffer,
                                ConsoleSink* console);
-    void SaveResidualsToLastFile(const std::string& path, std::vector<std::string>& lineBuffer,
+    bool SaveResidualsToLastFile(const std::string& path, std::vector<std::string>& lineBuffer,
                                  ConsoleSink* console);
-    void Load3dsFile(const std::string& path);
+    // Appends the meshes of a .3ds file to `Imported`; false when the file cannot be read or is no .3ds file.
+    bool Load3dsFile(const std::string& path);
     void FreeImportedMesh();
-    void BuildFromImportedMesh();
+    // Replaces nodes and triangles by the imported mesh (vertex v becomes node v + 1 with key v + 1); refuses,
+    // leaving the model unchanged, a mesh larger than the record.
+    bool BuildFromImportedMesh(ConsoleSink* console = nullptr);
 
 private:
     // Shifts links index..NumberOfAllLinks up one slot (each with its selection flag) and stores the new link

@@ -1,0 +1,199 @@
+// Writing the native model file (format 1) and the EIN file (format 2). The whole text is built in memory
+// first: a model whose values would not read back (a number wider than its reader's field, a key the scramble
+// cannot store, an index outside the model) is refused before the file is touched. The text is then saved
+// through a temporary file renamed over the target, so a failed save keeps the previous file.
+
+#include <charconv>
+
+#include "model/model_file_common.h"
+#include "model/orvane_dynamic_model.h"
+#include "platform/replace_file.h"
+
+namespace orvane {
+
+namespace {
+
+std::string NumberText(double value) {
+    char text[512];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
+    return result.ec == std::errc() ? std::string(text, result.ptr) : std::string("(not a number)");
+}
+
+// Builds the lines of one model, recording the first value that cannot be written.
+class ModelTextWriter {
+public:
+    ModelTextWriter(const OrvaneDynamicModel& model, KeyStorage storage) : model_(model), storage_(storage) {}
+
+    std::string text;
+    std::string error;
+
+    void Line(const std::string& line) { text += line, text += kLineEnd; }
+
+    // "%12d %14.4f %14.4f %14.4f %1d%1d%1d"
+    void NodeLine(int i) {
+        const std::string what = "Node " + std::to_string(i);
+        KeyField(model_.NodeKey[i], kNodeKeyWidth, kNodeKeyWidth, what);
+        for (double v : {model_.NodePositionX[i], model_.NodePositionY[i], model_.NodePositionZ[i]})
+            RealField(v, 14, 4, kPositionWidth, what + " position");
+        text += ' ';
+        for (int32_t flag : {model_.NodeFreeX[i], model_.NodeFreeY[i], model_.NodeFreeZ[i]})
+            if (!AppendInteger(text, flag, kFlagWidth, kFlagWidth))
+                Fail(what + ": freedom flag " + std::to_string(flag) + " is not a single digit.");
+        text += kLineEnd;
+    }
+
+    // "%10d %9d %9.4f %9.4f %9.2f"
+    void LinkLine(int i) {
+        const std::string what = "Link " + std::to_string(i);
+        KeyField(KeyOfNode(model_.LinkNodeA[i], what), 10, kNarrowFieldWidth, what);
+        text += ' ';
+        KeyField(KeyOfNode(model_.LinkNodeB[i], what), 9, kNarrowFieldWidth, what);
+        RealField(model_.LinkUnstressedLength[i], 9, 4, kNarrowFieldWidth, what + ": L0");
+        RealField(model_.LinkForceDensity[i], 9, 4, kNarrowFieldWidth, what + ": q");
+        RealField(model_.LinkStiffness[i], 9, 2, kNarrowFieldWidth, what + ": EA");
+        text += kLineEnd;
+    }
+
+    // "%10d %9d %9.4f" with the ratio r = 1 - 2 w1
+    void TElementLine(int i) {
+        const std::string what = "T-element " + std::to_string(i);
+        KeyField(KeyOfNode(model_.TElementNodeA[i], what), 10, kNarrowFieldWidth, what);
+        text += ' ';
+        KeyField(KeyOfNode(model_.TElementNodeB[i], what), 9, kNarrowFieldWidth, what);
+        RealField(1.0 - 2.0 * model_.TElementWeightA[i], 9, 4, kNarrowFieldWidth, what + ": ratio");
+        text += kLineEnd;
+    }
+
+    // "%9d %9d %9d"
+    void TriangleLine(int i) {
+        const std::string what = "Triangle " + std::to_string(i);
+        KeyField(KeyOfNode(model_.TriangleNodeA[i], what), 9, kNarrowFieldWidth, what);
+        text += ' ';
+        KeyField(KeyOfNode(model_.TriangleNodeB[i], what), 9, kNarrowFieldWidth, what);
+        text += ' ';
+        KeyField(KeyOfNode(model_.TriangleNodeC[i], what), 9, kNarrowFieldWidth, what);
+        text += kLineEnd;
+    }
+
+private:
+    void Fail(const std::string& reason) {
+        if (error.empty()) error = reason;
+    }
+
+    // The key of the node at `index`; index 0 (a key that was not found when the model was read) writes key 0.
+    int32_t KeyOfNode(int32_t index, const std::string& what) {
+        if (index == 0) return 0;
+        if (index < 0 || index > model_.NumberOfAllNodes) {
+            Fail(what + " names node index " + std::to_string(index) + ", which is not a node of the model.");
+            return 0;
+        }
+        return model_.NodeKey[index];
+    }
+
+    void KeyField(int32_t key, int width, int maxChars, const std::string& what) {
+        int64_t stored = key;
+        if (storage_ == KeyStorage::Scrambled) {
+            if (!KeyFitsNativeFile(key)) {
+                Fail(what + ": key " + std::to_string(key) + " cannot be stored in a native model file.");
+                return;
+            }
+            stored = ScrambleKey(key);
+        }
+        if (!AppendInteger(text, stored, width, maxChars))
+            Fail(what + ": key " + std::to_string(key) + " is wider than its field.");
+    }
+
+    void RealField(double value, int width, int decimals, int maxChars, const std::string& what) {
+        text += ' ';
+        if (!AppendFixed(text, value, width, decimals, maxChars))
+            Fail(what + " = " + NumberText(value) + " does not fit its " + std::to_string(maxChars) +
+                 "-character field.");
+    }
+
+    const OrvaneDynamicModel& model_;
+    KeyStorage storage_;
+};
+
+std::string CountsField(int64_t value, int width) {
+    std::string field;
+    AppendInteger(field, value, width, 64);
+    return field;
+}
+
+void WriteNativeText(const OrvaneDynamicModel& m, const std::string& path, ModelTextWriter& w) {
+    std::string name = path;
+    for (char& c : name)
+        if (c == '\r' || c == '\n') c = ' ';  // the name line must stay one line
+    w.Line("OrvaneStructuralModel");
+    w.Line("Version 0");
+    w.Line("{");
+    w.Line("Name = " + name);
+    for (int64_t count : {m.NumberOfAllNodes, m.NumberOfFreeOrPartiallyFixedNodes, m.NumberOfFullyFixedNodes,
+                          m.NumberOfAllLinks, m.NumberOfElasticLinks, m.NumberOfCompressiveLinks,
+                          m.NumberOfTElements, m.NumberOfTriangles})
+        w.Line(CountsField(ScrambleCount(count), 12));
+    w.Line("Nodes {");
+    for (int i = 1; i <= m.NumberOfAllNodes; ++i) w.NodeLine(i);
+    w.Line("}");
+    w.Line("Links {");
+    for (int i = 1; i <= m.NumberOfAllLinks; ++i) w.LinkLine(i);
+    w.Line("}");
+    w.Line("T-elements {");
+    for (int i = 1; i <= m.NumberOfTElements; ++i) w.TElementLine(i);
+    w.Line("}");
+    w.Line("Triangles {");
+    for (int i = 1; i <= m.NumberOfTriangles; ++i) w.TriangleLine(i);
+    w.Line("}");
+    w.Line("}");
+}
+
+void WriteEinText(const OrvaneDynamicModel& m, ModelTextWriter& w) {
+    w.Line(CountsField(m.NumberOfFreeOrPartiallyFixedNodes, 5) + CountsField(m.NumberOfFullyFixedNodes, 5) +
+           "    0" + CountsField(m.NumberOfAllLinks, 5) + "    0    0    0    0" +
+           CountsField(m.NumberOfTElements, 5) + "    0");
+    w.Line("    0" + CountsField(m.NumberOfElasticLinks, 5) + "    0   50    0    0    0    0    0" +
+           CountsField(m.NumberOfCompressiveLinks, 5));
+    w.Line("Qavil");
+    for (int i = 1; i <= m.NumberOfAllNodes; ++i) w.NodeLine(i);
+    for (int i = 1; i <= m.NumberOfAllLinks; ++i) w.LinkLine(i);
+    for (int i = 1; i <= m.NumberOfTElements; ++i) w.TElementLine(i);
+}
+
+}  // namespace
+
+bool OrvaneDynamicModel::SaveToFile(const std::string& path, int format, ConsoleSink* console) {
+    const std::string prefix = "Model.SaveToFile: Error! ";
+    if (format != 1 && format != 2) {
+        Report(console, prefix + "Unknown file format " + std::to_string(format) +
+                            " (1 native, 2 EIN); nothing was written to " + path);
+        return false;
+    }
+    const std::string countsProblem = CheckModelCounts(CountsOf(*this));
+    if (!countsProblem.empty()) {
+        Report(console, prefix + countsProblem + " Nothing was written to " + path);
+        return false;
+    }
+    ModelTextWriter writer(*this, format == 1 ? KeyStorage::Scrambled : KeyStorage::Plain);
+    if (format == 1)
+        WriteNativeText(*this, path, writer);
+    else
+        WriteEinText(*this, writer);
+    if (!writer.error.empty()) {
+        Report(console, prefix + writer.error + " Nothing was written to " + path);
+        return false;
+    }
+    switch (ReplaceFileContents(path, writer.text)) {
+        case ReplaceFileResult::Ok:
+            return true;
+        case ReplaceFileResult::CannotCreate:
+            Report(console, prefix + "Could not open file: " + path);
+            return false;
+        case ReplaceFileResult::WriteFailed:
+        case ReplaceFileResult::CannotReplace:
+            break;
+    }
+    Report(console, prefix + "Could not write file: " + path + " (the previous file is unchanged)");
+    return false;
+}
+
+}  // namespace orvane

@@ -1,0 +1,163 @@
+#include "model/model_text_io.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace orvane {
+
+// --- lines ---------------------------------------------------------------------------------------
+
+TextLineReader::TextLineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+
+TextLineReader::~TextLineReader() {
+    if (file_) std::fclose(file_);
+}
+
+bool TextLineReader::Next(std::string& line) {
+    if (!file_) return false;
+    char* buffer = nullptr;
+    size_t capacity = 0;
+    const ssize_t length = getline(&buffer, &capacity, file_);
+    if (length < 0) {
+        readFailed_ = std::ferror(file_) != 0;
+        std::free(buffer);
+        return false;
+    }
+    size_t end = static_cast<size_t>(length);
+    if (end > 0 && buffer[end - 1] == '\n') {
+        --end;
+        if (end > 0 && buffer[end - 1] == '\r') --end;
+    }
+    line.assign(buffer, end);
+    std::free(buffer);
+    ++lineNumber_;
+    return true;
+}
+
+bool ReadAllTextLines(const std::string& path, std::vector<std::string>& lines) {
+    lines.clear();
+    TextLineReader reader(path);
+    if (!reader.IsOpen()) return false;
+    std::string line;
+    while (reader.Next(line)) lines.push_back(line);
+    return !reader.ReadFailed();
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+// --- fields --------------------------------------------------------------------------------------
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+void FieldScanner::SkipBlanks() {
+    while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
+}
+
+bool FieldScanner::OnlyBlanksLeft() {
+    SkipBlanks();
+    return pos_ == line_.size();
+}
+
+bool FieldScanner::Integer(int width, int64_t& value) {
+    SkipBlanks();
+    const size_t limit = std::min(line_.size(), pos_ + static_cast<size_t>(width));
+    size_t p = pos_;
+    bool negative = false;
+    if (p < limit && (line_[p] == '+' || line_[p] == '-')) negative = line_[p++] == '-';
+    const size_t firstDigit = p;
+    int64_t magnitude = 0;
+    while (p < limit && IsDigit(line_[p])) {
+        if (p - firstDigit >= 18) return false;  // beyond any field of the formats
+        magnitude = magnitude * 10 + (line_[p++] - '0');
+    }
+    if (p == firstDigit) return false;
+    value = negative ? -magnitude : magnitude;
+    pos_ = p;
+    return true;
+}
+
+bool FieldScanner::Real(int width, float& value) {
+    SkipBlanks();
+    const size_t limit = std::min(line_.size(), pos_ + static_cast<size_t>(width));
+    size_t p = pos_;
+    if (p < limit && (line_[p] == '+' || line_[p] == '-')) ++p;
+    size_t digits = 0;
+    while (p < limit && IsDigit(line_[p])) ++p, ++digits;
+    if (p < limit && line_[p] == '.') {
+        ++p;
+        while (p < limit && IsDigit(line_[p])) ++p, ++digits;
+    }
+    if (digits == 0) return false;
+    if (p < limit && (line_[p] == 'e' || line_[p] == 'E')) {
+        size_t q = p + 1;
+        if (q < limit && (line_[q] == '+' || line_[q] == '-')) ++q;
+        const size_t exponentStart = q;
+        while (q < limit && IsDigit(line_[q])) ++q;
+        if (q > exponentStart) p = q;  // an exponent without digits is not part of the number
+    }
+    const char* first = line_.data() + pos_;
+    if (*first == '+') ++first;  // from_chars takes no plus sign
+    float parsed = 0.0f;
+    const auto [end, error] = std::from_chars(first, line_.data() + p, parsed, std::chars_format::general);
+    if (error != std::errc() || end != line_.data() + p || !std::isfinite(parsed)) return false;
+    value = parsed;
+    pos_ = p;
+    return true;
+}
+
+bool ParseWholeInteger(std::string_view text, int64_t& value) {
+    FieldScanner scanner(text);
+    return scanner.Integer(static_cast<int>(std::min<size_t>(text.size(), 64)), value) && scanner.OnlyBlanksLeft();
+}
+
+bool ParseWholeReal(std::string_view text, float& value) {
+    FieldScanner scanner(text);
+    return scanner.Real(static_cast<int>(std::min<size_t>(text.size(), 1024)), value) && scanner.OnlyBlanksLeft();
+}
+
+std::string_view Columns(std::string_view line, size_t first, size_t count) {
+    if (first >= line.size()) return {};
+    return line.substr(first, count);
+}
+
+// --- formatting ----------------------------------------------------------------------------------
+
+namespace {
+
+bool AppendRightAligned(std::string& out, const char* text, size_t length, int width, int maxChars) {
+    if (length > static_cast<size_t>(maxChars)) return false;
+    if (length < static_cast<size_t>(width)) out.append(static_cast<size_t>(width) - length, ' ');
+    out.append(text, length);
+    return true;
+}
+
+}  // namespace
+
+bool AppendInteger(std::string& out, int64_t value, int width, int maxChars) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    if (error != std::errc()) return false;
+    return AppendRightAligned(out, text, static_cast<size_t>(end - text), width, maxChars);
+}
+
+bool AppendFixed(std::string& out, double value, int width, int decimals, int maxChars) {
+    if (!std::isfinite(value)) return false;
+    char text[512];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (error != std::errc()) return false;
+    return AppendRightAligned(out, text, static_cast<size_t>(end - text), width, maxChars);
+}
+
+}  // namespace orvane

@@ -1,0 +1,86 @@
+#pragma once
+// Text helpers shared by the model file readers and writers (native ".ovm", EIN, DRE, Last).
+// Everything here works in the C locale whatever the process locale says: "." is the decimal separator.
+//
+// Reading: TextLineReader returns whole lines of any length and accepts LF or CR LF line ends.
+// FieldScanner reads blank-separated numbers of limited width the way the formats define their fields: leading
+// blanks are skipped, then at most `width` characters form the number, and the next field starts right after it.
+// ParseWholeInteger/ParseWholeReal read a column's text (blanks around allowed, nothing else).
+// Writing: AppendInteger/AppendFixed format right-aligned fields and report when the text would be wider than
+// the reader's field, so writers can refuse values that would not read back.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+// The line end every writer uses.
+inline constexpr const char* kLineEnd = "\r\n";
+
+// Reads a text file line by line. Owns the open file until destroyed.
+class TextLineReader {
+public:
+    explicit TextLineReader(const std::string& path);
+    ~TextLineReader();
+    TextLineReader(const TextLineReader&) = delete;
+    TextLineReader& operator=(const TextLineReader&) = delete;
+
+    // True when the file could be opened for reading.
+    bool IsOpen() const { return file_ != nullptr; }
+    // Reads the next line into `line` without its line end (LF, or CR LF). Returns false at the end of the file
+    // or on a read error (see ReadFailed). A last line without a line end is still returned.
+    bool Next(std::string& line);
+    // True when reading stopped because of an I/O error rather than the end of the file.
+    bool ReadFailed() const { return readFailed_; }
+    // Number of lines returned so far (the 1-based number of the line last returned).
+    int LineNumber() const { return lineNumber_; }
+
+private:
+    std::FILE* file_ = nullptr;
+    bool readFailed_ = false;
+    int lineNumber_ = 0;
+};
+
+// Reads every line of `path` into `lines` (replacing its contents). Returns false when the file cannot be
+// opened or read; `lines` then holds what was read before the failure.
+bool ReadAllTextLines(const std::string& path, std::vector<std::string>& lines);
+
+// True when `path` names an existing file system entry.
+bool FileExists(const std::string& path);
+
+// Reads width-limited numeric fields from one line, left to right.
+class FieldScanner {
+public:
+    explicit FieldScanner(std::string_view line) : line_(line) {}
+    // An optional sign and at least one digit, at most `width` characters after leading blanks.
+    bool Integer(int width, int64_t& value);
+    // A decimal number (sign, digits, point, digits, optional exponent), at most `width` characters after leading
+    // blanks, converted to single precision; fails on text that is no number or out of float range.
+    bool Real(int width, float& value);
+    // True when nothing but blanks is left after the fields read so far.
+    bool OnlyBlanksLeft();
+
+private:
+    void SkipBlanks();
+    std::string_view line_;
+    size_t pos_ = 0;
+};
+
+// Whole-text conversions for column fields: blanks around the number are allowed, nothing else.
+bool ParseWholeInteger(std::string_view text, int64_t& value);
+bool ParseWholeReal(std::string_view text, float& value);
+
+// The characters [first, first + count) of `line`, fewer or none when the line is shorter.
+std::string_view Columns(std::string_view line, size_t first, size_t count);
+
+// Appends `value` right-aligned in `width` characters ("%*d"). Returns false, appending nothing, when the text
+// is longer than `maxChars`.
+bool AppendInteger(std::string& out, int64_t value, int width, int maxChars);
+// Appends `value` with `decimals` decimals right-aligned in `width` characters ("%*.*f"). Returns false,
+// appending nothing, when `value` is not finite or its text is longer than `maxChars`.
+bool AppendFixed(std::string& out, double value, int width, int decimals, int maxChars);
+
+}  // namespace orvane
