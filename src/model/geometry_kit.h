@@ -5,6 +5,7 @@
 // Every routine here is pure: values in, values out, no state.
 
 #include <cmath>
+#include <functional>
 
 namespace orvane {
 
@@ -25,10 +26,26 @@ struct Vector2f {
     Vector2f operator-() const { return {-x, -y}; }
     Vector2f operator*(float s) const { return {x * s, y * s}; }
     Vector2f operator/(float s) const { return {x / s, y / s}; }
-    Vector2f& operator+=(const Vector2f& v) { x += v.x; y += v.y; return *this; }
-    Vector2f& operator-=(const Vector2f& v) { x -= v.x; y -= v.y; return *this; }
-    Vector2f& operator*=(float s) { x *= s; y *= s; return *this; }
-    Vector2f& operator/=(float s) { x /= s; y /= s; return *this; }
+    Vector2f& operator+=(const Vector2f& v) {
+        x += v.x;
+        y += v.y;
+        return *this;
+    }
+    Vector2f& operator-=(const Vector2f& v) {
+        x -= v.x;
+        y -= v.y;
+        return *this;
+    }
+    Vector2f& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    Vector2f& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
     bool operator==(const Vector2f& v) const { return x == v.x && y == v.y; }
     bool operator!=(const Vector2f& v) const { return !(*this == v); }
 
@@ -58,10 +75,30 @@ struct Vector3f {
     Vector3f operator-() const { return {-x, -y, -z}; }
     Vector3f operator*(float s) const { return {x * s, y * s, z * s}; }
     Vector3f operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vector3f& operator+=(const Vector3f& v) { x += v.x; y += v.y; z += v.z; return *this; }
-    Vector3f& operator-=(const Vector3f& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-    Vector3f& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    Vector3f& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    Vector3f& operator+=(const Vector3f& v) {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    Vector3f& operator-=(const Vector3f& v) {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
+    Vector3f& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vector3f& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
     bool operator==(const Vector3f& v) const { return x == v.x && y == v.y && z == v.z; }
     bool operator!=(const Vector3f& v) const { return !(*this == v); }
 
@@ -139,5 +176,39 @@ struct Segment2f {
     Segment2f() = default;
     Segment2f(const Vector2f& origin_, const Vector2f& direction_) : origin(origin_), direction(direction_) {}
 };
+
+// --- distances and intersections
+// ----------------------------------------------------------------------------
+
+// The squared distance from `point` to the closest point of `triangle`, which is
+// triangle.PointAt(s, t) = A + s (B - A) + t (C - A) with s, t >= 0 and s + t <= 1. A degenerate triangle
+// (a segment or a point) gives the closest point of what it collapses to.
+float PointTriangleSquaredDistance(const Vector3f& point, const Triangle3f& triangle, float& s, float& t);
+
+// The intersection of two triangles: returns the number of points written to `points` (0 to 6). Two
+// triangles in different planes give 0, 1 (they touch at a point) or 2 (the end points of the segment in
+// which they cross); two triangles in one plane give the corners of their overlap polygon (up to 6).
+// Triangles with no area give 0.
+int FindTriangleIntersection(const Triangle3f& triangle0, const Triangle3f& triangle1, Vector3f points[6]);
+
+// Intersection of two 2D lines. Returns 0 when they are parallel and distinct, 2 when they are the same line,
+// and 1 for a single point, then u0 and u1 are its parameters along line0 and line1 (otherwise unchanged).
+// Directions closer to parallel than a sine of about 1e-5 count as parallel.
+int IntersectLines(const Line2f& line0, const Line2f& line1, float& u0, float& u1);
+
+// Intersection of a 2D line with a segment. Returns 1 when they cross in one point whose segment parameter
+// lies in 0..1 (a rounding margin of 1e-6 is allowed at both ends, so a line through a shared end point of
+// two consecutive segments meets at least one of them), with `u` its parameter along the line; 2 when the
+// segment lies on the line; 0 otherwise (u unchanged).
+int IntersectLineSegment(const Line2f& line, const Segment2f& segment, float& u);
+
+// --- root finding -----------------------------------------------------------------------------------------
+
+// Bisection of f on [x0, x1]: evaluates f(x0), then f(x1), and accepts an end whose |f| <= tolerance; gives
+// up when both ends have the same sign; otherwise halves the interval up to `maxHalvings` times, keeping the
+// half whose ends differ in sign, and accepts a midpoint whose |f| <= tolerance. Returns whether a root was
+// found; `root` is the accepted point, or else the last point evaluated.
+bool Bisect(const std::function<float(float)>& f, float x0, float x1, int maxHalvings, float tolerance,
+            float& root);
 
 }  // namespace orvane

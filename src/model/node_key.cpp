@@ -115,7 +115,9 @@ LinkClass ClassOfLink(const OrvaneDynamicModel& model, int i) {
     return LinkClass::ForceDensity;
 }
 
-bool IsElasticLink(const OrvaneDynamicModel& model, int i) { return i >= 1 && i <= model.NumberOfElasticLinks; }
+bool IsElasticLink(const OrvaneDynamicModel& model, int i) {
+    return i >= 1 && i <= model.NumberOfElasticLinks;
+}
 
 double LinkForceLaw(const OrvaneDynamicModel& model, int i, double L) {
     if (!IsLinkIndex(model, i)) return 0.0;
@@ -133,9 +135,12 @@ double LinkCurrentLength(const OrvaneDynamicModel& model, int i) {
     const int32_t a = model.LinkNodeA[static_cast<size_t>(i)];
     const int32_t b = model.LinkNodeB[static_cast<size_t>(i)];
     if (a < 0 || a > OrvaneDynamicModel::MaxNodes || b < 0 || b > OrvaneDynamicModel::MaxNodes) return 0.0;
-    const double dx = model.NodePositionX[static_cast<size_t>(b)] - model.NodePositionX[static_cast<size_t>(a)];
-    const double dy = model.NodePositionY[static_cast<size_t>(b)] - model.NodePositionY[static_cast<size_t>(a)];
-    const double dz = model.NodePositionZ[static_cast<size_t>(b)] - model.NodePositionZ[static_cast<size_t>(a)];
+    const double dx =
+        model.NodePositionX[static_cast<size_t>(b)] - model.NodePositionX[static_cast<size_t>(a)];
+    const double dy =
+        model.NodePositionY[static_cast<size_t>(b)] - model.NodePositionY[static_cast<size_t>(a)];
+    const double dz =
+        model.NodePositionZ[static_cast<size_t>(b)] - model.NodePositionZ[static_cast<size_t>(a)];
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 

@@ -25,8 +25,8 @@ std::string NodeKeyDigits(int32_t key, int first, int last);
 
 // --- node classes by key ----------------------------------------------------------------------------------
 
-constexpr int32_t CornerKeyBase = 99000000;           // corner n has key CornerKeyBase + n, n = 1..99
-constexpr int32_t ContactRestraintKeyBase = 66000000; // restraint n has key ContactRestraintKeyBase + n
+constexpr int32_t CornerKeyBase = 99000000;            // corner n has key CornerKeyBase + n, n = 1..99
+constexpr int32_t ContactRestraintKeyBase = 66000000;  // restraint n has key ContactRestraintKeyBase + n
 
 // Textile grid node: 40,000,001..49,999,999 (row = digits 1-4, column = digits 5-8).
 bool IsTextileGridNodeKey(int32_t key);

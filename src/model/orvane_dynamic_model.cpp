@@ -74,8 +74,9 @@ void OrvaneDynamicModel::AddOrMoveNode(int32_t key, const GeomLibPoint& position
     const int i = FindNodeIndex(key);
     if (i == 0) {
         if (NumberOfAllNodes < 0 || NumberOfAllNodes >= MaxNodes) {
-            Report(console, "Model.AddOrMoveNode: Error! The model holds no more than " + std::to_string(MaxNodes) +
-                                " nodes; node " + std::to_string(key) + " was not added.");
+            Report(console, "Model.AddOrMoveNode: Error! The model holds no more than " +
+                                std::to_string(MaxNodes) + " nodes; node " + std::to_string(key) +
+                                " was not added.");
             return;
         }
         ++NumberOfFullyFixedNodes;
@@ -137,7 +138,8 @@ void OrvaneDynamicModel::InsertCompressionLink(int32_t keyA, int32_t keyB, doubl
 
 void OrvaneDynamicModel::InsertElasticLink(int32_t keyA, int32_t keyB, double q, double EA, double L0,
                                            ConsoleSink* console) {
-    if (!InsertLinkAt(NumberOfCompressiveLinks + 1, keyA, keyB, q, EA, L0, "InsertElasticLink", console)) return;
+    if (!InsertLinkAt(NumberOfCompressiveLinks + 1, keyA, keyB, q, EA, L0, "InsertElasticLink", console))
+        return;
     ++NumberOfElasticLinks;
 }
 

@@ -64,9 +64,10 @@ TEST(GeomLib, PlanAngleDegreesTable) {
     struct Case {
         double x, y, degrees;
     } cases[] = {
-        {1, 0, 180},  {0, 1, 270},   {0, -1, 90}, {-1, 0, 360}, {0, 0, 270},
-        {1, 1, 225},  {-1, -1, 45},  {1, -1, 135}, {0, -0.0, 270},  // a negative zero y with x = 0 counts as y >= 0
-        {-1, -0.0, 0},                                             // atan2 of a negative zero gives -pi
+        {1, 0, 180},   {0, 1, 270},  {0, -1, 90},  {-1, 0, 360},   {0, 0, 270},
+        {1, 1, 225},   {-1, -1, 45}, {1, -1, 135}, {0, -0.0, 270},  // a negative zero y with x = 0 counts as
+                                                                    // y >= 0
+        {-1, -0.0, 0},                                              // atan2 of a negative zero gives -pi
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(GeomLibVector(c.x, c.y, 7).PlanAngleDegrees(), c.degrees, 1e-12) << c.x << ", " << c.y;

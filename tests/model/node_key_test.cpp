@@ -15,9 +15,9 @@ TEST(NodeKey, DigitsAreCharactersOfTheKeyText) {
         int first, last;
         const char* digits;
     } cases[] = {
-        {40120034, 1, 4, "4012"}, {40120034, 5, 8, "0034"}, {123456, 5, 8, "56"},   {1234, 5, 8, ""},
-        {7, 1, 4, "7"},           {-1234567, 1, 4, "-123"}, {-1234567, 5, 8, "4567"}, {0, 1, 1, "0"},
-        {-2147483647 - 1, 5, 8, "7483"},
+        {40120034, 1, 4, "4012"}, {40120034, 5, 8, "0034"}, {123456, 5, 8, "56"},
+        {1234, 5, 8, ""},         {7, 1, 4, "7"},           {-1234567, 1, 4, "-123"},
+        {-1234567, 5, 8, "4567"}, {0, 1, 1, "0"},           {-2147483647 - 1, 5, 8, "7483"},
     };
     for (const Case& c : cases) EXPECT_EQ(NodeKeyDigits(c.key, c.first, c.last), c.digits) << c.key;
 }
@@ -48,13 +48,14 @@ TEST(NodeKey, LinkClassesByKey) {
         int32_t a, b;
         bool cable, weft, warp, textile, seam;
     } cases[] = {
-        {12, 3456, false, true, false, true, false},              // both shorter than five digits: weft
-        {90000001, 80000001, true, true, false, false, false},    // "9" and "8": cable
-        {90001234, 50005678, false, false, true, true, false},    // "9" to "5", digits 5-8 differ: warp, textile
-        {50001234, 60001234, false, true, false, true, true},     // seam, and weft by digits 5-8
-        {40010002, 40010003, false, false, true, true, false},    // neighbours in a row: warp
-        {40010002, 40020002, false, true, false, true, false},    // neighbours in a column: weft
-        {-90000001, 90000001, false, false, true, true, false},   // the "-" is the first character
+        {12, 3456, false, true, false, true, false},            // both shorter than five digits: weft
+        {90000001, 80000001, true, true, false, false, false},  // "9" and "8": cable
+        {90001234, 50005678, false, false, true, true,
+         false},                                               // "9" to "5", digits 5-8 differ: warp, textile
+        {50001234, 60001234, false, true, false, true, true},  // seam, and weft by digits 5-8
+        {40010002, 40010003, false, false, true, true, false},   // neighbours in a row: warp
+        {40010002, 40020002, false, true, false, true, false},   // neighbours in a column: weft
+        {-90000001, 90000001, false, false, true, true, false},  // the "-" is the first character
         {70000001, 80000001, false, true, false, true, false},
     };
     for (const Case& c : cases) {
@@ -78,8 +79,7 @@ TEST(NodeKey, CurvatureLines) {
         {40010001, 40024108, true},   // different rows: B's digits 5-8 are "4108"
         {40024108, 40010001, false},  // the same link turned round
         {40013108, 40020001, true},   // A's digits 5-8 are "3108"
-        {40020001, 40013108, false},
-        {1, 2, false},                // short keys: equal (empty) digits 5-8 do not matter
+        {40020001, 40013108, false}, {1, 2, false},  // short keys: equal (empty) digits 5-8 do not matter
     };
     for (const Case& c : cases) EXPECT_EQ(IsCurvatureLineLink(c.a, c.b), c.curvature) << c.a << " - " << c.b;
 }
@@ -102,9 +102,9 @@ TEST(NodeKey, LinkClassAndForceLawByIndex) {
         m->LinkStiffness[i] = 200;
         m->LinkForceDensity[i] = 1.5;
     }
-    const LinkClass expected[] = {LinkClass::None,         LinkClass::Compression,  LinkClass::Tie,
-                                  LinkClass::Tie,          LinkClass::ForceDensity, LinkClass::ForceDensity,
-                                  LinkClass::TElement,     LinkClass::TElement,     LinkClass::None};
+    const LinkClass expected[] = {LinkClass::None,     LinkClass::Compression,  LinkClass::Tie,
+                                  LinkClass::Tie,      LinkClass::ForceDensity, LinkClass::ForceDensity,
+                                  LinkClass::TElement, LinkClass::TElement,     LinkClass::None};
     for (int i = 0; i <= 8; ++i) EXPECT_EQ(ClassOfLink(*m, i), expected[i]) << i;
 
     EXPECT_DOUBLE_EQ(LinkCurrentLength(*m, 2), 5.0);

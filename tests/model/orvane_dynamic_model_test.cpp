@@ -16,22 +16,24 @@ std::unique_ptr<Model> NewModel() { return std::make_unique<Model>(); }
 // True when every field of the two records is equal (arrays compared slot by slot, beyond the counts too).
 bool SameRecord(const Model& a, const Model& b) {
     return a.Name == b.Name && a.NumberOfFreeOrPartiallyFixedNodes == b.NumberOfFreeOrPartiallyFixedNodes &&
-           a.NumberOfFullyFixedNodes == b.NumberOfFullyFixedNodes && a.NumberOfAllLinks == b.NumberOfAllLinks &&
-           a.NumberOfTElements == b.NumberOfTElements && a.NumberOfAllNodes == b.NumberOfAllNodes &&
-           a.NumberOfElasticLinks == b.NumberOfElasticLinks &&
-           a.NumberOfCompressiveLinks == b.NumberOfCompressiveLinks && a.NumberOfTriangles == b.NumberOfTriangles &&
-           a.NodeKey == b.NodeKey && a.NodePositionX == b.NodePositionX && a.NodePositionY == b.NodePositionY &&
+           a.NumberOfFullyFixedNodes == b.NumberOfFullyFixedNodes &&
+           a.NumberOfAllLinks == b.NumberOfAllLinks && a.NumberOfTElements == b.NumberOfTElements &&
+           a.NumberOfAllNodes == b.NumberOfAllNodes && a.NumberOfElasticLinks == b.NumberOfElasticLinks &&
+           a.NumberOfCompressiveLinks == b.NumberOfCompressiveLinks &&
+           a.NumberOfTriangles == b.NumberOfTriangles && a.NodeKey == b.NodeKey &&
+           a.NodePositionX == b.NodePositionX && a.NodePositionY == b.NodePositionY &&
            a.NodePositionZ == b.NodePositionZ && a.NodeFreeX == b.NodeFreeX && a.NodeFreeY == b.NodeFreeY &&
            a.NodeFreeZ == b.NodeFreeZ && a.NodeSelected == b.NodeSelected && a.NodalLoadX == b.NodalLoadX &&
-           a.NodalLoadY == b.NodalLoadY && a.NodalLoadZ == b.NodalLoadZ && a.NodalResidualX == b.NodalResidualX &&
-           a.NodalResidualY == b.NodalResidualY && a.NodalResidualZ == b.NodalResidualZ &&
-           a.LinkNodeA == b.LinkNodeA && a.LinkNodeB == b.LinkNodeB &&
+           a.NodalLoadY == b.NodalLoadY && a.NodalLoadZ == b.NodalLoadZ &&
+           a.NodalResidualX == b.NodalResidualX && a.NodalResidualY == b.NodalResidualY &&
+           a.NodalResidualZ == b.NodalResidualZ && a.LinkNodeA == b.LinkNodeA && a.LinkNodeB == b.LinkNodeB &&
            a.LinkUnstressedLength == b.LinkUnstressedLength && a.LinkForceDensity == b.LinkForceDensity &&
            a.LinkStiffness == b.LinkStiffness && a.LinkSelected == b.LinkSelected &&
            a.TriangleNodeA == b.TriangleNodeA && a.TriangleNodeB == b.TriangleNodeB &&
            a.TriangleNodeC == b.TriangleNodeC && a.TElementNodeA == b.TElementNodeA &&
            a.TElementNodeB == b.TElementNodeB && a.TElementWeightA == b.TElementWeightA &&
-           a.TElementWeightB == b.TElementWeightB && a.EPS == b.EPS && a.MaxOuterIterations == b.MaxOuterIterations;
+           a.TElementWeightB == b.TElementWeightB && a.EPS == b.EPS &&
+           a.MaxOuterIterations == b.MaxOuterIterations;
 }
 
 // Appends a node as a model reader would: free nodes must come before fixed ones.
@@ -166,7 +168,8 @@ TEST(ModelRecord, LinkInsertionAndDeletionCounts) {
         int probeIndex;  // where the probed former link ends up
         double probeL0;  // its L0
     } cases[] = {
-        {"insert compression", [](Model& m) { m.InsertCompressionLink(1001, 1002, 1, 2, 99); }, 4, 6, 13, 2, 1},
+        {"insert compression", [](Model& m) { m.InsertCompressionLink(1001, 1002, 1, 2, 99); }, 4, 6, 13, 2,
+         1},
         {"insert tie", [](Model& m) { m.InsertElasticLink(1001, 1002, 1, 2, 99); }, 3, 6, 13, 5, 4},
         {"delete tie 4", [](Model& m) { m.DeleteLink(4); }, 3, 4, 11, 4, 5},
         {"delete strut 2", [](Model& m) { m.DeleteLink(2); }, 2, 4, 11, 2, 3},
