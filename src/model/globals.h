@@ -33,7 +33,8 @@ extern std::array<Vector3f, GeodesicLinePointCapacity> GeodesicLinePoints;
 extern Vector3f SunPosition;
 extern Vector3f SunRayDirection;
 
-// Per-node and per-triangle normals of the mesh whose display list was compiled last, indexed from 1.
+// Per-node and per-triangle normals of the textile surface (CurrentModel), indexed from 1, filled whenever the
+// surface's display list is compiled; the props keep a set of their own (view/view_model_lists.h).
 // They are sized to the model's capacities, so every node and triangle of a model has a slot.
 extern std::array<GeomLibVector, OrvaneDynamicModel::MaxNodes + 1> NodeNormals;
 extern std::array<GeomLibVector, OrvaneDynamicModel::MaxTriangles + 1> TriangleNormals;

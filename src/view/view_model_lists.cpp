@@ -1,0 +1,233 @@
+// The display lists made from the structural model (see view_model_lists.h).
+
+#include "view/view_model_lists.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/globals.h"
+#include "model/node_key.h"
+
+namespace orvane {
+
+NodeNormalPool PropNodeNormals{};
+TriangleNormalPool PropTriangleNormals{};
+
+MeshNormals SurfaceMeshNormals() { return MeshNormals{NodeNormals, TriangleNormals}; }
+MeshNormals PropMeshNormals() { return MeshNormals{PropNodeNormals, PropTriangleNormals}; }
+
+namespace {
+
+// Counts clamped to the record's capacities, so a corrupt count can never index past the arrays.
+int NodeCount(const OrvaneDynamicModel& m) {
+    return m.NumberOfAllNodes < 0 ? 0 : std::min(m.NumberOfAllNodes, OrvaneDynamicModel::MaxNodes);
+}
+int TriangleCount(const OrvaneDynamicModel& m) {
+    return m.NumberOfTriangles < 0 ? 0 : std::min(m.NumberOfTriangles, OrvaneDynamicModel::MaxTriangles);
+}
+int LinkCount(const OrvaneDynamicModel& m) {
+    return m.NumberOfAllLinks < 0 ? 0 : std::min(m.NumberOfAllLinks, OrvaneDynamicModel::MaxLinks);
+}
+
+bool IsNodeOf(const OrvaneDynamicModel& mesh, int node) { return node >= 1 && node <= NodeCount(mesh); }
+
+bool TriangleIsDrawable(const OrvaneDynamicModel& mesh, int t) {
+    return IsNodeOf(mesh, mesh.TriangleNodeA[t]) && IsNodeOf(mesh, mesh.TriangleNodeB[t]) &&
+           IsNodeOf(mesh, mesh.TriangleNodeC[t]);
+}
+
+GeomLibPoint NodePoint(const OrvaneDynamicModel& mesh, int node) {
+    return GeomLibPoint(mesh.NodePositionX[node], mesh.NodePositionY[node], mesh.NodePositionZ[node]);
+}
+
+void BeginListInPlace(GLuint& list) {
+    if (list == 0) list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+}
+
+// The triangles of `mesh` with texture coordinates from `texturePosition(node, X, Y)`.
+template <typename TexturePosition>
+void CompileMesh(const OrvaneDynamicModel& mesh, GLuint texture, const TexturePlacement& placement,
+                 const MeshNormals& normals, TexturePosition texturePosition) {
+    const TexturePlacement p = SanitizeTexturePlacement(placement);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_TRIANGLES);
+    for (int t = 1; t <= TriangleCount(mesh); ++t) {
+        if (!TriangleIsDrawable(mesh, t)) continue;
+        for (int node : {mesh.TriangleNodeA[t], mesh.TriangleNodeB[t], mesh.TriangleNodeC[t]}) {
+            double X = 0.0, Y = 0.0;
+            texturePosition(node, X, Y);
+            glTexCoord2d((X - p.originX) / p.width, (Y - p.originY) / p.height);
+            const GeomLibVector& n = normals.nodes[node];
+            glNormal3d(n.x, n.y, n.z);
+            glVertex3d(mesh.NodePositionX[node], mesh.NodePositionY[node], mesh.NodePositionZ[node]);
+        }
+    }
+    glEnd();
+}
+
+}  // namespace
+
+void ComputeMeshNormals(const OrvaneDynamicModel& mesh, MeshNormals normals) {
+    const int nodes = NodeCount(mesh);
+    for (int i = 1; i <= nodes; ++i) normals.nodes[i] = GeomLibVector();
+    for (int t = 1; t <= TriangleCount(mesh); ++t) {
+        GeomLibVector n;
+        if (TriangleIsDrawable(mesh, t)) {
+            const GeomLibPoint a = NodePoint(mesh, mesh.TriangleNodeA[t]);
+            const GeomLibPoint b = NodePoint(mesh, mesh.TriangleNodeB[t]);
+            const GeomLibPoint c = NodePoint(mesh, mesh.TriangleNodeC[t]);
+            n = GeomLibVector::Cross(GeomLibVector::Difference(b, a), GeomLibVector::Difference(c, a));
+            n.Normalize();  // a zero vector stays zero
+            for (int node : {mesh.TriangleNodeA[t], mesh.TriangleNodeB[t], mesh.TriangleNodeC[t]}) {
+                normals.nodes[node].x += n.x;
+                normals.nodes[node].y += n.y;
+                normals.nodes[node].z += n.z;
+            }
+        }
+        normals.triangles[t] = n;
+    }
+    for (int i = 1; i <= nodes; ++i) normals.nodes[i].Normalize();
+}
+
+TexturePlacement SanitizeTexturePlacement(const TexturePlacement& placement) {
+    TexturePlacement p = placement;
+    if (!std::isfinite(p.originX)) p.originX = 0.0;
+    if (!std::isfinite(p.originY)) p.originY = 0.0;
+    if (!std::isfinite(p.width) || p.width == 0.0) p.width = DefaultTextureRealSize;
+    if (!std::isfinite(p.height) || p.height == 0.0) p.height = DefaultTextureRealSize;
+    return p;
+}
+
+void SurfaceTexturePosition(const OrvaneDynamicModel& current, const OrvaneDynamicModel& reference, int node,
+                            double& X, double& Y) {
+    // A reference with fewer nodes than the current model has no slot for the extra nodes: their stale
+    // contents must not be lent out as coordinates.
+    const OrvaneDynamicModel& source = IsNodeOf(reference, node) ? reference : current;
+    X = source.NodePositionX[node];
+    Y = source.NodePositionY[node];
+}
+
+void BuildTextileSurfaceDisplayList(GLuint& surfaceList, GLuint surfaceTexture, const OrvaneDynamicModel& current,
+                                    const OrvaneDynamicModel& reference, const TexturePlacement& placement,
+                                    MeshNormals normals) {
+    ComputeMeshNormals(current, normals);
+    BeginListInPlace(surfaceList);
+    CompileMesh(current, surfaceTexture, placement, normals, [&](int node, double& X, double& Y) {
+        SurfaceTexturePosition(current, reference, node, X, Y);
+    });
+    glEndList();
+}
+
+void BuildPropsDisplayList(GLuint& propsList, GLuint propTexture, const OrvaneDynamicModel& auxiliary,
+                           const TexturePlacement& placement, MeshNormals normals) {
+    ComputeMeshNormals(auxiliary, normals);
+    if (propsList != 0) glDeleteLists(propsList, 1);
+    propsList = glGenLists(1);
+    glNewList(propsList, GL_COMPILE);
+    CompileMesh(auxiliary, propTexture, placement, normals, [&](int node, double& X, double& Y) {
+        X = auxiliary.NodePositionX[node];
+        Y = auxiliary.NodePositionY[node];
+    });
+    glEndList();
+}
+
+void BuildShadowDisplayList(GLuint& shadowList, const OrvaneDynamicModel& current, double lookAtX, double lookAtY,
+                            const Vector3f& sunPosition, Vector3f& sunRayDirection) {
+    sunRayDirection = Vector3f(static_cast<float>(lookAtX) - sunPosition.x,
+                               static_cast<float>(lookAtY) - sunPosition.y, 0.0f - sunPosition.z);
+    BeginListInPlace(shadowList);
+    // Rays from a sun at or below the ground never reach z = 0 from above: no shadow.
+    const double Dz = sunRayDirection.z;
+    if (Dz < 0.0) {
+        glBegin(GL_TRIANGLES);
+        for (int t = 1; t <= TriangleCount(current); ++t) {
+            if (!TriangleIsDrawable(current, t)) continue;
+            for (int node : {current.TriangleNodeA[t], current.TriangleNodeB[t], current.TriangleNodeC[t]}) {
+                const double s = -current.NodePositionZ[node] / Dz;
+                glVertex3d(current.NodePositionX[node] + s * sunRayDirection.x,
+                           current.NodePositionY[node] + s * sunRayDirection.y, 0.0);
+            }
+        }
+        glEnd();
+    }
+    glEndList();
+}
+
+bool LinkIsInLineList(const OrvaneDynamicModel& model, int i, LinkLineList list, bool showRestraints) {
+    switch (list) {
+        case LinkLineList::Cables:
+            return IsCableLink(model, i);
+        case LinkLineList::Seams:
+            return IsSeamLink(model, i);
+        case LinkLineList::WarpNetLines:
+            return !IsWeftLink(model, i) && !IsCableLink(model, i);
+        case LinkLineList::WeftNetLines:
+            return IsWeftLink(model, i);
+        case LinkLineList::CurvatureLines:
+            return IsCurvatureLineLink(model, i);
+        case LinkLineList::TextileLinks: {
+            if (IsCableLink(model, i)) return false;
+            if (showRestraints) return true;
+            const int a = model.LinkNodeA[i];
+            return !(IsNodeOf(model, a) && IsContactRestraintNodeKey(model.NodeKey[a]));
+        }
+    }
+    return false;
+}
+
+void BuildLinkLinesDisplayList(GLuint& list, const OrvaneDynamicModel& model, LinkLineList which,
+                               bool showRestraints) {
+    BeginListInPlace(list);
+    glBegin(GL_LINES);
+    for (int i = 1; i <= LinkCount(model); ++i) {
+        const int a = model.LinkNodeA[i], b = model.LinkNodeB[i];
+        if (!IsNodeOf(model, a) || !IsNodeOf(model, b)) continue;
+        if (!LinkIsInLineList(model, i, which, showRestraints)) continue;
+        glVertex3d(model.NodePositionX[a], model.NodePositionY[a], model.NodePositionZ[a]);
+        glVertex3d(model.NodePositionX[b], model.NodePositionY[b], model.NodePositionZ[b]);
+    }
+    glEnd();
+    glEndList();
+}
+
+void BuildCablesDisplayList(ViewDisplayLists& lists, const OrvaneDynamicModel& model) {
+    BuildLinkLinesDisplayList(lists.CablesList, model, LinkLineList::Cables, false);
+}
+void BuildSeamsDisplayList(ViewDisplayLists& lists, const OrvaneDynamicModel& model) {
+    BuildLinkLinesDisplayList(lists.SeamsList, model, LinkLineList::Seams, false);
+}
+void BuildWarpNetLinesDisplayList(ViewDisplayLists& lists, const OrvaneDynamicModel& model) {
+    BuildLinkLinesDisplayList(lists.WarpNetLinesList, model, LinkLineList::WarpNetLines, false);
+}
+void BuildWeftNetLinesDisplayList(ViewDisplayLists& lists, const OrvaneDynamicModel& model) {
+    BuildLinkLinesDisplayList(lists.WeftNetLinesList, model, LinkLineList::WeftNetLines, false);
+}
+void BuildCurvatureLinesDisplayList(ViewDisplayLists& lists, const OrvaneDynamicModel& model) {
+    BuildLinkLinesDisplayList(lists.CurvatureLinesList, model, LinkLineList::CurvatureLines, false);
+}
+void BuildTextileLinksDisplayList(ViewDisplayLists& lists, const OrvaneDynamicModel& model, bool showRestraints) {
+    BuildLinkLinesDisplayList(lists.TextileLinksList, model, LinkLineList::TextileLinks, showRestraints);
+}
+
+void RebuildModelDisplayLists(ViewDisplayLists& lists, const ViewTextures& textures,
+                              const OrvaneDynamicModel& current, const OrvaneDynamicModel& reference,
+                              const ModelListSettings& settings, const Vector3f& sunPosition,
+                              Vector3f& sunRayDirection) {
+    BuildTextileSurfaceDisplayList(lists.SurfaceList, textures.SurfaceTexture, current, reference,
+                                   settings.placement, SurfaceMeshNormals());
+    if (settings.showShadow)
+        BuildShadowDisplayList(lists.ShadowList, current, settings.lookAtX, settings.lookAtY, sunPosition,
+                               sunRayDirection);
+    BuildCablesDisplayList(lists, current);
+    BuildSeamsDisplayList(lists, current);
+    BuildWarpNetLinesDisplayList(lists, current);
+    BuildWeftNetLinesDisplayList(lists, current);
+    BuildCurvatureLinesDisplayList(lists, current);
+    BuildTextileLinksDisplayList(lists, current, settings.showRestraints);
+}
+
+}  // namespace orvane
