@@ -137,6 +137,12 @@ FirstMatchKeyIndex FirstMatchKeyIndex::Of(const OrvaneDynamicModel& model) {
     return index;
 }
 
+bool KeyOfNodeIndex(const OrvaneDynamicModel& model, int32_t index, int32_t& key) {
+    if (index < 0 || index > model.NumberOfAllNodes || index > OrvaneDynamicModel::MaxNodes) return false;
+    key = index == 0 ? 0 : model.NodeKey[index];
+    return true;
+}
+
 // --- shared blocks -------------------------------------------------------------------------------
 
 namespace {

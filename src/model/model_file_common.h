@@ -106,6 +106,10 @@ private:
     std::unordered_map<int32_t, int32_t> map_;
 };
 
+// The key a file stores for the node at `index`: 0 for index 0 (an end whose key was not found when the model
+// was read). False for an index outside 0..NumberOfAllNodes.
+bool KeyOfNodeIndex(const OrvaneDynamicModel& model, int32_t index, int32_t& key);
+
 // --- reading the shared blocks ------------------------------------------------------------------------
 // How a file stores node keys: plainly (EIN) or scrambled (native).
 enum class KeyStorage { Plain, Scrambled };

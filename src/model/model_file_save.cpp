@@ -82,12 +82,10 @@ private:
 
     // The key of the node at `index`; index 0 (a key that was not found when the model was read) writes key 0.
     int32_t KeyOfNode(int32_t index, const std::string& what) {
-        if (index == 0) return 0;
-        if (index < 0 || index > model_.NumberOfAllNodes) {
+        int32_t key = 0;
+        if (!KeyOfNodeIndex(model_, index, key))
             Fail(what + " names node index " + std::to_string(index) + ", which is not a node of the model.");
-            return 0;
-        }
-        return model_.NodeKey[index];
+        return key;
     }
 
     void KeyField(int32_t key, int width, int maxChars, const std::string& what) {

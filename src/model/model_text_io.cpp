@@ -132,6 +132,22 @@ std::string_view Columns(std::string_view line, size_t first, size_t count) {
     return line.substr(first, count);
 }
 
+void BadLineReporter::Add(int lineNumber, const char* what) {
+    if (++count_ <= kReportedOneByOne)
+        Report(console_, prefix_ + "Error! Line " + std::to_string(lineNumber) + " does not hold a " + what +
+                             "; skipped.");
+}
+
+void BadLineReporter::Finish() {
+    if (count_ > kReportedOneByOne)
+        Report(console_, prefix_ + "Error! " + std::to_string(count_ - kReportedOneByOne) +
+                             " more bad lines skipped.");
+}
+
+bool IsBlankLine(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return IsBlank(c); });
+}
+
 // --- formatting ----------------------------------------------------------------------------------
 
 namespace {

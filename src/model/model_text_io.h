@@ -13,7 +13,10 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/console_sink.h"
 
 namespace orvane {
 
@@ -75,6 +78,28 @@ bool ParseWholeReal(std::string_view text, float& value);
 
 // The characters [first, first + count) of `line`, fewer or none when the line is shorter.
 std::string_view Columns(std::string_view line, size_t first, size_t count);
+
+// Skips and reports the lines of a line-per-record file (DRE, Last) that hold no record: the first few by
+// number, the rest as one count, each line beginning with `prefix` (for example
+// "Model.LoadLoadingFromLastFile: ").
+class BadLineReporter {
+public:
+    BadLineReporter(ConsoleSink* console, std::string prefix) : console_(console), prefix_(std::move(prefix)) {}
+    // Reports line `lineNumber` (1-based) as not holding a `what` ("triangle", "nodal load").
+    void Add(int lineNumber, const char* what);
+    // Appends the count of the lines that were not reported one by one.
+    void Finish();
+    int Count() const { return count_; }
+
+private:
+    static constexpr int kReportedOneByOne = 10;
+    ConsoleSink* console_;
+    std::string prefix_;
+    int count_ = 0;
+};
+
+// True when `line` holds nothing but blanks.
+bool IsBlankLine(std::string_view line);
 
 // Appends `value` right-aligned in `width` characters ("%*d"). Returns false, appending nothing, when the text
 // is longer than `maxChars`.

@@ -1,0 +1,127 @@
+// DRE files: the surface triangles of a model, one a line, as the keys of their three corners in the columns
+// 1-10, 11-20 and 21-30 (written " %9d %9d %9d"). Every line is read, the last one included; lines that hold
+// no triangle are skipped and reported.
+
+#include "model/model_file_common.h"
+#include "model/model_text_io.h"
+#include "model/orvane_dynamic_model.h"
+#include "platform/replace_file.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr size_t kKeyColumns = 10;
+constexpr int kWrittenKeyWidth = 9;  // " %9d": a wider key would push the next key out of its columns
+
+bool ReadKeyColumn(std::string_view line, size_t column, int32_t& key) {
+    int64_t value = 0;
+    if (!ParseWholeInteger(Columns(line, column * kKeyColumns, kKeyColumns), value)) return false;
+    if (value < INT32_MIN || value > INT32_MAX) return false;
+    key = static_cast<int32_t>(value);
+    return true;
+}
+
+}  // namespace
+
+bool OrvaneDynamicModel::LoadTrianglesFromDreiFile(const std::string& path, ConsoleSink* console,
+                                                   std::vector<std::string>& lineBuffer) {
+    const std::string prefix = "Model.LoadTrianglesFromDreiFile: ";
+    Report(console, "Loading Drei file " + path + "...");
+    if (!FileExists(path)) {
+        Report(console, "Could not find file: " + path);
+        return false;
+    }
+    if (!ReadAllTextLines(path, lineBuffer)) {
+        Report(console, prefix + "Error! Could not read file: " + path + " The triangles were not changed.");
+        return false;
+    }
+    Report(console, std::to_string(lineBuffer.size()) + " lines in Drei file.");
+
+    const FirstMatchKeyIndex keys = FirstMatchKeyIndex::Of(*this);
+    std::vector<ParsedTriangle> triangles;
+    BadLineReporter bad(console, prefix);
+    int triangleLines = 0;
+    for (size_t n = 0; n < lineBuffer.size(); ++n) {
+        const std::string& line = lineBuffer[n];
+        if (IsBlankLine(line)) continue;
+        int32_t corner[3] = {};
+        if (!ReadKeyColumn(line, 0, corner[0]) || !ReadKeyColumn(line, 1, corner[1]) ||
+            !ReadKeyColumn(line, 2, corner[2])) {
+            bad.Add(static_cast<int>(n + 1), "triangle");
+            continue;
+        }
+        ++triangleLines;
+        ParsedTriangle triangle;
+        int32_t* const index[3] = {&triangle.nodeA, &triangle.nodeB, &triangle.nodeC};
+        bool found = true;
+        for (int k = 0; k < 3; ++k) {
+            if (corner[k] == 0) Report(console, "Vertex name 0.");
+            *index[k] = corner[k] == 0 ? 0 : keys.Find(corner[k]);
+            found = found && *index[k] != 0;
+        }
+        if (found)
+            triangles.push_back(triangle);
+        else
+            Report(console, "Could not find vertex.");
+    }
+    bad.Finish();
+
+    if (triangleLines == 0 && bad.Count() > 0) {
+        Report(console, prefix + "Error! No line of the file holds a triangle. The triangles were not changed.");
+        return false;
+    }
+    if (triangles.size() > static_cast<size_t>(MaxTriangles)) {
+        Report(console, prefix + "Error! The file holds " + std::to_string(triangles.size()) +
+                            " triangles; the model holds at most " + std::to_string(MaxTriangles) +
+                            ". The triangles were not changed.");
+        return false;
+    }
+    NumberOfTriangles = static_cast<int32_t>(triangles.size());
+    for (size_t n = 0; n < triangles.size(); ++n) {
+        TriangleNodeA[n + 1] = triangles[n].nodeA;
+        TriangleNodeB[n + 1] = triangles[n].nodeB;
+        TriangleNodeC[n + 1] = triangles[n].nodeC;
+    }
+    return true;
+}
+
+bool OrvaneDynamicModel::SaveTrianglesToDreiFile(const std::string& path, ConsoleSink* console) {
+    const std::string prefix = "Model.SaveTrianglesToDreiFile: Error! ";
+    if (NumberOfTriangles < 0 || NumberOfTriangles > MaxTriangles) {
+        Report(console, prefix + "The model's triangle count " + std::to_string(NumberOfTriangles) +
+                            " is outside the record. Nothing was written to " + path);
+        return false;
+    }
+    std::string text;
+    for (int i = 1; i <= NumberOfTriangles; ++i) {
+        for (int32_t index : {TriangleNodeA[i], TriangleNodeB[i], TriangleNodeC[i]}) {
+            int32_t key = 0;
+            if (!KeyOfNodeIndex(*this, index, key)) {
+                Report(console, prefix + "Triangle " + std::to_string(i) + " names node index " +
+                                    std::to_string(index) + ", which is not a node of the model. Nothing was written to " +
+                                    path);
+                return false;
+            }
+            text += ' ';
+            if (!AppendInteger(text, key, kWrittenKeyWidth, kWrittenKeyWidth)) {
+                Report(console, prefix + "Triangle " + std::to_string(i) + ": key " + std::to_string(key) +
+                                    " is wider than its column. Nothing was written to " + path);
+                return false;
+            }
+        }
+        text += kLineEnd;
+    }
+    switch (ReplaceFileContents(path, text)) {
+        case ReplaceFileResult::Ok:
+            return true;
+        case ReplaceFileResult::CannotCreate:
+            Report(console, prefix + "Could not open DRE file: " + path);
+            return false;
+        default:
+            Report(console, prefix + "Could not write DRE file: " + path + " (the previous file is unchanged)");
+            return false;
+    }
+}
+
+}  // namespace orvane

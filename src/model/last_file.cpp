@@ -1,0 +1,143 @@
+// Last files: one force vector per node, the key in columns 1-12 and the three components in 13-27, 28-42 and
+// 43-57 (written "%12d %14.4f %14.4f %14.4f", each component rounded to single precision first). Used for
+// nodal loads and for the residual forces after a solve. Lines that hold no vector are skipped and reported;
+// the loads change only after the whole file has been read.
+
+#include <cfloat>
+#include <cmath>
+
+#include "model/model_file_common.h"
+#include "model/model_text_io.h"
+#include "model/orvane_dynamic_model.h"
+#include "platform/replace_file.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr int kKeyWidth = 12;
+constexpr int kComponentWidth = 14;  // " %14.4f": a wider number would leave its columns
+
+struct LastLine {
+    int32_t node = 0;  // 1-based index
+    double fx = 0, fy = 0, fz = 0;
+};
+
+// Parses one line's four columns; false when a column holds no number.
+bool ParseLastLine(std::string_view line, int64_t& key, float (&f)[3]) {
+    return ParseWholeInteger(Columns(line, 0, 12), key) && ParseWholeReal(Columns(line, 12, 15), f[0]) &&
+           ParseWholeReal(Columns(line, 27, 15), f[1]) && ParseWholeReal(Columns(line, 42, 15), f[2]);
+}
+
+// Formats one component as the file stores it: rounded to single precision, four decimals.
+bool AppendComponent(std::string& line, double value) {
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return false;
+    line += ' ';
+    return AppendFixed(line, static_cast<float>(value), kComponentWidth, 4, kComponentWidth);
+}
+
+// Writes the vectors (x, y, z) of nodes 1..NumberOfAllNodes. `prefix` names the operation.
+bool SaveVectors(const OrvaneDynamicModel& m, const std::string& path, std::vector<std::string>& lineBuffer,
+                 ConsoleSink* console, const std::string& prefix,
+                 const OrvaneDynamicModel::OneBased<double, OrvaneDynamicModel::MaxNodes>& x,
+                 const OrvaneDynamicModel::OneBased<double, OrvaneDynamicModel::MaxNodes>& y,
+                 const OrvaneDynamicModel::OneBased<double, OrvaneDynamicModel::MaxNodes>& z) {
+    lineBuffer.clear();
+    Report(console, prefix + "Writing " + std::to_string(m.NumberOfAllNodes) + " nodal loads to Last file.");
+    if (m.NumberOfAllNodes < 0 || m.NumberOfAllNodes > OrvaneDynamicModel::MaxNodes) {
+        Report(console, prefix + "Error! The model's node count " + std::to_string(m.NumberOfAllNodes) +
+                            " is outside the record. Nothing was written to " + path);
+        return false;
+    }
+    std::vector<std::string> lines;
+    std::string text;
+    for (int i = 1; i <= m.NumberOfAllNodes; ++i) {
+        std::string line;
+        AppendInteger(line, m.NodeKey[i], kKeyWidth, kKeyWidth);
+        if (!AppendComponent(line, x[i]) || !AppendComponent(line, y[i]) || !AppendComponent(line, z[i])) {
+            Report(console, prefix + "Error! The vector of node " + std::to_string(i) + " (key " +
+                                std::to_string(m.NodeKey[i]) + ") does not fit its 14-character columns. " +
+                                "Nothing was written to " + path);
+            return false;
+        }
+        text += line;
+        text += kLineEnd;
+        lines.push_back(std::move(line));
+    }
+    switch (ReplaceFileContents(path, text)) {
+        case ReplaceFileResult::Ok:
+            lineBuffer = std::move(lines);
+            return true;
+        case ReplaceFileResult::CannotCreate:
+            Report(console, prefix + "Error! Could not open file: " + path);
+            return false;
+        default:
+            Report(console, prefix + "Error! Could not write file: " + path + " (the previous file is unchanged)");
+            return false;
+    }
+}
+
+}  // namespace
+
+bool OrvaneDynamicModel::LoadLoadingFromLastFile(const std::string& path, std::vector<std::string>& lineBuffer,
+                                                 ConsoleSink* console) {
+    const std::string prefix = "Model.LoadLoadingFromLastFile: ";
+    Report(console, prefix + "Loading from Last file: " + path + "...");
+    if (!FileExists(path)) {
+        Report(console, prefix + "Error! File does not exist: " + path);
+        return false;
+    }
+    if (!ReadAllTextLines(path, lineBuffer)) {
+        Report(console, prefix + "Error! Could not read file: " + path + " The loads were not changed.");
+        return false;
+    }
+    Report(console, prefix + std::to_string(lineBuffer.size()) + " lines in Last file.");
+
+    const FirstMatchKeyIndex keys = FirstMatchKeyIndex::Of(*this);
+    std::vector<LastLine> vectors;
+    BadLineReporter bad(console, prefix);
+    int vectorLines = 0;
+    for (size_t n = 0; n < lineBuffer.size(); ++n) {
+        if (IsBlankLine(lineBuffer[n])) continue;
+        int64_t key = 0;
+        float f[3] = {};
+        if (!ParseLastLine(lineBuffer[n], key, f)) {
+            bad.Add(static_cast<int>(n + 1), "nodal load");
+            continue;
+        }
+        ++vectorLines;
+        if (key < 1 || key > INT32_MAX) continue;  // keys below 1 are ignored
+        const int32_t node = keys.Find(static_cast<int32_t>(key));
+        if (node != 0) vectors.push_back({node, f[0], f[1], f[2]});
+    }
+    bad.Finish();
+    if (vectorLines == 0 && bad.Count() > 0) {
+        Report(console, prefix + "Error! No line of the file holds a nodal load. The loads were not changed.");
+        return false;
+    }
+
+    const int count = std::min(NumberOfAllNodes, MaxNodes);
+    for (int i = 1; i <= count; ++i) NodalLoadX[i] = NodalLoadY[i] = NodalLoadZ[i] = 0.0;
+    for (const LastLine& v : vectors) {  // repeated keys add up
+        NodalLoadX[v.node] += v.fx;
+        NodalLoadY[v.node] += v.fy;
+        NodalLoadZ[v.node] += v.fz;
+    }
+    return true;
+}
+
+bool OrvaneDynamicModel::SaveLoadingToLastFile(const std::string& path, std::vector<std::string>& lineBuffer,
+                                               ConsoleSink* console) {
+    const std::string prefix = "Model.SaveLoadingToLastFile: ";
+    Report(console, prefix + "Saving to Last file: " + path + "...");
+    return SaveVectors(*this, path, lineBuffer, console, prefix, NodalLoadX, NodalLoadY, NodalLoadZ);
+}
+
+bool OrvaneDynamicModel::SaveResidualsToLastFile(const std::string& path, std::vector<std::string>& lineBuffer,
+                                                 ConsoleSink* console) {
+    const std::string prefix = "Model.SaveResidualsToLastFile: ";
+    Report(console, prefix + "Saving nodal residual forces to Last file: " + path + "...");
+    return SaveVectors(*this, path, lineBuffer, console, prefix, NodalResidualX, NodalResidualY, NodalResidualZ);
+}
+
+}  // namespace orvane

@@ -1,0 +1,198 @@
+// DRE triangle files and Last nodal-vector files: round trips, every line read, bad lines skipped and reported,
+// the model unchanged when a file holds nothing usable, values that would not read back refused.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "model_file_test_support.h"
+
+namespace orvane {
+namespace {
+
+using namespace orvane::testing;
+
+TEST(DreFile, WhatTheWriterWritesReadsBackCompletely) {
+    const std::string path = ScratchFolder() + "/sample.dre";
+    auto saved = SampleModel();
+    ASSERT_TRUE(saved->SaveTrianglesToDreiFile(path, nullptr));
+    // " %9d %9d %9d" per triangle, as printf writes it.
+    char expected[128];
+    std::snprintf(expected, sizeof expected, " %9d %9d %9d\r\n %9d %9d %9d\r\n", 40010001, 40010002, 99000001,
+                  40010002, 99000002, 99000001);
+    EXPECT_EQ(ReadWholeFile(path), expected);
+
+    auto loaded = SampleModel();
+    loaded->NumberOfTriangles = 0;
+    std::vector<std::string> buffer = {"stale"};
+    StringListConsole console;
+    ASSERT_TRUE(loaded->LoadTrianglesFromDreiFile(path, &console, buffer));
+    EXPECT_EQ(console.lines, (std::vector<std::string>{"Loading Drei file " + path + "...", "2 lines in Drei file."}));
+    EXPECT_EQ(buffer.size(), 2u);
+    ExpectSameModel(*saved, *loaded);
+}
+
+TEST(DreFile, SkipsAndReportsLinesThatHoldNoTriangle) {
+    auto m = SampleModel();
+    std::vector<std::string> buffer;
+    StringListConsole console;
+    ASSERT_TRUE(m->LoadTrianglesFromDreiFile(FixturePath("faults.dre"), &console, buffer));
+    EXPECT_EQ(buffer.size(), 7u);
+    const std::vector<std::string> expected = {
+        "Loading Drei file " + FixturePath("faults.dre") + "...",
+        "7 lines in Drei file.",
+        "Could not find vertex.",
+        "Vertex name 0.",
+        "Could not find vertex.",
+        "Model.LoadTrianglesFromDreiFile: Error! Line 5 does not hold a triangle; skipped.",
+        "Model.LoadTrianglesFromDreiFile: Error! Line 6 does not hold a triangle; skipped.",
+    };
+    EXPECT_EQ(console.lines, expected);
+    // The first and the last line (which has no line end) give triangles 1 and 2.
+    ASSERT_EQ(m->NumberOfTriangles, 2);
+    EXPECT_EQ(m->TriangleNodeA[1], 1);
+    EXPECT_EQ(m->TriangleNodeB[1], 2);
+    EXPECT_EQ(m->TriangleNodeC[1], 3);
+    EXPECT_EQ(m->TriangleNodeA[2], 2);
+    EXPECT_EQ(m->TriangleNodeB[2], 4);
+    EXPECT_EQ(m->TriangleNodeC[2], 3);
+}
+
+TEST(DreFile, AMissingOrUnusableFileLeavesTheTrianglesAsTheyWere) {
+    const std::string folder = ScratchFolder();
+    WriteWholeFile(folder + "/garbage.dre", "not a triangle\r\n\x01\x02\x03\r\n");
+    for (const std::string& path : {folder + "/missing.dre", folder + "/garbage.dre"}) {
+        auto m = SampleModel();
+        std::vector<std::string> buffer;
+        StringListConsole console;
+        EXPECT_FALSE(m->LoadTrianglesFromDreiFile(path, &console, buffer));
+        ExpectSameModel(*SampleModel(), *m);
+        EXPECT_TRUE(HasLineContaining(console, path == folder + "/missing.dre" ? "Could not find file: " + path
+                                                                                : "No line of the file holds"));
+    }
+}
+
+TEST(DreFile, RefusesKeysWiderThanTheirColumn) {
+    const std::string path = ScratchFolder() + "/wide.dre";
+    WriteWholeFile(path, "previous");
+    auto m = SampleModel();
+    m->NodeKey[4] = 1000000000;
+    StringListConsole console;
+    EXPECT_FALSE(m->SaveTrianglesToDreiFile(path, &console));
+    EXPECT_EQ(ReadWholeFile(path), "previous");
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_EQ(console.lines[0].rfind("Model.SaveTrianglesToDreiFile: Error! Triangle 2: key 1000000000", 0), 0u);
+
+    m->NodeKey[4] = 99000002;
+    console.lines.clear();
+    EXPECT_FALSE(m->SaveTrianglesToDreiFile(ScratchFolder() + "/no/folder.dre", &console));
+    EXPECT_TRUE(HasLineContaining(console, "Model.SaveTrianglesToDreiFile: Error! Could not open DRE file: "));
+}
+
+TEST(LastFile, LoadsReadBackRoundedToFourDecimalsInSinglePrecision) {
+    const std::string path = ScratchFolder() + "/loads.txt";
+    auto m = SampleModel();
+    const double loads[][3] = {{1.5, -2.25, 1.0e6 / 3.0}, {0.0, 0.0, -0.00004}, {-123.45678, 9.87654321, 0.1},
+                               {99999999.0, -9999999.0, 1.0e-9}};
+    for (int i = 1; i <= 4; ++i) {
+        m->NodalLoadX[i] = loads[i - 1][0];
+        m->NodalLoadY[i] = loads[i - 1][1];
+        m->NodalLoadZ[i] = loads[i - 1][2];
+    }
+    std::vector<std::string> buffer = {"stale"};
+    StringListConsole console;
+    ASSERT_TRUE(m->SaveLoadingToLastFile(path, buffer, &console));
+    EXPECT_EQ(console.lines, (std::vector<std::string>{"Model.SaveLoadingToLastFile: Saving to Last file: " + path + "...",
+                                                       "Model.SaveLoadingToLastFile: Writing 4 nodal loads to Last file."}));
+    // Each line as printf formats the single-precision components.
+    ASSERT_EQ(buffer.size(), 4u);
+    std::string file;
+    for (int i = 1; i <= 4; ++i) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%12d %14.4f %14.4f %14.4f", m->NodeKey[i],
+                      static_cast<double>(static_cast<float>(loads[i - 1][0])),
+                      static_cast<double>(static_cast<float>(loads[i - 1][1])),
+                      static_cast<double>(static_cast<float>(loads[i - 1][2])));
+        EXPECT_EQ(buffer[i - 1], line);
+        file += std::string(line) + "\r\n";
+    }
+    EXPECT_EQ(ReadWholeFile(path), file);
+
+    auto loaded = SampleModel();
+    console.lines.clear();
+    ASSERT_TRUE(loaded->LoadLoadingFromLastFile(path, buffer, &console));
+    EXPECT_EQ(console.lines.back(), "Model.LoadLoadingFromLastFile: 4 lines in Last file.");
+    for (int i = 1; i <= 4; ++i) {
+        const double read[] = {loaded->NodalLoadX[i], loaded->NodalLoadY[i], loaded->NodalLoadZ[i]};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(read[k], loads[i - 1][k], 5.0e-5 + std::fabs(loads[i - 1][k]) * 1.2e-7) << i << "," << k;
+    }
+}
+
+TEST(LastFile, RepeatedKeysAddUpAndBadLinesAreSkipped) {
+    auto m = SampleModel();
+    m->NodalLoadX[3] = 42.0;  // replaced: node 3 gets nothing from the file
+    std::vector<std::string> buffer;
+    StringListConsole console;
+    ASSERT_TRUE(m->LoadLoadingFromLastFile(FixturePath("faults.last"), buffer, &console));
+    EXPECT_EQ(buffer.size(), 8u);
+    EXPECT_EQ(m->NodalLoadX[1], 1.5);
+    EXPECT_EQ(m->NodalLoadY[1], 2.5);
+    EXPECT_EQ(m->NodalLoadZ[1], 3.5);
+    EXPECT_EQ(m->NodalLoadX[3], 0.0);
+    EXPECT_EQ(m->NodalLoadZ[4], -12.75);  // the line after the bad ones still counts
+    EXPECT_EQ(m->NodalLoadX[2], 0.0);
+    const std::vector<std::string> expectedTail = {
+        "Model.LoadLoadingFromLastFile: Error! Line 6 does not hold a nodal load; skipped.",
+        "Model.LoadLoadingFromLastFile: Error! Line 7 does not hold a nodal load; skipped.",
+    };
+    ASSERT_GE(console.lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(console.lines.end() - 2, console.lines.end()), expectedTail);
+}
+
+TEST(LastFile, AMissingOrUnusableFileLeavesTheLoadsAsTheyWere) {
+    const std::string folder = ScratchFolder();
+    std::string garbage;
+    for (int i = 0; i < 40; ++i) garbage += "line " + std::to_string(i) + " of something else\n";
+    WriteWholeFile(folder + "/garbage.txt", garbage);
+    for (const char* name : {"/missing.txt", "/garbage.txt"}) {
+        auto m = SampleModel();
+        m->NodalLoadY[2] = 7.0;
+        std::vector<std::string> buffer;
+        StringListConsole console;
+        EXPECT_FALSE(m->LoadLoadingFromLastFile(folder + name, buffer, &console));
+        EXPECT_EQ(m->NodalLoadY[2], 7.0);
+        EXPECT_EQ(console.lines.back().rfind("Model.LoadLoadingFromLastFile: Error! ", 0), 0u);
+    }
+    // Forty bad lines: ten reported one by one, the rest counted.
+    auto m = SampleModel();
+    std::vector<std::string> buffer;
+    StringListConsole console;
+    m->LoadLoadingFromLastFile(folder + "/garbage.txt", buffer, &console);
+    EXPECT_TRUE(HasLineContaining(console, "Model.LoadLoadingFromLastFile: Error! 30 more bad lines skipped."));
+    EXPECT_EQ(console.lines.size(), 2u + 10u + 1u + 1u);
+}
+
+TEST(LastFile, ResidualsAreWrittenWithTheirOwnTextsAndOversizedValuesAreRefused) {
+    const std::string path = ScratchFolder() + "/residuals.txt";
+    auto m = SampleModel();
+    m->NodalResidualZ[3] = -250.125;
+    std::vector<std::string> buffer;
+    StringListConsole console;
+    ASSERT_TRUE(m->SaveResidualsToLastFile(path, buffer, &console));
+    EXPECT_EQ(console.lines,
+              (std::vector<std::string>{
+                  "Model.SaveResidualsToLastFile: Saving nodal residual forces to Last file: " + path + "...",
+                  "Model.SaveResidualsToLastFile: Writing 4 nodal loads to Last file."}));
+    EXPECT_EQ(buffer[2], "    99000001         0.0000         0.0000      -250.1250");
+
+    m->NodalResidualX[1] = -1.0e9;  // "-1000000000.0000" would leave its columns
+    console.lines.clear();
+    EXPECT_FALSE(m->SaveResidualsToLastFile(path, buffer, &console));
+    EXPECT_TRUE(HasLineContaining(console, "Model.SaveResidualsToLastFile: Error! The vector of node 1"));
+    EXPECT_EQ(ReadWholeFile(path).substr(0, 57), "    40010001         0.0000         0.0000         0.0000");
+}
+
+}  // namespace
+}  // namespace orvane
