@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "converter/mpeg_reader.h"
+
 namespace vodrel {
 namespace {
 
@@ -37,7 +39,7 @@ bool EndsWithNoCase(const std::string& path, const char* ending3) {
 
 std::unique_ptr<FrameReader> CreateFrameReader(const std::string& path) {
     if (EndsWithNoCase(path, "avi")) return std::make_unique<UnavailableReader>(kReaderAviOpenFailed);
-    if (EndsWithNoCase(path, "mpg")) return std::make_unique<UnavailableReader>(kReaderMpegOpenFailed);
+    if (EndsWithNoCase(path, "mpg")) return std::make_unique<MpegReader>();
     if (EndsWithNoCase(path, "mov")) return std::make_unique<UnavailableReader>(kReaderMovieOpenFailed);
     return nullptr;
 }

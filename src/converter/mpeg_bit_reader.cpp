@@ -1,0 +1,211 @@
+#include "converter/mpeg_bit_reader.h"
+
+#include <algorithm>
+
+namespace vodrel {
+
+namespace {
+// Payload length of an elementary stream's one "packet": the rest of the file.
+constexpr int64_t kWholeFile = INT64_C(1) << 62;
+}  // namespace
+
+void MpegBitReader::Restart(std::FILE* file, bool systemStream, const MpegStreamPosition& at) {
+    file_ = file;
+    system_ = systemStream;
+    bufLen_ = pos_ = limit_ = 0;
+    blockOffset_ = at.fileOffset;
+    payloadBase_ = 0;
+    cache_ = 0;
+    bits_ = 0;
+    synthetic_ = false;
+    syntheticStart_ = syntheticCount_ = 0;
+    systemFault_ = false;
+    mpeg2Pack_ = false;
+    recordCount_ = 0;
+    recordHead_ = 0;
+    blocksRead_ = 0;
+    if (!file_ || at.fileOffset < 0 || fseeko(file_, static_cast<off_t>(at.fileOffset), SEEK_SET) != 0) {
+        EnterSynthetic(0);
+        return;
+    }
+    if (system_) {
+        payloadEnd_ = at.fileOffset + std::max<int64_t>(at.packetBytesLeft, 0);
+        PushRecord(at.fileOffset, payloadEnd_ - at.fileOffset);
+    } else {
+        payloadEnd_ = kWholeFile;
+        PushRecord(at.fileOffset, kWholeFile);
+    }
+}
+
+uint32_t MpegBitReader::NextStartCode() {
+    AlignToByte();
+    while (Show(24) != 0x000001) Skip(8);
+    return Show(32);
+}
+
+MpegStreamPosition MpegBitReader::Position() const {
+    const int64_t count = PayloadCount() - bits_ / 8;
+    if (synthetic_ && count >= syntheticStart_) return {-1, 0};
+    // Newest packet first: a byte at the very end of one packet's payload belongs to the next packet
+    // when that one has been read already.
+    for (int k = 0; k < recordCount_; ++k) {
+        const PacketRecord& r = records_[(recordHead_ - k + kRecordCount) % kRecordCount];
+        if (count >= r.payloadStart && count <= r.payloadStart + r.length) {
+            const int64_t left = system_ ? r.payloadStart + r.length - count : 0;
+            return {r.fileOffset + (count - r.payloadStart), left};
+        }
+    }
+    return {-1, 0};
+}
+
+void MpegBitReader::Refill() {
+    while (bits_ <= 56) {
+        const uint8_t b = pos_ < limit_ ? buf_[pos_++] : SlowByte();
+        cache_ |= static_cast<uint64_t>(b) << (56 - bits_);
+        bits_ += 8;
+    }
+}
+
+void MpegBitReader::PushRecord(int64_t fileOffset, int64_t length) {
+    recordHead_ = (recordHead_ + 1) % kRecordCount;
+    records_[recordHead_] = {PayloadCount(), fileOffset, length};
+    recordCount_ = std::min(recordCount_ + 1, kRecordCount);
+}
+
+void MpegBitReader::EnterSynthetic(int64_t count) {
+    synthetic_ = true;
+    bufLen_ = pos_ = limit_ = 0;
+    payloadBase_ = count;
+    syntheticStart_ = count;
+    syntheticCount_ = 0;
+}
+
+bool MpegBitReader::ReadBlock() {
+    blockOffset_ += bufLen_;
+    pos_ = limit_ = 0;
+    bufLen_ = static_cast<int>(std::fread(buf_, 1, kBlockSize, file_));
+    ++blocksRead_;
+    return bufLen_ > 0;
+}
+
+int MpegBitReader::RawByte() {
+    if (pos_ >= bufLen_ && !ReadBlock()) return -1;
+    return buf_[pos_++];
+}
+
+bool MpegBitReader::SkipRaw(int64_t count) {
+    while (count > 0) {
+        if (pos_ >= bufLen_ && !ReadBlock()) return false;
+        const int take = static_cast<int>(std::min<int64_t>(count, bufLen_ - pos_));
+        pos_ += take;
+        count -= take;
+    }
+    return true;
+}
+
+uint8_t MpegBitReader::SlowByte() {
+    static const uint8_t kEndCode[4] = {0x00, 0x00, 0x01, 0xB7};
+    for (;;) {
+        if (synthetic_) {
+            const int64_t k = syntheticCount_++;
+            return k < 4 ? 0 : kEndCode[(k - 4) & 3];
+        }
+        if (pos_ < limit_) return buf_[pos_++];
+        const int64_t count = PayloadCount();
+        if (blockOffset_ + pos_ >= payloadEnd_) {
+            // The packet's payload is used up (system streams only): find the next video packet.
+            if (!NextVideoPacket()) {
+                EnterSynthetic(count);
+                continue;
+            }
+            payloadBase_ = count - pos_;
+            PushRecord(blockOffset_ + pos_, payloadEnd_ - (blockOffset_ + pos_));
+        }
+        if (pos_ >= bufLen_ && !ReadBlock()) {
+            EnterSynthetic(count);
+            continue;
+        }
+        payloadBase_ = count - pos_;
+        limit_ = static_cast<int>(std::min<int64_t>(bufLen_, payloadEnd_ - blockOffset_));
+    }
+}
+
+// Walks the pack layer of ISO/IEC 11172-1 from the raw read position to the payload of the next packet
+// of video stream 0. Returns false at the end of the data (file end, end code) or on a fault.
+bool MpegBitReader::NextVideoPacket() {
+    for (;;) {
+        uint32_t code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int b = RawByte();
+            if (b < 0) return false;
+            code = (code << 8) | static_cast<uint32_t>(b);
+        }
+        if ((code >> 8) != 0x000001) {
+            systemFault_ = true;
+            return false;
+        }
+        if (code == 0x000001BA) {  // pack_start_code
+            const int b = RawByte();
+            if (b < 0) return false;
+            if ((b & 0xC0) == 0x40) {  // '01' marker: MPEG-2 program stream pack header
+                mpeg2Pack_ = true;
+                systemFault_ = true;
+                return false;
+            }
+            if (!SkipRaw(7)) return false;  // system_clock_reference, mux_rate
+            continue;
+        }
+        if (code == 0x000001B9) return false;  // iso_11172_end_code
+        if (code == 0x00000100 || code == kSequenceEndCode) continue;
+        if (code < 0x000001BB) {
+            systemFault_ = true;
+            return false;
+        }
+        const int hi = RawByte();
+        const int lo = RawByte();
+        if (hi < 0 || lo < 0) return false;
+        const int length = (hi << 8) | lo;  // packet_length
+        if (code != 0x000001E0) {
+            if (!SkipRaw(length)) return false;  // system header or another stream's packet
+            continue;
+        }
+        int used = 1;
+        int b = RawByte();
+        while (b == 0xFF && used <= 16) {  // stuffing_byte
+            b = RawByte();
+            ++used;
+        }
+        if (b >= 0 && (b & 0xC0) == 0x40) {  // STD_buffer_scale, STD_buffer_size
+            if (RawByte() < 0) return false;
+            b = RawByte();
+            used += 2;
+        }
+        if (b < 0) return false;
+        if ((b & 0xF0) == 0x20) {  // presentation_time_stamp
+            if (!SkipRaw(4)) return false;
+            used += 4;
+        } else if ((b & 0xF0) == 0x30) {  // presentation and decoding time stamps
+            if (!SkipRaw(9)) return false;
+            used += 9;
+        } else if (b == 0x0F) {
+            // no time stamps
+        } else if (b >= 0x80 && b <= 0xBF) {  // PES header flags, then PES_header_data_length
+            const int flags = RawByte();
+            const int headerLength = RawByte();
+            if (flags < 0 || headerLength < 0 || !SkipRaw(headerLength)) return false;
+            used += 2 + headerLength;
+        } else {
+            systemFault_ = true;
+            return false;
+        }
+        if (used > length) {
+            systemFault_ = true;
+            return false;
+        }
+        if (used == length) continue;  // a packet without payload
+        payloadEnd_ = blockOffset_ + pos_ + (length - used);
+        return true;
+    }
+}
+
+}  // namespace vodrel

@@ -1,0 +1,112 @@
+#pragma once
+// The bit reader of the MPEG-1 decoder: the video payload of a file as one bit string.
+//
+// The file is read in blocks of 2048 bytes. For an elementary video stream the payload is the file itself;
+// for an MPEG-1 system stream (ISO/IEC 11172-1) the reader walks the pack layer whenever the payload of
+// the current packet is used up and delivers only the bytes of video stream 0. At the physical end of the
+// file (or at the system stream's end code, or after a fault in the system layer) the payload continues
+// with four zero bytes and then the sequence end code 0x000001B7 repeated, so that every decoding loop
+// ends at a sequence end; `AtEnd` then tells that no real bytes are left.
+
+#include <cstdint>
+#include <cstdio>
+
+namespace vodrel {
+
+// Where a byte of the video payload lies in the file. For system streams `packetBytesLeft` counts the
+// payload bytes of the enclosing packet from that byte on (0: the next packet header comes first).
+struct MpegStreamPosition {
+    int64_t fileOffset = 0;
+    int64_t packetBytesLeft = 0;
+};
+
+class MpegBitReader {
+public:
+    static constexpr int kBlockSize = 2048;
+    static constexpr uint32_t kSequenceEndCode = 0x000001B7;
+
+    MpegBitReader() = default;
+    MpegBitReader(const MpegBitReader&) = delete;
+    MpegBitReader& operator=(const MpegBitReader&) = delete;
+
+    // Reads `file` (not owned; it must outlive the reader's use) from `at`; `systemStream` selects the
+    // pack layer. Clears the end and fault states.
+    void Restart(std::FILE* file, bool systemStream, const MpegStreamPosition& at);
+
+    // The next n bits (1..32), most significant first, without consuming them.
+    uint32_t Show(int n) {
+        if (bits_ < n) Refill();
+        return static_cast<uint32_t>(cache_ >> (64 - n));
+    }
+    // Consumes n bits (0..32) and returns them.
+    uint32_t Get(int n) {
+        if (n == 0) return 0;
+        uint32_t v = Show(n);
+        Skip(n);
+        return v;
+    }
+    int Get1() { return static_cast<int>(Get(1)); }
+    // Consumes n bits (0..32) that were shown before or are wanted no more.
+    void Skip(int n) {
+        if (bits_ < n) Refill();
+        cache_ <<= n;
+        bits_ -= n;
+    }
+    void AlignToByte() { Skip(bits_ & 7); }
+
+    // next_start_code: aligns to a byte and passes over bytes until the prefix 0x000001; returns the
+    // 32-bit start code then showing (not consumed). Always ends: the payload ends in sequence end codes.
+    uint32_t NextStartCode();
+
+    // Position of the next unread byte; the reader must be byte aligned. fileOffset is -1 when the byte
+    // lies beyond the real data of the file.
+    MpegStreamPosition Position() const;
+
+    // True once the bytes about to be read are the filler after the real data.
+    bool AtEnd() const { return synthetic_ && PayloadCount() - bits_ / 8 >= syntheticStart_; }
+    // True when the pack layer held something that is not an MPEG-1 system stream.
+    bool SystemLayerFault() const { return systemFault_; }
+    // True when a pack header of an MPEG-2 program stream was met.
+    bool Mpeg2PackHeader() const { return mpeg2Pack_; }
+
+private:
+    struct PacketRecord {
+        int64_t payloadStart = 0;  // payload count of the packet's first byte
+        int64_t fileOffset = 0;    // file offset of that byte
+        int64_t length = 0;        // payload bytes in the packet
+    };
+    static constexpr int kRecordCount = 16;
+
+    int64_t PayloadCount() const { return payloadBase_ + pos_ + syntheticCount_; }
+    void Refill();
+    uint8_t SlowByte();
+    bool ReadBlock();
+    int RawByte();
+    bool SkipRaw(int64_t count);
+    bool NextVideoPacket();
+    void EnterSynthetic(int64_t count);
+    void PushRecord(int64_t fileOffset, int64_t length);
+
+    std::FILE* file_ = nullptr;
+    bool system_ = false;
+    uint8_t buf_[kBlockSize] = {};
+    int bufLen_ = 0;
+    int pos_ = 0;
+    int limit_ = 0;                // bytes of the block usable by the fast path
+    int64_t blockOffset_ = 0;      // file offset of buf_[0]
+    int64_t payloadEnd_ = 0;       // system streams: file offset where the packet's payload ends
+    int64_t payloadBase_ = 0;      // payload count = payloadBase_ + pos_ (+ synthetic bytes)
+    int64_t blocksRead_ = 0;
+    uint64_t cache_ = 0;
+    int bits_ = 0;
+    bool synthetic_ = false;
+    int64_t syntheticStart_ = 0;
+    int64_t syntheticCount_ = 0;
+    bool systemFault_ = false;
+    bool mpeg2Pack_ = false;
+    PacketRecord records_[kRecordCount];
+    int recordHead_ = 0;   // index of the newest record
+    int recordCount_ = 0;
+};
+
+}  // namespace vodrel

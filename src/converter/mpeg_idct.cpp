@@ -1,0 +1,115 @@
+#include "converter/mpeg_idct.h"
+
+#include <algorithm>
+
+namespace vodrel {
+
+namespace {
+constexpr int W1 = 2841;  // 2048 * sqrt(2) * cos(1 * pi / 16)
+constexpr int W2 = 2676;  // 2048 * sqrt(2) * cos(2 * pi / 16)
+constexpr int W3 = 2408;  // 2048 * sqrt(2) * cos(3 * pi / 16)
+constexpr int W5 = 1609;  // 2048 * sqrt(2) * cos(5 * pi / 16)
+constexpr int W6 = 1108;  // 2048 * sqrt(2) * cos(6 * pi / 16)
+constexpr int W7 = 565;   // 2048 * sqrt(2) * cos(7 * pi / 16)
+
+// Intermediate sums of garbage coefficients can leave 32 bits; 64-bit arithmetic keeps them exact.
+using Acc = int64_t;
+
+// One row; the result is scaled by 8 (a row with only a DC term becomes DC * 8).
+inline void InverseDctRow(int32_t* b) {
+    Acc x1 = static_cast<Acc>(b[4]) * 2048, x2 = b[6], x3 = b[2], x4 = b[1], x5 = b[7], x6 = b[5], x7 = b[3];
+    if (!(x1 | x2 | x3 | x4 | x5 | x6 | x7)) {
+        const int32_t v = b[0] * 8;
+        for (int i = 0; i < 8; ++i) b[i] = v;
+        return;
+    }
+    Acc x0 = static_cast<Acc>(b[0]) * 2048 + 128;  // rounding of the last stage
+    // first stage
+    Acc x8 = W7 * (x4 + x5);
+    x4 = x8 + (W1 - W7) * x4;
+    x5 = x8 - (W1 + W7) * x5;
+    x8 = W3 * (x6 + x7);
+    x6 = x8 - (W3 - W5) * x6;
+    x7 = x8 - (W3 + W5) * x7;
+    // second stage
+    x8 = x0 + x1;
+    x0 -= x1;
+    x1 = W6 * (x3 + x2);
+    x2 = x1 - (W2 + W6) * x2;
+    x3 = x1 + (W2 - W6) * x3;
+    x1 = x4 + x6;
+    x4 -= x6;
+    x6 = x5 + x7;
+    x5 -= x7;
+    // third stage
+    x7 = x8 + x3;
+    x8 -= x3;
+    x3 = x0 + x2;
+    x0 -= x2;
+    x2 = (181 * (x4 + x5) + 128) >> 8;
+    x4 = (181 * (x4 - x5) + 128) >> 8;
+    // fourth stage
+    b[0] = static_cast<int32_t>((x7 + x1) >> 8);
+    b[1] = static_cast<int32_t>((x3 + x2) >> 8);
+    b[2] = static_cast<int32_t>((x0 + x4) >> 8);
+    b[3] = static_cast<int32_t>((x8 + x6) >> 8);
+    b[4] = static_cast<int32_t>((x8 - x6) >> 8);
+    b[5] = static_cast<int32_t>((x0 - x4) >> 8);
+    b[6] = static_cast<int32_t>((x3 - x2) >> 8);
+    b[7] = static_cast<int32_t>((x7 - x1) >> 8);
+}
+
+inline int32_t ClipSample(Acc v) { return static_cast<int32_t>(std::clamp<Acc>(v, -256, 255)); }
+
+// One column of the row results; removes the scale and clips.
+inline void InverseDctColumn(int32_t* b) {
+    Acc x1 = static_cast<Acc>(b[8 * 4]) * 256, x2 = b[8 * 6], x3 = b[8 * 2], x4 = b[8 * 1], x5 = b[8 * 7],
+        x6 = b[8 * 5], x7 = b[8 * 3];
+    if (!(x1 | x2 | x3 | x4 | x5 | x6 | x7)) {
+        const int32_t v = ClipSample((static_cast<Acc>(b[0]) + 32) >> 6);
+        for (int i = 0; i < 8; ++i) b[8 * i] = v;
+        return;
+    }
+    Acc x0 = static_cast<Acc>(b[0]) * 256 + 8192;
+    // first stage
+    Acc x8 = W7 * (x4 + x5) + 4;
+    x4 = (x8 + (W1 - W7) * x4) >> 3;
+    x5 = (x8 - (W1 + W7) * x5) >> 3;
+    x8 = W3 * (x6 + x7) + 4;
+    x6 = (x8 - (W3 - W5) * x6) >> 3;
+    x7 = (x8 - (W3 + W5) * x7) >> 3;
+    // second stage
+    x8 = x0 + x1;
+    x0 -= x1;
+    x1 = W6 * (x3 + x2) + 4;
+    x2 = (x1 - (W2 + W6) * x2) >> 3;
+    x3 = (x1 + (W2 - W6) * x3) >> 3;
+    x1 = x4 + x6;
+    x4 -= x6;
+    x6 = x5 + x7;
+    x5 -= x7;
+    // third stage
+    x7 = x8 + x3;
+    x8 -= x3;
+    x3 = x0 + x2;
+    x0 -= x2;
+    x2 = (181 * (x4 + x5) + 128) >> 8;
+    x4 = (181 * (x4 - x5) + 128) >> 8;
+    // fourth stage
+    b[8 * 0] = ClipSample((x7 + x1) >> 14);
+    b[8 * 1] = ClipSample((x3 + x2) >> 14);
+    b[8 * 2] = ClipSample((x0 + x4) >> 14);
+    b[8 * 3] = ClipSample((x8 + x6) >> 14);
+    b[8 * 4] = ClipSample((x8 - x6) >> 14);
+    b[8 * 5] = ClipSample((x0 - x4) >> 14);
+    b[8 * 6] = ClipSample((x3 - x2) >> 14);
+    b[8 * 7] = ClipSample((x7 - x1) >> 14);
+}
+}  // namespace
+
+void InverseDct8x8(int32_t block[64]) {
+    for (int i = 0; i < 8; ++i) InverseDctRow(block + 8 * i);
+    for (int i = 0; i < 8; ++i) InverseDctColumn(block + i);
+}
+
+}  // namespace vodrel

@@ -1,0 +1,14 @@
+#pragma once
+// The 8 x 8 inverse DCT of the MPEG-1 decoder: a separable fast integer transform (rows, then columns)
+// after Chen and Wang, with 11-bit constants 2048 * sqrt(2) * cos(k * pi / 16). It meets the accuracy
+// of IEEE 1180 that ISO/IEC 11172-2 asks for.
+
+#include <cstdint>
+
+namespace vodrel {
+
+// Transforms `block` (64 coefficients, raster order) in place into 64 samples clipped to -256..255.
+// Any coefficient values are safe (no overflow), whatever the stream held.
+void InverseDct8x8(int32_t block[64]);
+
+}  // namespace vodrel

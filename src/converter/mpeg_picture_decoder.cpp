@@ -1,0 +1,387 @@
+#include "converter/mpeg_picture_decoder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "converter/mpeg_idct.h"
+#include "converter/mpeg_vlc.h"
+
+namespace vodrel {
+
+namespace {
+constexpr uint32_t kExtensionStartCode = 0x000001B5;
+constexpr uint32_t kUserDataStartCode = 0x000001B2;
+constexpr uint32_t kFirstSliceStartCode = 0x00000101;
+constexpr uint32_t kLastSliceStartCode = 0x000001AF;
+
+inline int Saturate(int v) { return std::clamp(v, -2048, 2047); }
+inline uint8_t Clip255(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+
+// Makes a reconstructed coefficient odd, toward zero (the mismatch control of ISO/IEC 11172-2).
+inline int Oddify(int v) { return (v & 1) ? v : v - (v > 0) + (v < 0); }
+
+// Result of reading one run-level pair of a block.
+enum class Coefficient { kOk, kEndOfBlock, kInvalid };
+
+inline Coefficient ReadCoefficient(MpegBitReader& r, int& run, int& level) {
+    const uint32_t next = r.Show(16);
+    const MpegVlcEntry* e;
+    int length;
+    if (next >> 10) {
+        e = &DctCoefficientTableTop().Lookup(next >> 6);
+        length = e->length;
+    } else {
+        e = &DctCoefficientTableLow().Lookup(next & 1023);
+        length = e->length + kMpegVlcZeroPrefix;
+    }
+    if (e->length == 0) return Coefficient::kInvalid;
+    if (e->value == kDctEndOfBlock) {
+        r.Skip(length);
+        return Coefficient::kEndOfBlock;
+    }
+    if (e->value == kDctEscape) {
+        r.Skip(length);
+        run = static_cast<int>(r.Get(6));
+        int v = static_cast<int>(r.Get(8));
+        if (v == 0) {
+            v = static_cast<int>(r.Get(8));  // 128..255
+        } else if (v == 128) {
+            v = static_cast<int>(r.Get(8)) - 256;  // -256..-129
+        } else if (v > 128) {
+            v -= 256;
+        }
+        level = v;
+        return Coefficient::kOk;
+    }
+    r.Skip(length);
+    run = e->value & 0xFF;
+    level = e->value >> 8;
+    if (r.Get1()) level = -level;
+    return Coefficient::kOk;
+}
+
+// Writes (or adds, for prediction errors) an inverse transformed block. DC-only blocks take the value
+// the full transform gives them without running it.
+template <bool kAdd>
+inline void PutBlock(int32_t blk[64], bool dcOnly, uint8_t* dst, int stride) {
+    if (dcOnly) {
+        const int v = std::clamp((blk[0] * 8 + 32) >> 6, -256, 255);
+        for (int r = 0; r < 8; ++r, dst += stride)
+            for (int c = 0; c < 8; ++c) dst[c] = kAdd ? Clip255(dst[c] + v) : Clip255(v);
+        return;
+    }
+    InverseDct8x8(blk);
+    for (int r = 0; r < 8; ++r, dst += stride)
+        for (int c = 0; c < 8; ++c) dst[c] = kAdd ? Clip255(dst[c] + blk[8 * r + c]) : Clip255(blk[8 * r + c]);
+}
+
+// Forms a size x size prediction at whole-sample position (sx, sy) of a w x h plane with half-sample
+// offsets hx, hy; with kAverage the result is averaged into dst (bidirectional prediction). Samples
+// outside the plane repeat its nearest edge sample.
+template <bool kAverage>
+void PredictBlock(const uint8_t* ref, int w, int h, int sx, int sy, int hx, int hy, int size, uint8_t* dst,
+                  int dstStride) {
+    uint8_t edge[17 * 17];
+    int stride = w;
+    if (sx < 0 || sy < 0 || sx + size + hx > w || sy + size + hy > h) {
+        for (int r = 0; r <= size; ++r) {
+            const uint8_t* row = ref + static_cast<size_t>(std::clamp(sy + r, 0, h - 1)) * w;
+            for (int c = 0; c <= size; ++c) edge[17 * r + c] = row[std::clamp(sx + c, 0, w - 1)];
+        }
+        ref = edge;
+        stride = 17;
+        sx = sy = 0;
+    }
+    const uint8_t* s = ref + static_cast<size_t>(sy) * stride + sx;
+    for (int r = 0; r < size; ++r, s += stride, dst += dstStride) {
+        for (int c = 0; c < size; ++c) {
+            int p;
+            if (!hx && !hy) {
+                p = s[c];
+            } else if (!hy) {
+                p = (s[c] + s[c + 1] + 1) >> 1;
+            } else if (!hx) {
+                p = (s[c] + s[c + stride] + 1) >> 1;
+            } else {
+                p = (s[c] + s[c + 1] + s[c + stride] + s[c + stride + 1] + 2) >> 2;
+            }
+            dst[c] = kAverage ? static_cast<uint8_t>((dst[c] + p + 1) >> 1) : static_cast<uint8_t>(p);
+        }
+    }
+}
+
+// One macroblock's prediction from one store: 16 x 16 luminance and 8 x 8 of each chroma plane.
+// mv in half samples; chroma vectors are half the luminance ones, truncated toward zero.
+template <bool kAverage>
+void PredictFromStore(const MpegFrameStore& ref, const MpegFrameStore& target, int width, int height, int mbx,
+                      int mby, const int mv[2]) {
+    const int x = 16 * mbx, y = 16 * mby;
+    PredictBlock<kAverage>(ref.y, width, height, x + (mv[0] >> 1), y + (mv[1] >> 1), mv[0] & 1, mv[1] & 1, 16,
+                           target.y + static_cast<size_t>(y) * width + x, width);
+    const int cmx = mv[0] / 2, cmy = mv[1] / 2;
+    const int cw = width / 2, ch = height / 2;
+    const int cx = x / 2, cy = y / 2;
+    const size_t at = static_cast<size_t>(cy) * cw + cx;
+    PredictBlock<kAverage>(ref.cb, cw, ch, cx + (cmx >> 1), cy + (cmy >> 1), cmx & 1, cmy & 1, 8, target.cb + at,
+                           cw);
+    PredictBlock<kAverage>(ref.cr, cw, ch, cx + (cmx >> 1), cy + (cmy >> 1), cmx & 1, cmy & 1, 8, target.cr + at,
+                           cw);
+}
+}  // namespace
+
+bool ReadMpegPictureHeader(MpegBitReader& r, MpegPictureHeader& h) {
+    h.temporalReference = static_cast<int>(r.Get(10));
+    h.codingType = static_cast<int>(r.Get(3));
+    h.vbvDelay = static_cast<int>(r.Get(16));
+    if (h.codingType == kPictureP || h.codingType == kPictureB) {
+        h.fullPelForward = r.Get1() != 0;
+        h.forwardFCode = static_cast<int>(r.Get(3));
+    }
+    if (h.codingType == kPictureB) {
+        h.fullPelBackward = r.Get1() != 0;
+        h.backwardFCode = static_cast<int>(r.Get(3));
+    }
+    while (r.Get1()) r.Skip(8);  // extra_bit_picture, extra_information_picture
+    uint32_t code = r.NextStartCode();
+    while (code == kExtensionStartCode || code == kUserDataStartCode) {
+        r.Skip(32);
+        code = r.NextStartCode();
+    }
+    if (h.codingType < kPictureI || h.codingType > kPictureD) return false;
+    if ((h.codingType == kPictureP || h.codingType == kPictureB) && h.forwardFCode == 0) return false;
+    if (h.codingType == kPictureB && h.backwardFCode == 0) return false;
+    return true;
+}
+
+MpegPictureDecoder::MpegPictureDecoder(MpegBitReader& reader, const uint8_t* intraMatrix,
+                                       const uint8_t* nonIntraMatrix, int mbCols, int mbRows)
+    : reader_(reader),
+      intraMatrix_(intraMatrix),
+      nonIntraMatrix_(nonIntraMatrix),
+      mbCols_(mbCols),
+      mbRows_(mbRows),
+      width_(16 * mbCols),
+      height_(16 * mbRows) {}
+
+int MpegPictureDecoder::DecodePictureData(const MpegPictureHeader& header, const MpegFrameStore& target,
+                                          const MpegFrameStore& forward, const MpegFrameStore& backward) {
+    header_ = header;
+    target_ = target;
+    forward_ = forward;
+    backward_ = backward;
+    int faults = 0;
+    uint32_t code = reader_.NextStartCode();
+    while (code >= kFirstSliceStartCode && code <= kLastSliceStartCode) {
+        reader_.Skip(32);
+        if (!DecodeSlice(static_cast<int>(code & 0xFF))) ++faults;
+        code = reader_.NextStartCode();
+    }
+    return faults;
+}
+
+bool MpegPictureDecoder::DecodeSlice(int verticalPosition) {
+    if (verticalPosition > mbRows_) return false;
+    int quantiserScale = static_cast<int>(reader_.Get(5));
+    if (quantiserScale == 0) return false;
+    while (reader_.Get1()) reader_.Skip(8);  // extra_bit_slice, extra_information_slice
+    const int mbCount = mbCols_ * mbRows_;
+    int address = (verticalPosition - 1) * mbCols_ - 1;
+    dcPredictor_[0] = dcPredictor_[1] = dcPredictor_[2] = 128;
+    std::memset(pmv_, 0, sizeof pmv_);
+    previousFlags_ = 0;
+    bool first = true;
+    for (;;) {
+        int increment = 0;
+        for (;;) {
+            const int v = DecodeMpegVlc(reader_, MacroblockAddressIncrementTable());
+            if (v == kMpegVlcInvalid) return false;
+            if (v == kMbaStuffing) continue;
+            if (v == kMbaEscape) {
+                increment += 33;
+                if (increment > mbCount) return false;
+                continue;
+            }
+            increment += v;
+            break;
+        }
+        if (!first && increment > 1) {
+            // Skipped macroblocks: P pictures copy the forward reference in place, B pictures repeat the
+            // previous macroblock's prediction. I and D pictures have none.
+            const bool predicted = header_.codingType == kPictureP;
+            if (!predicted && (header_.codingType != kPictureB || (previousFlags_ & kMbIntra) || !previousFlags_))
+                return false;
+            if (address + increment >= mbCount) return false;
+            dcPredictor_[0] = dcPredictor_[1] = dcPredictor_[2] = 128;
+            const int zero[2][2] = {};
+            for (int a = address + 1; a < address + increment; ++a) {
+                if (predicted)
+                    PredictMacroblock(a % mbCols_, a / mbCols_, kMbMotionForward, zero);
+                else
+                    PredictMacroblock(a % mbCols_, a / mbCols_, previousFlags_, previousMv_);
+            }
+            if (predicted) std::memset(pmv_, 0, sizeof pmv_);
+        }
+        first = false;
+        address += increment;
+        if (address < 0 || address >= mbCount) return false;
+        if (!DecodeMacroblock(address, quantiserScale)) return false;
+        if (reader_.Show(23) == 0) return true;  // next start code: the slice ends
+    }
+}
+
+bool MpegPictureDecoder::DecodeMacroblock(int address, int& quantiserScale) {
+    const int flags = DecodeMpegVlc(reader_, MacroblockTypeTable(header_.codingType));
+    if (flags == kMpegVlcInvalid) return false;
+    if (flags & kMbQuant) {
+        quantiserScale = static_cast<int>(reader_.Get(5));
+        if (quantiserScale == 0) return false;
+    }
+    const int mbx = address % mbCols_, mby = address / mbCols_;
+    if (flags & kMbIntra) {
+        std::memset(pmv_, 0, sizeof pmv_);
+        for (int b = 0; b < 6; ++b) {
+            int stride;
+            uint8_t* dst = BlockTarget(mbx, mby, b, stride);
+            if (!DecodeIntraBlock(b, quantiserScale, dst, stride)) return false;
+        }
+        if (header_.codingType == kPictureD && !reader_.Get1()) return false;  // end_of_macroblock
+        previousFlags_ = flags;
+        return true;
+    }
+    dcPredictor_[0] = dcPredictor_[1] = dcPredictor_[2] = 128;
+    int mv[2][2] = {};
+    if (flags & kMbMotionForward) {
+        if (!DecodeMotionVector(0, mv[0])) return false;
+    } else if (header_.codingType == kPictureP) {
+        pmv_[0][0] = pmv_[0][1] = 0;
+    }
+    if ((flags & kMbMotionBackward) && !DecodeMotionVector(1, mv[1])) return false;
+    int pattern = 0;
+    if (flags & kMbPattern) {
+        pattern = DecodeMpegVlc(reader_, CodedBlockPatternTable());
+        if (pattern == kMpegVlcInvalid) return false;
+    }
+    // A P macroblock without a forward vector is predicted with the zero vector.
+    const int predictionFlags = header_.codingType == kPictureP ? (flags | kMbMotionForward) : flags;
+    PredictMacroblock(mbx, mby, predictionFlags, mv);
+    for (int b = 0; b < 6; ++b) {
+        if (!(pattern & (32 >> b))) continue;
+        int stride;
+        uint8_t* dst = BlockTarget(mbx, mby, b, stride);
+        if (!DecodeNonIntraBlock(quantiserScale, dst, stride)) return false;
+    }
+    previousFlags_ = predictionFlags;
+    std::memcpy(previousMv_, mv, sizeof mv);
+    return true;
+}
+
+bool MpegPictureDecoder::DecodeMotionVector(int direction, int mv[2]) {
+    const int fCode = direction == 0 ? header_.forwardFCode : header_.backwardFCode;
+    const bool fullPel = direction == 0 ? header_.fullPelForward : header_.fullPelBackward;
+    const int rSize = fCode - 1;
+    const int f = 1 << rSize;
+    for (int c = 0; c < 2; ++c) {
+        const int code = DecodeMpegVlc(reader_, MotionCodeTable());
+        if (code == kMpegVlcInvalid) return false;
+        int delta = 0;
+        if (code != 0) {
+            const int r = f != 1 ? static_cast<int>(reader_.Get(rSize)) : 0;
+            delta = ((std::abs(code) - 1) * f + r + 1) * (code < 0 ? -1 : 1);
+        }
+        int v = pmv_[direction][c] + delta;
+        if (v < -16 * f) {
+            v += 32 * f;
+        } else if (v > 16 * f - 1) {
+            v -= 32 * f;
+        }
+        pmv_[direction][c] = v;
+        mv[c] = fullPel ? 2 * v : v;
+    }
+    return true;
+}
+
+void MpegPictureDecoder::PredictMacroblock(int mbx, int mby, int flags, const int mv[2][2]) {
+    const bool forward = flags & kMbMotionForward;
+    if (forward) PredictFromStore<false>(forward_, target_, width_, height_, mbx, mby, mv[0]);
+    if (flags & kMbMotionBackward) {
+        if (forward)
+            PredictFromStore<true>(backward_, target_, width_, height_, mbx, mby, mv[1]);
+        else
+            PredictFromStore<false>(backward_, target_, width_, height_, mbx, mby, mv[1]);
+    }
+}
+
+uint8_t* MpegPictureDecoder::BlockTarget(int mbx, int mby, int block, int& stride) const {
+    if (block < 4) {
+        stride = width_;
+        const int x = 16 * mbx + 8 * (block & 1), y = 16 * mby + 8 * (block >> 1);
+        return target_.y + static_cast<size_t>(y) * width_ + x;
+    }
+    stride = width_ / 2;
+    const size_t at = static_cast<size_t>(8 * mby) * stride + 8 * mbx;
+    return (block == 4 ? target_.cb : target_.cr) + at;
+}
+
+bool MpegPictureDecoder::DecodeIntraBlock(int block, int quantiserScale, uint8_t* dst, int stride) {
+    int32_t blk[64];
+    std::memset(blk, 0, sizeof blk);
+    const int size =
+        DecodeMpegVlc(reader_, block < 4 ? DctDcSizeLuminanceTable() : DctDcSizeChrominanceTable());
+    if (size == kMpegVlcInvalid) return false;
+    int diff = 0;
+    if (size > 0) {
+        const int bits = static_cast<int>(reader_.Get(size));
+        diff = bits < (1 << (size - 1)) ? bits - (1 << size) + 1 : bits;
+    }
+    int& predictor = dcPredictor_[block < 4 ? 0 : block - 3];
+    predictor += diff;
+    blk[0] = Saturate(predictor * 8);
+    bool dcOnly = true;
+    if (header_.codingType != kPictureD) {
+        int i = 0;
+        for (;;) {
+            int run = 0, level = 0;
+            const Coefficient c = ReadCoefficient(reader_, run, level);
+            if (c == Coefficient::kEndOfBlock) break;
+            if (c == Coefficient::kInvalid) return false;
+            i += run + 1;
+            if (i > 63) return false;
+            const int j = kMpegZigzag[i];
+            const int v = Oddify((std::abs(level) * quantiserScale * intraMatrix_[j]) >> 3);
+            blk[j] = Saturate(level < 0 ? -v : v);
+            dcOnly = false;
+        }
+    }
+    PutBlock<false>(blk, dcOnly, dst, stride);
+    return true;
+}
+
+bool MpegPictureDecoder::DecodeNonIntraBlock(int quantiserScale, uint8_t* dst, int stride) {
+    int32_t blk[64];
+    std::memset(blk, 0, sizeof blk);
+    int i = -1;
+    bool dcOnly = true;
+    for (bool first = true;; first = false) {
+        int run = 0, level = 0;
+        if (first && reader_.Show(1)) {
+            // dct_coeff_first "1s": run 0, level 1
+            reader_.Skip(1);
+            level = reader_.Get1() ? -1 : 1;
+        } else {
+            const Coefficient c = ReadCoefficient(reader_, run, level);
+            if (c == Coefficient::kEndOfBlock) break;
+            if (c == Coefficient::kInvalid) return false;
+        }
+        i += run + 1;
+        if (i > 63) return false;
+        const int j = kMpegZigzag[i];
+        const int v = Oddify(((2 * std::abs(level) + 1) * quantiserScale * nonIntraMatrix_[j]) >> 4);
+        blk[j] = Saturate(level < 0 ? -v : v);
+        if (j != 0) dcOnly = false;
+    }
+    PutBlock<true>(blk, dcOnly, dst, stride);
+    return true;
+}
+
+}  // namespace vodrel
