@@ -1,0 +1,149 @@
+// .3ds import into ImportedMesh and the model built from it. The fixtures come from
+// fixtures/make_3ds_fixtures.py, which spells out every chunk.
+
+#include <gtest/gtest.h>
+
+#include "model_file_test_support.h"
+#include "platform/message_box.h"
+
+namespace orvane {
+namespace {
+
+using namespace orvane::testing;
+
+// Records the message boxes shown while it lives.
+class RecordedMessageBoxes {
+public:
+    RecordedMessageBoxes() {
+        previous_ = SetMessageBoxHandler([this](const std::string& text, const std::string&) { texts.push_back(text); });
+    }
+    ~RecordedMessageBoxes() { SetMessageBoxHandler(previous_); }
+    std::vector<std::string> texts;
+
+private:
+    MessageBoxHandler previous_;
+};
+
+TEST(Import3ds, ReadsObjectsMaterialsMappingAndSmoothing) {
+    auto m = NewModel();
+    RecordedMessageBoxes boxes;
+    ASSERT_TRUE(m->Load3dsFile(FixturePath("two_objects.3ds")));
+    EXPECT_TRUE(boxes.texts.empty());
+
+    const ImportedMesh& mesh = m->Imported;
+    ASSERT_EQ(mesh.VertexCount(), 7);
+    EXPECT_EQ(mesh.vertices[6].z, 5.5);
+    EXPECT_EQ(mesh.vertices[2].u, 0.25);
+    EXPECT_EQ(mesh.vertices[2].v, 0.5);
+    EXPECT_EQ(mesh.vertices[4].u, 0.0);  // the second object has no mapping; the first's fifth pair is dropped
+
+    ASSERT_EQ(mesh.FaceCount(), 3);
+    // The second object's face refers to its vertices by their numbers over the whole mesh.
+    EXPECT_EQ(std::vector<int>({mesh.faces[2].a, mesh.faces[2].b, mesh.faces[2].c}), std::vector<int>({4, 5, 6}));
+    const ImportedFace& red = mesh.faces[0];
+    EXPECT_EQ(std::vector<int>({red.red, red.green, red.blue}), std::vector<int>({255, 0, 0}));
+    EXPECT_EQ(red.textured, 1);
+    EXPECT_EQ(red.material, 0);
+    EXPECT_EQ(red.smoothed, 1);
+    EXPECT_EQ(mesh.faces[1].textured, 0);
+    EXPECT_EQ(mesh.faces[1].red, 255);
+    EXPECT_EQ(mesh.faces[1].smoothed, 1);
+    // "Missing" is no material of the file; the mismatched smoothing chunk ends the children before "Blue".
+    const ImportedFace& white = mesh.faces[2];
+    EXPECT_EQ(std::vector<int>({white.red, white.green, white.blue}), std::vector<int>({255, 255, 255}));
+    EXPECT_EQ(white.textured, 0);
+    EXPECT_EQ(white.smoothed, 0);
+
+    ASSERT_EQ(mesh.MaterialCount(), 1);
+    EXPECT_EQ(mesh.materials[0].textureFileName, "bricks.bmp");
+    EXPECT_EQ(mesh.materials[0].hasTexture, 1);
+
+    // A second file is appended; freeing empties all three arrays.
+    ASSERT_TRUE(m->Load3dsFile(FixturePath("two_objects.3ds")));
+    EXPECT_EQ(mesh.VertexCount(), 14);
+    EXPECT_EQ(mesh.faces[5].a, 11);
+    EXPECT_EQ(mesh.faces[3].material, 1);
+    m->FreeImportedMesh();
+    EXPECT_EQ(mesh.VertexCount() + mesh.FaceCount() + mesh.MaterialCount(), 0);
+}
+
+TEST(Import3ds, BuildsNodesKeyedFromOneAndResetsEveryCount) {
+    auto m = SampleModel();  // links, T-elements and triangles that must all go
+    ASSERT_TRUE(m->Load3dsFile(FixturePath("two_objects.3ds")));
+    ASSERT_TRUE(m->BuildFromImportedMesh());
+    EXPECT_EQ(m->NumberOfAllNodes, 7);
+    EXPECT_EQ(m->NumberOfFreeOrPartiallyFixedNodes, 7);
+    EXPECT_EQ(m->NumberOfFullyFixedNodes, 0);
+    EXPECT_EQ(m->NumberOfAllLinks, 0);
+    EXPECT_EQ(m->NumberOfElasticLinks, 0);
+    EXPECT_EQ(m->NumberOfCompressiveLinks, 0);
+    EXPECT_EQ(m->NumberOfTElements, 0);
+    ASSERT_EQ(m->NumberOfTriangles, 3);
+    for (int i = 1; i <= 7; ++i) {
+        EXPECT_EQ(m->NodeKey[i], i);
+        EXPECT_EQ(m->FindNodeIndex(i), i);
+        EXPECT_EQ(m->NodeFreeX[i] + m->NodeFreeY[i] + m->NodeFreeZ[i], 3);
+    }
+    EXPECT_EQ(m->NodePositionZ[7], 5.5);
+    EXPECT_EQ(std::vector<int>({m->TriangleNodeA[3], m->TriangleNodeB[3], m->TriangleNodeC[3]}),
+              std::vector<int>({5, 6, 7}));
+    EXPECT_EQ(std::vector<int>({m->TriangleNodeA[2], m->TriangleNodeB[2], m->TriangleNodeC[2]}),
+              std::vector<int>({1, 3, 4}));
+}
+
+TEST(Import3ds, MeshesLargerThanTheRecordAreRefused) {
+    auto m = SampleModel();
+    m->Imported.vertices.resize(OrvaneDynamicModel::MaxNodes + 1);
+    StringListConsole console;
+    EXPECT_FALSE(m->BuildFromImportedMesh(&console));
+    ExpectSameModel(*SampleModel(), *m);
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_EQ(console.lines[0].rfind("Model.BuildFromImportedMesh: Error! The mesh has 5001 vertices", 0), 0u);
+
+    m->Imported.vertices.resize(3);
+    m->Imported.faces.resize(1);
+    m->Imported.faces[0].c = 3;  // one past the last vertex
+    EXPECT_FALSE(m->BuildFromImportedMesh(nullptr));
+    ExpectSameModel(*SampleModel(), *m);
+}
+
+TEST(Import3ds, AZeroLengthChunkEndsTheScan) {
+    auto m = NewModel();
+    ASSERT_TRUE(m->Load3dsFile(FixturePath("zero_length_chunk.3ds")));
+    EXPECT_EQ(m->Imported.VertexCount(), 3);
+    EXPECT_EQ(m->Imported.FaceCount(), 1);
+}
+
+TEST(Import3ds, FacesNamingMissingVerticesOrFacesAreLeftOutWithOneBox) {
+    auto m = NewModel();
+    RecordedMessageBoxes boxes;
+    ASSERT_TRUE(m->Load3dsFile(FixturePath("missing_vertex.3ds")));
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Bad f "});
+    ASSERT_EQ(m->Imported.FaceCount(), 1);
+    EXPECT_EQ(m->Imported.faces[0].green, 128);  // the group's valid face number still applies
+    ASSERT_TRUE(m->BuildFromImportedMesh());
+    EXPECT_EQ(m->NumberOfTriangles, 1);
+}
+
+TEST(Import3ds, ListsLongerThanTheirChunksAreIgnored) {
+    auto m = NewModel();
+    RecordedMessageBoxes boxes;
+    ASSERT_TRUE(m->Load3dsFile(FixturePath("overlong_lists.3ds")));
+    EXPECT_EQ(m->Imported.VertexCount(), 3);  // only the honest object
+    EXPECT_EQ(m->Imported.FaceCount(), 1);
+    EXPECT_EQ(m->Imported.faces[0].a, 0);
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST(Import3ds, FilesThatAreNoCompleteMeshAddNothing) {
+    const std::string text = ScratchFolder() + "/text.3ds";
+    WriteWholeFile(text, "MM is not enough");
+    for (const std::string& path : {FixturePath("truncated.3ds"), text, FixturePath("no_such_file.3ds")}) {
+        auto m = NewModel();
+        EXPECT_FALSE(m->Load3dsFile(path)) << path;
+        EXPECT_EQ(m->Imported.VertexCount() + m->Imported.FaceCount() + m->Imported.MaterialCount(), 0) << path;
+    }
+}
+
+}  // namespace
+}  // namespace orvane
