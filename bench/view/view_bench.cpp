@@ -1,0 +1,139 @@
+// Speed of the 3D view on a capacity-size model: rebuilding the model's display lists, and drawing frames of
+// 1000 x 650 pixels off screen (llvmpipe under EGL).
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "model/globals.h"
+#include "platform/egl_context.h"
+#include "view/view_camera.h"
+#include "view/view_model_lists.h"
+#include "view/view_resources.h"
+#include "view/view_setup.h"
+
+namespace orvane {
+namespace {
+
+constexpr int kWidth = 1000, kHeight = 650;
+
+// A saddle net of 50 x 100 = 5000 nodes (the node capacity) over the 20 x 20 working area, with 9850 warp
+// and weft links and 9702 triangles; textile grid keys row * 10000 + column.
+std::unique_ptr<OrvaneDynamicModel> CapacityModel() {
+    auto m = std::make_unique<OrvaneDynamicModel>();
+    constexpr int rows = 100, columns = 50;
+    auto index = [&](int r, int c) { return r * columns + c + 1; };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const int i = index(r, c);
+            const double x = 20.0 * c / (columns - 1), y = 20.0 * r / (rows - 1);
+            m->NodeKey[i] = 40000000 + (r + 1) * 10000 + (c + 1);
+            m->NodePositionX[i] = x;
+            m->NodePositionY[i] = y;
+            m->NodePositionZ[i] = 3.5 + 2.5 * (x - 10.0) * (y - 10.0) / 100.0;
+        }
+    m->NumberOfAllNodes = m->NumberOfFreeOrPartiallyFixedNodes = rows * columns;
+    auto link = [&](int a, int b) {
+        const int l = ++m->NumberOfAllLinks;
+        m->LinkNodeA[l] = a;
+        m->LinkNodeB[l] = b;
+        m->LinkForceDensity[l] = 1.0;
+    };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            if (c + 1 < columns) link(index(r, c), index(r, c + 1));
+            if (r + 1 < rows) link(index(r, c), index(r + 1, c));
+            if (c + 1 < columns && r + 1 < rows) {
+                int t = ++m->NumberOfTriangles;
+                m->TriangleNodeA[t] = index(r, c);
+                m->TriangleNodeB[t] = index(r, c + 1);
+                m->TriangleNodeC[t] = index(r + 1, c + 1);
+                t = ++m->NumberOfTriangles;
+                m->TriangleNodeA[t] = index(r, c);
+                m->TriangleNodeB[t] = index(r + 1, c + 1);
+                m->TriangleNodeC[t] = index(r + 1, c);
+            }
+        }
+    return m;
+}
+
+struct ViewFixture {
+    std::unique_ptr<EglContext> context;
+    ViewDisplayLists lists;
+    ViewTextures textures;
+    std::unique_ptr<OrvaneDynamicModel> model = CapacityModel();
+    std::unique_ptr<OrvaneDynamicModel> reference = std::make_unique<OrvaneDynamicModel>();
+    ModelListSettings settings;
+    Vector3f sun{-13.0f, -30.0f, 18.0f};
+    Vector3f ray;
+
+    bool Start(benchmark::State& state) {
+        std::string error;
+        context = EglContext::Create(kWidth, kHeight, error);
+        if (!context) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        SetupClearColorAndDepthTest(5592405);
+        SetupLightingAndMaterial(30.0, &sun.x);
+        CreateViewResources(lists, textures, "./", {}, nullptr);
+        settings.showShadow = true;
+        RebuildModelDisplayLists(lists, textures, *model, *reference, settings, sun, ray);
+        return true;
+    }
+};
+
+void BM_RebuildModelDisplayLists(benchmark::State& state) {
+    ViewFixture f;
+    if (!f.Start(state)) return;
+    for (auto _ : state) {
+        RebuildModelDisplayLists(f.lists, f.textures, *f.model, *f.reference, f.settings, f.sun, f.ray);
+        glFinish();
+    }
+}
+BENCHMARK(BM_RebuildModelDisplayLists)->Unit(benchmark::kMillisecond);
+
+// One frame as the frame loop draws it so far: clear, light, axes and grid, then the lit smooth surface, the
+// shadow and the six link line lists, finished on the GPU. Reports frames per second.
+void BM_ViewFrame(benchmark::State& state) {
+    ViewFixture f;
+    if (!f.Start(state)) return;
+    ProjectionSettings projection;
+    projection.viewportWidth = kWidth;
+    projection.viewportHeight = kHeight;
+    projection.perspective = state.range(0) != 0;
+    ViewCamera camera;
+    camera.perspective = projection.perspective;
+    camera.verticalAngle = -60.0f;
+    camera.horizontalAngle = 30.0f;
+    for (auto _ : state) {
+        UpdateProjection(projection);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glPushMatrix();
+        ApplyCameraTransform(camera, false);
+        SetLightPosition(&f.sun.x);
+        ApplySurfaceStyle(3);
+        DrawAxesAndGrid(f.lists, AxesAndGridOptions{});
+        glColor3f(1.0f, 0.5f, 0.2f);
+        glCallList(f.lists.SurfaceList);
+        glDisable(GL_LIGHTING);
+        glColor3f(0.3f, 0.3f, 0.3f);
+        glCallList(f.lists.ShadowList);
+        glColor3f(0.0f, 0.0f, 0.0f);
+        for (GLuint list : {f.lists.CablesList, f.lists.SeamsList, f.lists.WarpNetLinesList,
+                            f.lists.WeftNetLinesList, f.lists.CurvatureLinesList, f.lists.TextileLinksList})
+            glCallList(list);
+        glEnable(GL_LIGHTING);
+        glPopMatrix();
+        glFinish();
+        camera.horizontalAngle = std::fmod(camera.horizontalAngle + 0.75f, 360.0f);
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                             benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ViewFrame)->Arg(0)->Arg(1)->ArgName("perspective")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace orvane
