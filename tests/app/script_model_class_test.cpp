@@ -75,7 +75,7 @@ TEST_F(ScriptModel, TranscriptsOfEchoesErrorsAndIgnoredCalls) {
          {"Model.SetNodePositionArray: Error! Arguments wrong type.", RunFailed}},
         {"setter count", "m.SetLinkDesiredForce(1)", false,
          {"Model.SetLinkDesiredForce: Error! Wrong number of arguments: Need 2. 1 provided.", RunFailed}},
-        {"strain without an unstressed length", "trace(isNaN(m.GetLinkStrain(2)))", true,
+        {"strain without an unstressed length", "trace(String(isNaN(m.GetLinkStrain(2))))", true,
          {"Model.GetLinkStrain ( 2 );", "Model.GetLinkStrain: Error! Link 2 has unstressed length 0.", "true"}},
         {"transforms echo", "m.Translate(1, 2, 3); m.Scale(2); m.Scale(2, 3); m.Scale(1, 1, 0.5); m.Rotate(90)",
          true,
@@ -117,8 +117,8 @@ TEST_F(ScriptModel, TranscriptsOfEchoesErrorsAndIgnoredCalls) {
          {"Model.NumberOfAllLinks: Error! Argument wrong type.", RunFailed}},
         {"Name is the script's own", "trace(typeof m.Name); m.Name = 'net'; trace(m.Name)", true,
          {"undefined", "net"}},
-        {"method on another object", "Model.prototype.Equilibrium.call(new Point())", false,
-         {"Model.Equilibrium: Error! Not called on a Model.", RunFailed}},
+        {"method on another object", "Model.prototype.Plot.call(new Point())", false,
+         {"Model.Plot: Error! Not called on a Model.", RunFailed}},
         {"called without new", "Model()", false, {"Model: Error! A Model is made with new Model ().", RunFailed}},
     };
     for (const ModelCase& c : cases) {
@@ -170,9 +170,11 @@ TEST_F(ScriptModel, SetPropsFromModelCopiesPositionsByKey) {
                          "m.SetPropsFromModel(b); trace(m.GetNodePositionArrayZ(1) + ' ' + m.GetNodePositionArrayZ(5) +"
                          " ' ' + m.NumberOfAllNodes)"));
     const Lines calls = Calls();
-    const Lines tail(calls.end() - 4, calls.end());
+    ASSERT_GE(calls.size(), 6u);
+    const Lines tail(calls.end() - 6, calls.end());
     EXPECT_EQ(tail, (Lines{"SetPropsFromModel: ModelA.NumberOfAllNodes = 5", "SetPropsFromModel: Class name: Model",
-                           "SetPropsFromModel: ModelB.NumberOfAllNodes = 6", "1 6 5"}));
+                           "SetPropsFromModel: ModelB.NumberOfAllNodes = 6", "Model.GetNodePositionArrayZ ( 1 );",
+                           "Model.GetNodePositionArrayZ ( 5 );", "1 6 5"}));
 }
 
 TEST_F(ScriptModel, PlotDrawsTheLinksInPlan) {
