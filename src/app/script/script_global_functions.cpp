@@ -7,7 +7,7 @@
 #include "app/script/script_canvas.h"
 #include "app/script/script_model_class.h"
 #include "app/script/script_natives.h"
-#include "app/script/script_number_text.h"
+#include "platform/number_text.h"
 #include "app/script/script_point_class.h"
 #include "app/script/script_runner.h"
 
@@ -30,9 +30,9 @@ bool Trace(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (ScriptStringArg(cx, args[0], &text)) {
         runner.ReportScriptLine(text);
     } else if (IsScriptInteger(args[0], &integer)) {
-        runner.ReportScriptLine(ScriptIntText(integer));
+        runner.ReportScriptLine(std::to_string(integer));
     } else if (args[0].isNumber()) {
-        runner.ReportScriptLine(ScriptFloatText(args[0].toNumber()));
+        runner.ReportScriptLine(FormatGeneral(args[0].toNumber()));
     } else {
         runner.ReportScriptLine("trace: Error! Argument must be of type String or Number.");
         return false;
@@ -79,8 +79,8 @@ bool PlotLine(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     std::array<int32_t, 4> p;
     if (!PixelArgs(runner, args, "Plot", p)) return false;
-    runner.EchoScriptLine("Plot ( " + ScriptIntText(p[0]) + ", " + ScriptIntText(p[1]) + " , " +
-                          ScriptIntText(p[2]) + ", " + ScriptIntText(p[3]) + " );");
+    runner.EchoScriptLine("Plot ( " + std::to_string(p[0]) + ", " + std::to_string(p[1]) + " , " +
+                          std::to_string(p[2]) + ", " + std::to_string(p[3]) + " );");
     runner.Canvas().MoveTo(p[0], p[1]);
     runner.Canvas().LineTo(p[2], p[3]);
     runner.ProcessPendingEvents();
@@ -98,7 +98,7 @@ bool MoveTo(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     std::array<int32_t, 2> p;
     if (!PixelArgs(runner, args, "MoveTo", p)) return false;
-    runner.EchoScriptLine("MoveTo ( " + ScriptIntText(p[0]) + ", " + ScriptIntText(p[1]) + " );");
+    runner.EchoScriptLine("MoveTo ( " + std::to_string(p[0]) + ", " + std::to_string(p[1]) + " );");
     runner.Canvas().MoveTo(p[0], p[1]);
     runner.Canvas().LineTo(p[0], p[1]);  // a line to its own start draws nothing
     args.rval().setUndefined();
@@ -115,7 +115,7 @@ bool LineTo(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     std::array<int32_t, 2> p;
     if (!PixelArgs(runner, args, "LineTo", p)) return false;
-    runner.EchoScriptLine("LineTo ( " + ScriptIntText(p[0]) + ", " + ScriptIntText(p[1]) + " );");
+    runner.EchoScriptLine("LineTo ( " + std::to_string(p[0]) + ", " + std::to_string(p[1]) + " );");
     runner.Canvas().LineTo(p[0], p[1]);
     runner.ProcessPendingEvents();
     args.rval().setUndefined();
@@ -140,7 +140,7 @@ bool TextOut(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     y = runner.Canvas().Height() - y;  // as a number; cut only for drawing
     runner.Canvas().TextOut(CutToPixel(x), CutToPixel(y), text);
-    runner.EchoScriptLine("TextOut ( " + ScriptFloatText(x) + ", " + ScriptFloatText(y) + ", \"" + text + "\" );");
+    runner.EchoScriptLine("TextOut ( " + FormatGeneral(x) + ", " + FormatGeneral(y) + ", \"" + text + "\" );");
     runner.ProcessPendingEvents();
     args.rval().setUndefined();
     return true;
@@ -178,24 +178,24 @@ void DescribeDoItArgument(JSContext* cx, ScriptRunner& runner, int i, const JS::
         runner.EchoScriptLine(argv + " is a number.");
         if (IsScriptInteger(v, &integer)) {
             runner.EchoScriptLine(argv + " is an int.");
-            runner.EchoScriptLine("JSVAL_TO_INT " + ScriptIntText(integer));
+            runner.EchoScriptLine("JSVAL_TO_INT " + std::to_string(integer));
         } else {
             runner.EchoScriptLine(argv + " is a double.");
-            runner.EchoScriptLine("JS_ValueToNumber: " + ScriptFloatText(v.toNumber()));
+            runner.EchoScriptLine("JS_ValueToNumber: " + FormatGeneral(v.toNumber()));
         }
     } else if (ScriptStringArg(cx, v, &text)) {
         runner.EchoScriptLine(argv + " is a string.");
         runner.EchoScriptLine("JS_GetStringBytes: " + text);
-        runner.EchoScriptLine("Double from string: " + ScriptFloatText(LeadingNumberOfText(text)));
+        runner.EchoScriptLine("Double from string: " + FormatGeneral(LeadingNumberOfText(text)));
     } else if (v.isObject()) {
         JSObject* obj = &v.toObject();
         const std::string className = ScriptClassName(obj);
         runner.EchoScriptLine(argv + " is an object.");
         runner.EchoScriptLine("Class name: " + className);
         if (const OrvanePoint* point = PointOfObject(obj)) {
-            runner.EchoScriptLine("DoIt: Point.X = " + ScriptFloatText(point->x));
+            runner.EchoScriptLine("DoIt: Point.X = " + FormatGeneral(point->x));
         } else if (const OrvaneDynamicModel* model = ModelOfObject(obj)) {
-            runner.EchoScriptLine("DoIt: Model.NumberOfAllNodes = " + ScriptIntText(model->NumberOfAllNodes));
+            runner.EchoScriptLine("DoIt: Model.NumberOfAllNodes = " + std::to_string(model->NumberOfAllNodes));
         } else if (className != "Point" && className != "Model") {
             // (A prototype of either class carries no data and gets no value line.)
             runner.ReportScriptLine("DoIt: Error! Argument has unknown object class: " + className);

@@ -14,7 +14,7 @@
 
 #include "app/script/script_canvas.h"
 #include "app/script/script_natives.h"
-#include "app/script/script_number_text.h"
+#include "platform/number_text.h"
 #include "app/script/script_runner.h"
 #include "model/analysis_ff.h"
 
@@ -122,8 +122,8 @@ bool SetCount(JSContext* cx, unsigned argc, JS::Value* vp) {
         return false;
     }
     if (count < 0 || count > capacity) {
-        runner.ReportScriptLine(name + ": Error! Count " + ScriptIntText(count) + " out of range 0.." +
-                                ScriptIntText(capacity) + ".");
+        runner.ReportScriptLine(name + ": Error! Count " + std::to_string(count) + " out of range 0.." +
+                                std::to_string(capacity) + ".");
         return false;
     }
     if (OrvaneDynamicModel* model = ThisModel(args)) (Links ? model->NumberOfAllLinks : model->NumberOfAllNodes) = count;
@@ -179,12 +179,12 @@ struct ModelCall {
 // Node and link index checks: an index must name an existing node or link.
 bool NodeIndexOk(ModelCall& call, const OrvaneDynamicModel& model, int32_t i) {
     if (i >= 1 && i <= model.NumberOfAllNodes) return true;
-    return call.Fail("Node index " + ScriptIntText(i) + " out of range 1.." + ScriptIntText(model.NumberOfAllNodes) +
+    return call.Fail("Node index " + std::to_string(i) + " out of range 1.." + std::to_string(model.NumberOfAllNodes) +
                      ".");
 }
 bool LinkIndexOk(ModelCall& call, const OrvaneDynamicModel& model, int32_t i) {
     if (i >= 1 && i <= model.NumberOfAllLinks) return true;
-    return call.Fail("Link index " + ScriptIntText(i) + " out of range 1.." + ScriptIntText(model.NumberOfAllLinks) +
+    return call.Fail("Link index " + std::to_string(i) + " out of range 1.." + std::to_string(model.NumberOfAllLinks) +
                      ".");
 }
 
@@ -332,7 +332,7 @@ bool GetterMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* metho
     constexpr bool byKey = G == Getter::NodeKeyX || G == Getter::NodeKeyY || G == Getter::NodeKeyZ;
     if (byIndex && !NodeIndexOk(call, m, n)) return false;
     if (!byIndex && !byKey && !LinkIndexOk(call, m, n)) return false;
-    call.Echo(" ( " + ScriptIntText(n) + " );");
+    call.Echo(" ( " + std::to_string(n) + " );");
 
     // A key that no node bears gives index 0, the record's unused slot: no node is read.
     const int node = byKey ? m.FindNodeIndex(n) : n;
@@ -345,13 +345,13 @@ bool GetterMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* metho
         case Getter::UnstressedLength: return call.Return(m.LinkUnstressedLength[n]);
         default: break;
     }
-    if (!LinkLength(m, n, &length)) return call.Fail("Link " + ScriptIntText(n) + " names no node.");
+    if (!LinkLength(m, n, &length)) return call.Fail("Link " + std::to_string(n) + " names no node.");
     if (G == Getter::CurrentLength) return call.Return(length);
     if (G == Getter::Force) return call.Return(m.LinkForceDensity[n] * length);
     const double L0 = m.LinkUnstressedLength[n];
     if (L0 == 0.0) {
         // No strain without an unstressed length; the script gets NaN and goes on.
-        call.runner.ReportScriptLine(call.name + ": Error! Link " + ScriptIntText(n) + " has unstressed length 0.");
+        call.runner.ReportScriptLine(call.name + ": Error! Link " + std::to_string(n) + " has unstressed length 0.");
         return call.Return(std::nan(""));
     }
     return call.Return((length - L0) / L0);
@@ -397,12 +397,12 @@ bool SetterMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* metho
     if (!position && !LinkIndexOk(call, m, n)) return false;
     double length = 0.0;
     if (S == Setter::DesiredForce) {
-        if (!LinkLength(m, n, &length)) return call.Fail("Link " + ScriptIntText(n) + " names no node.");
-        if (length == 0.0) return call.Fail("Link " + ScriptIntText(n) + " has length 0.");
+        if (!LinkLength(m, n, &length)) return call.Fail("Link " + std::to_string(n) + " names no node.");
+        if (length == 0.0) return call.Fail("Link " + std::to_string(n) + " has length 0.");
     }
 
-    std::string echo = " ( " + ScriptIntText(n) + " " + ScriptFloatText(v[0]);
-    if (position) echo += " , " + ScriptFloatText(v[1]) + ", " + ScriptFloatText(v[2]);
+    std::string echo = " ( " + std::to_string(n) + " " + FormatGeneral(v[0]);
+    if (position) echo += " , " + FormatGeneral(v[1]) + ", " + FormatGeneral(v[2]);
     call.Echo(echo + " );");
 
     switch (S) {
@@ -447,7 +447,7 @@ bool Translate(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!model) return false;
     double d[3];
     if (!TransformArgs(call, d)) return call.Done();
-    call.Echo(" ( " + ScriptFloatText(d[0]) + " , " + ScriptFloatText(d[1]) + ", " + ScriptFloatText(d[2]) + " );");
+    call.Echo(" ( " + FormatGeneral(d[0]) + " , " + FormatGeneral(d[1]) + ", " + FormatGeneral(d[2]) + " );");
     model->Translate(d[0], d[1], d[2]);
     return call.Done();
 }
@@ -460,13 +460,13 @@ bool Scale(JSContext* cx, unsigned argc, JS::Value* vp) {
     double s[3];
     if (!TransformArgs(call, s)) return call.Done();
     if (argc == 1) {
-        call.Echo(" ( " + ScriptFloatText(s[0]) + " );");
+        call.Echo(" ( " + FormatGeneral(s[0]) + " );");
         model->Scale(s[0], s[0], s[0]);
     } else if (argc == 2) {
-        call.Echo(" ( " + ScriptFloatText(s[0]) + " , " + ScriptFloatText(s[1]) + ", 1.0 );");
+        call.Echo(" ( " + FormatGeneral(s[0]) + " , " + FormatGeneral(s[1]) + ", 1.0 );");
         model->Scale(s[0], s[1], 1.0);
     } else {
-        call.Echo(" ( " + ScriptFloatText(s[0]) + " , " + ScriptFloatText(s[1]) + ", " + ScriptFloatText(s[2]) +
+        call.Echo(" ( " + FormatGeneral(s[0]) + " , " + FormatGeneral(s[1]) + ", " + FormatGeneral(s[2]) +
                   " );");
         model->Scale(s[0], s[1], s[2]);
     }
@@ -480,7 +480,7 @@ bool Rotate(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!model) return false;
     double angle;
     if (!TransformArgs(call, &angle)) return call.Done();
-    call.Echo(" ( " + ScriptFloatText(angle) + " );");
+    call.Echo(" ( " + FormatGeneral(angle) + " );");
     model->Rotate(angle);
     return call.Done();
 }
@@ -506,7 +506,7 @@ bool SetPropsFromModel(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     JSObject* argument = &args[0].toObject();
     const std::string className = ScriptClassName(argument);
-    runner.EchoScriptLine("SetPropsFromModel: ModelA.NumberOfAllNodes = " + ScriptIntText(a->NumberOfAllNodes));
+    runner.EchoScriptLine("SetPropsFromModel: ModelA.NumberOfAllNodes = " + std::to_string(a->NumberOfAllNodes));
     runner.EchoScriptLine("SetPropsFromModel: Class name: " + className);
     const OrvaneDynamicModel* b = ModelOfObject(argument);
     if (!b) {
@@ -514,7 +514,7 @@ bool SetPropsFromModel(JSContext* cx, unsigned argc, JS::Value* vp) {
         args.rval().setUndefined();
         return true;
     }
-    runner.EchoScriptLine("SetPropsFromModel: ModelB.NumberOfAllNodes = " + ScriptIntText(b->NumberOfAllNodes));
+    runner.EchoScriptLine("SetPropsFromModel: ModelB.NumberOfAllNodes = " + std::to_string(b->NumberOfAllNodes));
     for (int j = 1; j <= b->NumberOfAllNodes; ++j) {
         const int i = a->FindNodeIndex(b->NodeKey[j]);
         if (i <= 0) continue;  // B's node has no counterpart in A

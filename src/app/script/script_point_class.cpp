@@ -7,7 +7,7 @@
 #include <atomic>
 
 #include "app/script/script_natives.h"
-#include "app/script/script_number_text.h"
+#include "platform/number_text.h"
 #include "app/script/script_runner.h"
 
 namespace orvane {
@@ -146,7 +146,7 @@ bool SetCoordinate(JSContext* cx, unsigned argc, JS::Value* vp) {
         runner.ReportScriptLine(name + " (): Error! Not called on a Point.");
         return false;
     }
-    runner.EchoScriptLine(name + " ( " + ScriptFloatText(value) + " );");
+    runner.EchoScriptLine(name + " ( " + FormatGeneral(value) + " );");
     point->*Coordinates[Axis] = value;
     args.rval().setUndefined();
     return true;

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "app/script/script_natives.h"
-#include "app/script/script_number_text.h"
+#include "platform/number_text.h"
 
 namespace orvane {
 
@@ -81,7 +81,7 @@ std::string PendingExceptionText(JSContext* cx) {
     std::string text;
     if (const JSErrorReport* r = report.report(); r && r->filename) {
         // (Only the line: the engine counts columns from 0 for syntax errors and from 1 for thrown errors.)
-        text = std::string(r->filename) + " line " + ScriptIntText(r->lineno) + ": ";
+        text = std::string(r->filename) + " line " + std::to_string(r->lineno) + ": ";
     }
     if (const char* message = report.toStringResult().c_str()) text += message;
     return text;
