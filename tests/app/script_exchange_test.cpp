@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -25,7 +26,13 @@ std::string ReadWholeFile(const std::string& path) {
 
 class ScriptExchange : public ScriptHostFixture {
 protected:
+    // The exchange files lie in the current folder: each test works in a folder of its own, as CTest runs
+    // tests side by side in one working folder.
     ScriptExchange() {
+        const std::string folder =
+            std::string("exchange_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
         silent = true;
         current->LoadFromEinFile(Net, nullptr);
         std::remove(ScriptOutputModelFile);
@@ -33,6 +40,9 @@ protected:
     ScriptExchangeResult Exchange(const std::string& script) {
         return RunScriptExchange(*current, &mainConsole, [&] { return Run(script); });
     }
+    ~ScriptExchange() override { std::filesystem::current_path(home); }
+
+    const std::filesystem::path home = std::filesystem::current_path();
     std::unique_ptr<OrvaneDynamicModel> current = std::make_unique<OrvaneDynamicModel>();
     StringListConsole mainConsole;
 };

@@ -17,8 +17,9 @@ using Lines = std::vector<std::string>;
 
 class ScriptLibraryTest : public ::testing::Test {
 protected:
+    // Each test has a folder of its own: CTest runs tests side by side in one working folder.
     ScriptLibraryTest() {
-        fs::remove_all("library_test");
+        fs::remove_all(root);
         fs::create_directories(folder);
     }
     static std::string Read(const fs::path& path) {
@@ -27,8 +28,10 @@ protected:
     }
     static void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-    const fs::path folder = "library_test/Scripts";
-    ScriptLibrary library{"library_test/Scripts/"};
+    const std::string root =
+        std::string("library_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path folder = root + "/Scripts";
+    ScriptLibrary library{root + "/Scripts/"};
     StringListConsole console;
 };
 
@@ -104,7 +107,7 @@ TEST_F(ScriptLibraryTest, SaveRefusesNamesThatLeaveTheFolderOrBelongToAnotherScr
     EXPECT_EQ(Read(folder / "Mine.ovs"), "mine\r\n");
     EXPECT_EQ(Read(folder / "Other.ovs"), "other\r\n");
     EXPECT_EQ(Read(folder / "Unlisted.ovs"), "unlisted\r\n");
-    EXPECT_FALSE(fs::exists("library_test/Escaped.ovs"));
+    EXPECT_FALSE(fs::exists(root + "/Escaped.ovs"));
     EXPECT_FALSE(fs::exists(folder / "ScriptList.txt"));
 }
 
@@ -130,7 +133,7 @@ TEST_F(ScriptLibraryTest, DeleteDropsOnlyTheSelectedRow) {
 }
 
 TEST_F(ScriptLibraryTest, ListedNamesThatLeaveTheFolderAreNotOpened) {
-    Write("library_test/Secret.ovs", "secret\r\n");
+    Write(root + "/Secret.ovs", "secret\r\n");
     EXPECT_EQ(library.LoadScript("../Secret", &console), Lines{});
     EXPECT_EQ(console.lines, (Lines{"Scripting: Error! Invalid script name: ../Secret"}));
     console.lines.clear();
