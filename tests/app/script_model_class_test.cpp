@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -194,6 +195,26 @@ TEST_F(ScriptModel, EquilibriumFindsTheClosedFormShape) {
     EXPECT_TRUE(RunOnNet("m.Equilibrium(); trace(m.GetNodePositionArrayX(1).toFixed(6) + ' ' +"
                          " m.GetNodePositionArrayY(1).toFixed(6) + ' ' + m.GetNodePositionArrayZ(1).toFixed(6))"));
     EXPECT_EQ(console.lines, (Lines{"10.000000 10.000000 2.500000"}));
+}
+
+TEST_F(ScriptModel, LoadFilesGoThroughTheHiddenBufferAndOperationsReportOnlyWhenNotSilent) {
+    // A load file with one load on the free node, written by a script and read back by another model.
+    const std::string script =
+        "var m = new Model(); m.LoadFromFile('" + Net + "'); m.SaveLoadingToFile('loads_out.las');"
+        "m.SaveResidualsToFile('residuals_out.las'); m.LoadLoadingFromFile('loads_out.las'); trace('end')";
+    silent = true;
+    ASSERT_TRUE(Run(script));
+    EXPECT_EQ(console.lines, (Lines{"end"}));  // neither echoes nor the operations' progress lines
+
+    silent = false;
+    ASSERT_TRUE(Run(script));
+    const Lines lines = console.lines;
+    auto has = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+    EXPECT_TRUE(has("Model.SaveLoadingToFile ( \"loads_out.las\" );"));
+    EXPECT_TRUE(has("Model.SaveResidualsToFile ( \"residuals_out.las\" );"));
+    EXPECT_TRUE(has("Model.LoadLoadingFromFile ( \"loads_out.las\" );"));
+    EXPECT_TRUE(has("Model.SaveLoadingToLastFile: Saving to Last file: loads_out.las..."));
+    EXPECT_TRUE(std::ifstream("residuals_out.las").good());
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -199,6 +199,10 @@ bool LinkLength(const OrvaneDynamicModel& m, int i, double* length) {
     return true;
 }
 
+// Defines the native NAME as IMPL called with the method's name.
+#define ORVANE_NAMED_NATIVE(NAME, IMPL) \
+    bool NAME(JSContext* cx, unsigned argc, JS::Value* vp) { return IMPL(cx, argc, vp, #NAME); }
+
 // [SECTION] [4] File methods -----------------------------------------------------------------------
 
 enum class FileOp { LoadFromFile, SaveToFile, LoadLoading, SaveLoading, SaveResiduals, Nothing };
@@ -225,16 +229,13 @@ bool FileMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* methodN
     return call.Done();
 }
 
-#define ORVANE_FILE_METHOD(NAME, OP) \
-    bool NAME(JSContext* cx, unsigned argc, JS::Value* vp) { return FileMethod<OP>(cx, argc, vp, #NAME); }
-ORVANE_FILE_METHOD(LoadFromFile, FileOp::LoadFromFile)
-ORVANE_FILE_METHOD(SaveToFile, FileOp::SaveToFile)
-ORVANE_FILE_METHOD(LoadLoadingFromFile, FileOp::LoadLoading)
-ORVANE_FILE_METHOD(SaveLoadingToFile, FileOp::SaveLoading)
-ORVANE_FILE_METHOD(SaveResidualsToFile, FileOp::SaveResiduals)
-ORVANE_FILE_METHOD(ImportFromFile, FileOp::Nothing)
-ORVANE_FILE_METHOD(ExportToFile, FileOp::Nothing)
-#undef ORVANE_FILE_METHOD
+ORVANE_NAMED_NATIVE(LoadFromFile, FileMethod<FileOp::LoadFromFile>)
+ORVANE_NAMED_NATIVE(SaveToFile, FileMethod<FileOp::SaveToFile>)
+ORVANE_NAMED_NATIVE(LoadLoadingFromFile, FileMethod<FileOp::LoadLoading>)
+ORVANE_NAMED_NATIVE(SaveLoadingToFile, FileMethod<FileOp::SaveLoading>)
+ORVANE_NAMED_NATIVE(SaveResidualsToFile, FileMethod<FileOp::SaveResiduals>)
+ORVANE_NAMED_NATIVE(ImportFromFile, FileMethod<FileOp::Nothing>)
+ORVANE_NAMED_NATIVE(ExportToFile, FileMethod<FileOp::Nothing>)
 
 // [SECTION] [5] No-argument methods ----------------------------------------------------------------
 
@@ -300,16 +301,15 @@ bool DeleteSelectedObjects(JSContext* cx, unsigned argc, JS::Value* vp) {
     return call.Done();
 }
 
-#define ORVANE_ECHO_ONLY_METHOD(NAME)                                  \
-    bool NAME(JSContext* cx, unsigned argc, JS::Value* vp) {           \
-        ModelCall call(cx, argc, vp, #NAME);                           \
-        return BeginNoArgumentCall(call) ? call.Done() : false;        \
-    }
-ORVANE_ECHO_ONLY_METHOD(Orient)
-ORVANE_ECHO_ONLY_METHOD(AddObjects)
-ORVANE_ECHO_ONLY_METHOD(BuildMeshes)
-ORVANE_ECHO_ONLY_METHOD(BuildLoading)
-#undef ORVANE_ECHO_ONLY_METHOD
+// Methods kept for older scripts that only echo their call.
+bool EchoOnlyMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* methodName) {
+    ModelCall call(cx, argc, vp, methodName);
+    return BeginNoArgumentCall(call) ? call.Done() : false;
+}
+ORVANE_NAMED_NATIVE(Orient, EchoOnlyMethod)
+ORVANE_NAMED_NATIVE(AddObjects, EchoOnlyMethod)
+ORVANE_NAMED_NATIVE(BuildMeshes, EchoOnlyMethod)
+ORVANE_NAMED_NATIVE(BuildLoading, EchoOnlyMethod)
 
 // [SECTION] [6] Getters ----------------------------------------------------------------------------
 
@@ -357,20 +357,17 @@ bool GetterMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* metho
     return call.Return((length - L0) / L0);
 }
 
-#define ORVANE_GETTER(NAME, G) \
-    bool NAME(JSContext* cx, unsigned argc, JS::Value* vp) { return GetterMethod<G>(cx, argc, vp, #NAME); }
-ORVANE_GETTER(GetNodePositionArrayX, Getter::NodeArrayX)
-ORVANE_GETTER(GetNodePositionArrayY, Getter::NodeArrayY)
-ORVANE_GETTER(GetNodePositionArrayZ, Getter::NodeArrayZ)
-ORVANE_GETTER(GetNodePositionX, Getter::NodeKeyX)
-ORVANE_GETTER(GetNodePositionY, Getter::NodeKeyY)
-ORVANE_GETTER(GetNodePositionZ, Getter::NodeKeyZ)
-ORVANE_GETTER(GetLinkForceDensity, Getter::ForceDensity)
-ORVANE_GETTER(GetLinkUnstressedLength, Getter::UnstressedLength)
-ORVANE_GETTER(GetLinkCurrentLength, Getter::CurrentLength)
-ORVANE_GETTER(GetLinkStrain, Getter::Strain)
-ORVANE_GETTER(GetLinkForce, Getter::Force)
-#undef ORVANE_GETTER
+ORVANE_NAMED_NATIVE(GetNodePositionArrayX, GetterMethod<Getter::NodeArrayX>)
+ORVANE_NAMED_NATIVE(GetNodePositionArrayY, GetterMethod<Getter::NodeArrayY>)
+ORVANE_NAMED_NATIVE(GetNodePositionArrayZ, GetterMethod<Getter::NodeArrayZ>)
+ORVANE_NAMED_NATIVE(GetNodePositionX, GetterMethod<Getter::NodeKeyX>)
+ORVANE_NAMED_NATIVE(GetNodePositionY, GetterMethod<Getter::NodeKeyY>)
+ORVANE_NAMED_NATIVE(GetNodePositionZ, GetterMethod<Getter::NodeKeyZ>)
+ORVANE_NAMED_NATIVE(GetLinkForceDensity, GetterMethod<Getter::ForceDensity>)
+ORVANE_NAMED_NATIVE(GetLinkUnstressedLength, GetterMethod<Getter::UnstressedLength>)
+ORVANE_NAMED_NATIVE(GetLinkCurrentLength, GetterMethod<Getter::CurrentLength>)
+ORVANE_NAMED_NATIVE(GetLinkStrain, GetterMethod<Getter::Strain>)
+ORVANE_NAMED_NATIVE(GetLinkForce, GetterMethod<Getter::Force>)
 
 // [SECTION] [7] Setters ----------------------------------------------------------------------------
 
@@ -422,14 +419,13 @@ bool SetterMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* metho
     return call.Done();
 }
 
-#define ORVANE_SETTER(NAME, S) \
-    bool NAME(JSContext* cx, unsigned argc, JS::Value* vp) { return SetterMethod<S>(cx, argc, vp, #NAME); }
-ORVANE_SETTER(SetNodePositionArray, Setter::NodeArray)
-ORVANE_SETTER(SetNodePosition, Setter::NodeKey)
-ORVANE_SETTER(SetLinkForceDensity, Setter::ForceDensity)
-ORVANE_SETTER(SetLinkUnstressedLength, Setter::UnstressedLength)
-ORVANE_SETTER(SetLinkDesiredForce, Setter::DesiredForce)
-#undef ORVANE_SETTER
+ORVANE_NAMED_NATIVE(SetNodePositionArray, SetterMethod<Setter::NodeArray>)
+ORVANE_NAMED_NATIVE(SetNodePosition, SetterMethod<Setter::NodeKey>)
+ORVANE_NAMED_NATIVE(SetLinkForceDensity, SetterMethod<Setter::ForceDensity>)
+ORVANE_NAMED_NATIVE(SetLinkUnstressedLength, SetterMethod<Setter::UnstressedLength>)
+ORVANE_NAMED_NATIVE(SetLinkDesiredForce, SetterMethod<Setter::DesiredForce>)
+
+#undef ORVANE_NAMED_NATIVE
 
 // [SECTION] [8] Transforms -------------------------------------------------------------------------
 
