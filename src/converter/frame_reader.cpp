@@ -1,5 +1,7 @@
 #include "converter/frame_reader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -39,6 +41,11 @@ int FrameReader::FrameIndexToMs(int index, int* ms) {
     }
     *ms = int(double(int64_t(index) * 1000) / rate);
     return kReaderOk;
+}
+
+int FrameReader::SourceFrameByteSize() const {
+    const int64_t bytes = DibRowBytes(FrameRect.right, SourceBitsPerPixel) * FrameRect.bottom;
+    return int(std::min<int64_t>(std::max<int64_t>(bytes, 0), INT32_MAX));
 }
 
 int FrameReader::AudioSampleToMs(int, int*) { return kReaderNotSupported; }

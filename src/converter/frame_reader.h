@@ -138,6 +138,9 @@ class FrameReader {
     // Returns 0, kReaderOutOfMemory (no record, a header that does not fit the DIB's size, sizes out of
     // range, no memory) or kReaderUnsupportedDepth.  Palette indices beyond the palette give black.
     int ConvertDibToFrame(FrameBuffer* out);
+    // Bytes of one source frame of SourceBitsPerPixel over FrameRect (padded rows times rows; 0 before a
+    // frame is read), capped at the largest int.
+    int SourceFrameByteSize() const;
 
     std::string Path;                    // copy of the path given to Open
     int FrameCount = 0;                  // number of video frames

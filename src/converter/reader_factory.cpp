@@ -2,29 +2,12 @@
 
 #include <cctype>
 
+#include "converter/avi_reader.h"
 #include "converter/mpeg_reader.h"
+#include "converter/quicktime_reader.h"
 
 namespace vodrel {
 namespace {
-
-// Stands in for a reader this build does not have yet: every Open fails with the reader's own open error,
-// so the converter writes nothing for such a file.
-class UnavailableReader final : public FrameReader {
-  public:
-    explicit UnavailableReader(int openError) : openError_(openError) {}
-    int Open(int, const std::string& path) override { return path.empty() ? kReaderNoPath : openError_; }
-    int ReadFrame(FrameBuffer*, int, int) override { return kReaderNotOpen; }
-    int GetSize(int*) override { return kReaderNotOpen; }
-    int GetFrameByteSize() override { return 0; }
-    int GetVideoDescription(std::string*) override { return kReaderNotOpen; }
-    int GetAudioDescription(std::string*) override { return kReaderNotOpen; }
-    int GetDuration(double*) override { return kReaderNotOpen; }
-    int GetBitsPerPixel() override { return 0; }
-    int GetFrameRate(float*) override { return kReaderNotOpen; }
-
-  private:
-    int openError_;
-};
 
 bool EndsWithNoCase(const std::string& path, const char* ending3) {
     const std::string tail = path.size() < 3 ? path : path.substr(path.size() - 3);
@@ -38,9 +21,9 @@ bool EndsWithNoCase(const std::string& path, const char* ending3) {
 }  // namespace
 
 std::unique_ptr<FrameReader> CreateFrameReader(const std::string& path) {
-    if (EndsWithNoCase(path, "avi")) return std::make_unique<UnavailableReader>(kReaderAviOpenFailed);
+    if (EndsWithNoCase(path, "avi")) return std::make_unique<AviReader>();
     if (EndsWithNoCase(path, "mpg")) return std::make_unique<MpegReader>();
-    if (EndsWithNoCase(path, "mov")) return std::make_unique<UnavailableReader>(kReaderMovieOpenFailed);
+    if (EndsWithNoCase(path, "mov")) return std::make_unique<QuickTimeReader>();
     return nullptr;
 }
 

@@ -6,7 +6,9 @@
 
 #include <typeinfo>
 
+#include "converter/avi_reader.h"
 #include "converter/dib_header.h"
+#include "converter/quicktime_reader.h"
 #include "converter/reader_factory.h"
 
 namespace vodrel {
@@ -141,9 +143,13 @@ TEST(FrameReaderDefaults, FrameTimesAndAudioOperations) {
 }
 
 TEST(CreateFrameReader, ChoosesByTheLastThreeCharactersWithoutCase) {
-    for (const char* path : {"clip.avi", "CLIP.AVI", "a.Mpg", "movie.MOV", "avi", "dir.avi/x.mov"}) {
-        EXPECT_NE(CreateFrameReader(path), nullptr) << path;
+    for (const char* path : {"clip.avi", "CLIP.AVI", "avi", "dir.mov/x.aVi"}) {
+        EXPECT_NE(dynamic_cast<AviReader*>(CreateFrameReader(path).get()), nullptr) << path;
     }
+    for (const char* path : {"movie.MOV", "dir.avi/x.mov"}) {
+        EXPECT_NE(dynamic_cast<QuickTimeReader*>(CreateFrameReader(path).get()), nullptr) << path;
+    }
+    EXPECT_NE(CreateFrameReader("a.Mpg"), nullptr);
     for (const char* path : {"", "clip.mpeg", "clip.qt", "av", "clip.avi ", "clip.mp4"}) {
         EXPECT_EQ(CreateFrameReader(path), nullptr) << path;
     }

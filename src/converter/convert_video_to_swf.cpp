@@ -1,0 +1,134 @@
+#include "converter/convert_video_to_swf.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "converter/dib_frame.h"
+#include "converter/frame_reader.h"
+#include "converter/reader_factory.h"
+#include "converter/swf_movie.h"
+#include "converter/write_dib_to_jpeg.h"
+
+namespace vodrel {
+
+const char* const kMovieFileName = "Sample.swf";
+const char* const kScratchJpegName = "test.jpg";
+
+void ReportToStandardError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+namespace {
+
+constexpr int kMovieRate = 8;
+constexpr int kJpegQuality = 50;
+constexpr uint32_t kBackgroundRed = 0x0000FF;  // red in the low byte
+constexpr int kTwipsPerPixel = 20;
+
+using JpegBytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+// Reads a whole file; null when it cannot be read completely.
+JpegBytes ReadWholeFile(const char* name) {
+    std::FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) return nullptr;
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long length = ok ? std::ftell(file) : -1;
+    ok = ok && length > 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes->resize(size_t(length));
+        ok = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
+    }
+    std::fclose(file);
+    return ok ? bytes : nullptr;
+}
+
+std::string Code(int result) { return " (error " + std::to_string(result) + ")"; }
+
+}  // namespace
+
+int ConvertVideoToSwf(const std::string& path, const MessageSink& report) {
+    std::unique_ptr<FrameReader> reader = CreateFrameReader(path);
+    if (!reader) {
+        report(path.empty() ? "Vodrel: No video file given."
+                            : "Vodrel: Unsupported video file type: " + path);
+        return 1;
+    }
+    const int r = reader->Open(0, path);
+    if (r != kReaderOk) {
+        report("Vodrel: Cannot open " + path + Code(r));
+        return 1;
+    }
+    return ConvertFramesToSwf(reader.get(), path, report);
+}
+
+int ConvertFramesToSwf(FrameReader* reader, const std::string& path, const MessageSink& report) {
+    int size[2] = {0, 0};
+    int r = reader->GetSize(size);
+    const int W = size[0], H = size[1];
+    if (r != kReaderOk || W < 1 || H < 1 || W > kMaxFrameDimension || H > kMaxFrameDimension) {
+        report("Vodrel: Cannot take the frame size of " + path + (r != kReaderOk ? Code(r) : std::string()));
+        return 1;
+    }
+    const int N = reader->GetFrameCount();
+    float F = 0.0f;
+    r = reader->GetFrameRate(&F);
+    if (r != kReaderOk || !std::isfinite(F) || !(F > 0.0f)) {
+        report("Vodrel: Invalid frame rate in " + path + (r != kReaderOk ? Code(r) : std::string()));
+        return 1;
+    }
+
+    SwfMovie movie;
+    movie.rate = kMovieRate;
+    movie.width = W * kTwipsPerPixel;
+    movie.height = H * kTwipsPerPixel;
+
+    // Output frame i shows the source frame at i / 8 seconds.
+    const double outputFrames = double(N) / double(F) * kMovieRate;
+    int M = outputFrames > 0.0 ? int(std::min(outputFrames, double(kMaxMovieFrames) + 1.0)) : 0;
+    if (M > kMaxMovieFrames) {
+        M = kMaxMovieFrames;
+        report("Vodrel: Warning! Only the first " + std::to_string(kMaxMovieFrames) + " frames of " + path +
+               " are converted.");
+    }
+    const float s = float(double(F) * 0.125);
+
+    // Image items and their JPEG bytes live until the movie is written: the movie refers to both.
+    std::vector<std::unique_ptr<JpegImageItem>> items;
+    std::vector<JpegBytes> jpegs;
+    JpegBytes lastJpeg;  // the last picture this run wrote
+    std::string errorText;
+    for (int i = 0; i < M; ++i) {
+        const int index = int(double(i) * double(s));
+        FrameBuffer frame;
+        r = reader->ReadFrame(&frame, index, 0);
+        if (r != kReaderOk) report("Vodrel: Cannot read frame " + std::to_string(index) + Code(r));
+        DibFrame dib;
+        if (r == kReaderOk && dib.BuildFromFrame(&frame)) {
+            if (WriteDibToJpeg(dib.Dib(), dib.DibSize(), kJpegQuality, kScratchJpegName, &errorText)) {
+                if (JpegBytes fresh = ReadWholeFile(kScratchJpegName)) {
+                    lastJpeg = fresh;
+                } else {
+                    report(std::string("Vodrel: Cannot read ") + kScratchJpegName);
+                }
+            } else {
+                report("Vodrel: " + errorText);
+            }
+        }
+        SwfFrame* target = movie.GetFrame(i);
+        if (lastJpeg) {
+            jpegs.push_back(lastJpeg);
+            items.push_back(std::make_unique<JpegImageItem>(0, 0, movie.width, movie.height, W, H,
+                                                            lastJpeg->data(), lastJpeg->size()));
+            target->AddItem(items.back().get());
+        }
+        target->AddBackgroundColor(kBackgroundRed);
+    }
+    if (!movie.Write(kMovieFileName)) {
+        report(std::string("Vodrel: Cannot write ") + kMovieFileName);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace vodrel

@@ -1,0 +1,34 @@
+// The converter's driver: a video file in, the SWF movie "Sample.swf" of JPEG frames at 8 frames per second
+// out, in the current folder.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "converter/frame_reader.h"
+
+namespace vodrel {
+
+// Receives each report of the conversion as one line without its line end.
+using MessageSink = std::function<void(const std::string&)>;
+
+// Writes a line to standard error: the console program's way of telling the user.
+void ReportToStandardError(const std::string& line);
+
+// The movie's file name and the scratch JPEG, both in the current folder.
+extern const char* const kMovieFileName;    // "Sample.swf"
+extern const char* const kScratchJpegName;  // "test.jpg"
+// The most frames a movie takes: each frame uses two 16-bit character ids.
+constexpr int kMaxMovieFrames = 32767;
+
+// Converts the video at `path` (".avi", ".mpg" or ".mov", any case).  Output frame i shows the source frame
+// at i / 8 seconds.  Every frame's picture goes through the scratch JPEG; a frame that cannot be read shows
+// the last picture this run wrote (or none).  Returns 0 after writing the movie, 1 when nothing was written:
+// unknown file type, a video that cannot be opened, without a size or a usable frame rate, or a movie file
+// that cannot be written.  Each problem is reported to `report` as one line beginning "Vodrel: ".
+int ConvertVideoToSwf(const std::string& path, const MessageSink& report = ReportToStandardError);
+
+// The same conversion from a reader the caller chose and opened; `path` only names the video in reports.
+int ConvertFramesToSwf(FrameReader* reader, const std::string& path, const MessageSink& report);
+
+}  // namespace vodrel

@@ -1,0 +1,455 @@
+#include "converter/media_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "converter/dib_header.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+namespace vodrel {
+namespace {
+
+// One demuxer over the file.  Video and audio each get their own, so that reading one stream never skips
+// packets the other still needs.
+struct Demuxer {
+    AVFormatContext* format = nullptr;
+    ~Demuxer() { avformat_close_input(&format); }
+    bool Open(const std::string& path) {
+        if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
+        if (avformat_find_stream_info(format, nullptr) < 0) {
+            avformat_close_input(&format);
+            return false;
+        }
+        return true;
+    }
+};
+
+struct FrameDeleter {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct CodecDeleter {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
+
+CodecPtr OpenDecoder(const AVStream* stream) {
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (codec == nullptr) return nullptr;
+    CodecPtr context(avcodec_alloc_context3(codec));
+    if (!context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0) return nullptr;
+    context->thread_count = 1;
+    if (avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
+    return context;
+}
+
+// Decodes the frames of one stream in file order.
+struct StreamDecoder {
+    Demuxer demuxer;
+    int index = -1;
+    CodecPtr codec;
+    PacketPtr packet{av_packet_alloc()};
+    bool drained = false;  // end of file reached and the decoder told so
+
+    // The next decoded frame into `out`; false at the end of the stream or on a decoding error.
+    bool Next(AVFrame* out) {
+        for (;;) {
+            const int received = avcodec_receive_frame(codec.get(), out);
+            if (received == 0) return true;
+            if (received != AVERROR(EAGAIN)) return false;  // the end, or an error
+            if (drained) return false;
+            const int read = av_read_frame(demuxer.format, packet.get());
+            if (read < 0) {
+                drained = true;
+                avcodec_send_packet(codec.get(), nullptr);
+                continue;
+            }
+            if (packet->stream_index == index) {
+                // A damaged packet is skipped; the decoder resynchronises on the following ones.
+                avcodec_send_packet(codec.get(), packet.get());
+            }
+            av_packet_unref(packet.get());
+        }
+    }
+
+    int seeks = 0;
+    bool fresh = true;  // nothing read yet
+
+    void Rewind(int64_t position) {
+        ++seeks;
+        av_seek_frame(demuxer.format, index, position, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(codec.get());
+        drained = false;
+    }
+};
+
+int64_t FrameStart(const AVFrame* frame, int64_t previous) {
+    if (frame->best_effort_timestamp != AV_NOPTS_VALUE) return frame->best_effort_timestamp;
+    if (frame->pts != AV_NOPTS_VALUE) return frame->pts;
+    return previous + 1;
+}
+
+}  // namespace
+
+struct MediaFile::State {
+    std::string path;
+    Demuxer probe;  // the file as opened, for its headers
+
+    // Video.
+    std::unique_ptr<StreamDecoder> video;
+    FramePtr current{av_frame_alloc()};
+    FramePtr pending{av_frame_alloc()};
+    bool hasCurrent = false, hasPending = false;
+    int64_t currentStart = 0, pendingStart = 0;
+    SwsContext* scaler = nullptr;
+    std::vector<uint8_t> dib;
+
+    // Audio.
+    std::unique_ptr<StreamDecoder> audio;
+    bool audioPcm = false;
+    SwrContext* resampler = nullptr;
+    FramePtr audioFrame{av_frame_alloc()};
+    std::vector<uint8_t> chunk;  // the samples held: source bytes or 16-bit PCM
+    int64_t chunkStart = -1, chunkSamples = 0, nextChunkStart = 0;
+    int chunkSampleBytes = 1;
+
+    ~State() {
+        sws_freeContext(scaler);
+        swr_free(&resampler);
+    }
+
+    bool BuildDib(const AVFrame* frame);
+    bool NextAudioChunk();
+};
+
+MediaFile::MediaFile() { av_log_set_level(AV_LOG_QUIET); }
+MediaFile::~MediaFile() = default;
+
+bool MediaFile::IsOpen() const { return state_ != nullptr; }
+
+void MediaFile::Close() {
+    state_.reset();
+    streams_.clear();
+}
+
+bool MediaFile::Open(const std::string& path) {
+    Close();
+    auto state = std::make_unique<State>();
+    state->path = path;
+    if (!state->probe.Open(path)) return false;
+    const AVFormatContext* format = state->probe.format;
+    std::vector<MediaStreamInfo> streams;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* s = format->streams[i];
+        const AVCodecParameters* p = s->codecpar;
+        MediaStreamInfo info;
+        info.type = p->codec_type == AVMEDIA_TYPE_VIDEO   ? MediaStreamType::kVideo
+                    : p->codec_type == AVMEDIA_TYPE_AUDIO ? MediaStreamType::kAudio
+                                                          : MediaStreamType::kOther;
+        info.rate = uint32_t(std::max(s->time_base.den, 0));
+        info.scale = uint32_t(std::max(s->time_base.num, 1));
+        info.start = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
+        info.length = s->duration > 0 ? s->duration : std::max<int64_t>(s->nb_frames, 0);
+        info.codecTag = p->codec_tag;
+        if (const AVDictionaryEntry* encoder = av_dict_get(s->metadata, "encoder", nullptr, 0))
+            info.compressorName = encoder->value;
+        if (info.type == MediaStreamType::kVideo) {
+            info.width = p->width;
+            info.height = p->height;
+            info.bitCount = p->bits_per_coded_sample > 0 ? p->bits_per_coded_sample : 24;
+        } else if (info.type == MediaStreamType::kAudio) {
+            WaveFormat& w = info.audioFormat;
+            w.formatTag = uint16_t(p->codec_tag);
+            w.channels = uint16_t(std::clamp(p->ch_layout.nb_channels, 0, 0xFFFF));
+            w.samplesPerSec = uint32_t(std::max(p->sample_rate, 0));
+            w.avgBytesPerSec = uint32_t(std::clamp<int64_t>(p->bit_rate / 8, 0, 0xFFFFFFFF));
+            w.blockAlign = uint16_t(std::clamp(p->block_align, 0, 0xFFFF));
+            w.bitsPerSample = uint16_t(std::clamp(p->bits_per_coded_sample, 0, 0xFFFF));
+            if (p->extradata != nullptr && p->extradata_size > 0 && p->extradata_size < 0xFFFF)
+                w.extra.assign(p->extradata, p->extradata + p->extradata_size);
+        }
+        streams.push_back(info);
+    }
+    state_ = std::move(state);
+    streams_ = std::move(streams);
+    return true;
+}
+
+double MediaFile::DurationSeconds() const {
+    if (!state_ || state_->probe.format->duration <= 0) return 0.0;
+    return double(state_->probe.format->duration) / AV_TIME_BASE;
+}
+
+int64_t MediaFile::SecondsToUnits(int i, int64_t num, int64_t den) const {
+    const MediaStreamInfo& s = streams_[size_t(i)];
+    // units = seconds x rate / scale, in 128-bit-safe steps for the sizes files carry.
+    return av_rescale_rnd(num, int64_t(s.rate), den * int64_t(s.scale), AV_ROUND_DOWN);
+}
+
+bool MediaFile::OpenVideo(int i) {
+    if (!state_ || i < 0 || i >= StreamCount() || streams_[size_t(i)].type != MediaStreamType::kVideo)
+        return false;
+    auto decoder = std::make_unique<StreamDecoder>();
+    if (!decoder->demuxer.Open(state_->path) || unsigned(i) >= decoder->demuxer.format->nb_streams)
+        return false;
+    decoder->index = i;
+    decoder->codec = OpenDecoder(decoder->demuxer.format->streams[i]);
+    if (!decoder->codec) return false;
+    for (unsigned k = 0; k < decoder->demuxer.format->nb_streams; ++k) {
+        if (int(k) != i) decoder->demuxer.format->streams[k]->discard = AVDISCARD_ALL;
+    }
+    state_->video = std::move(decoder);
+    state_->hasCurrent = state_->hasPending = false;
+    return true;
+}
+
+bool MediaFile::State::BuildDib(const AVFrame* frame) {
+    const int width = frame->width, height = frame->height;
+    if (width < 1 || height < 1 || width > kMaxFrameDimension || height > kMaxFrameDimension) return false;
+    int bits = 24;
+    switch (frame->format) {
+        case AV_PIX_FMT_PAL8:
+            bits = 8;
+            break;
+        case AV_PIX_FMT_RGB555LE:
+            bits = 16;
+            break;
+        case AV_PIX_FMT_BGRA:
+        case AV_PIX_FMT_BGR0:
+            bits = 32;
+            break;
+        default:
+            bits = 24;
+            break;
+    }
+    const int64_t rowBytes = DibRowBytes(width, bits);
+    const int paletteBytes = bits == 8 ? 256 * 4 : 0;
+    dib.assign(size_t(kDibInfoHeaderSize + paletteBytes + rowBytes * height), 0);
+    DibInfoHeader header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biBitCount = uint16_t(bits);
+    header.biSizeImage = uint32_t(rowBytes * height);
+    header.biClrUsed = bits == 8 ? 256 : 0;
+    WriteDibInfoHeader(header, dib.data());
+    uint8_t* pixels = dib.data() + kDibInfoHeaderSize + paletteBytes;
+    // DIB rows run bottom-up: row 0 of the picture goes last.
+    uint8_t* lastRow = pixels + rowBytes * (height - 1);
+    if (bits == 8) {
+        // The decoder's palette entries are 32-bit 0xAARRGGBB values; stored little-endian they are the
+        // blue, green, red, reserved bytes of a DIB palette.
+        for (int k = 0; k < 256; ++k) {
+            uint32_t argb;
+            std::memcpy(&argb, frame->data[1] + 4 * k, 4);
+            WriteLe32(dib.data() + kDibInfoHeaderSize + 4 * k, argb & 0x00FFFFFFu);
+        }
+    }
+    if (bits != 24 || frame->format == AV_PIX_FMT_BGR24) {
+        const size_t copy = size_t(width) * size_t(bits / 8);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(lastRow - rowBytes * y, frame->data[0] + int64_t(frame->linesize[0]) * y, copy);
+        return true;
+    }
+    scaler = sws_getCachedContext(scaler, width, height, AVPixelFormat(frame->format), width, height,
+                                  AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (scaler == nullptr) return false;
+    uint8_t* destination[4] = {lastRow, nullptr, nullptr, nullptr};
+    int destinationStride[4] = {-int(rowBytes), 0, 0, 0};
+    return sws_scale(scaler, frame->data, frame->linesize, 0, height, destination, destinationStride) ==
+           height;
+}
+
+MediaFile::FrameResult MediaFile::VideoFrameAt(int64_t position, bool firstWhenBefore, const uint8_t** dib,
+                                               size_t* dibSize) {
+    if (!state_ || !state_->video) return FrameResult::kFailed;
+    State& s = *state_;
+    StreamDecoder& video = *s.video;
+    const AVStream* stream = video.demuxer.format->streams[video.index];
+
+    if (video.fresh) {
+        // The first frame is always decoded from the start of the file, without a seek: some formats hand
+        // their palette to the decoder only with the first packet.
+        video.fresh = false;
+        if (video.Next(s.pending.get())) {
+            s.pendingStart = FrameStart(s.pending.get(),
+                                        stream->start_time != AV_NOPTS_VALUE ? stream->start_time - 1 : -1);
+            s.hasPending = true;
+            if (s.pendingStart <= position) {
+                std::swap(s.current, s.pending);
+                s.currentStart = s.pendingStart;
+                s.hasCurrent = true;
+                s.hasPending = false;
+            }
+        }
+    }
+    // Forward from the frame held when that is cheaper than a seek: it is at or before the position and no
+    // key frame lies between it and the position.
+    bool seek = !(s.hasCurrent && s.currentStart <= position);
+    if (!seek && !(s.hasPending && s.pendingStart > position)) {
+        const int key =
+            av_index_search_timestamp(const_cast<AVStream*>(stream), position, AVSEEK_FLAG_BACKWARD);
+        const AVIndexEntry* entry =
+            key >= 0 ? avformat_index_get_entry(const_cast<AVStream*>(stream), key) : nullptr;
+        if (entry != nullptr && entry->timestamp > (s.hasPending ? s.pendingStart : s.currentStart))
+            seek = true;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (seek) {
+            // The second attempt starts from the very beginning, for files whose key-frame index points past
+            // the frame asked for.
+            video.Rewind(attempt == 0 ? position : std::numeric_limits<int64_t>::min());
+            s.hasCurrent = s.hasPending = false;
+        }
+        for (;;) {
+            if (!s.hasPending) {
+                if (!video.Next(s.pending.get())) break;
+                s.pendingStart = FrameStart(s.pending.get(), s.hasCurrent ? s.currentStart : position - 1);
+                s.hasPending = true;
+            }
+            if (s.pendingStart > position) break;
+            std::swap(s.current, s.pending);
+            s.currentStart = s.pendingStart;
+            s.hasCurrent = true;
+            s.hasPending = false;
+            av_frame_unref(s.pending.get());
+        }
+        if (s.hasCurrent || !seek || attempt == 1) break;
+        seek = true;  // nothing at or before the position after a key-frame seek: try from the start
+    }
+    const AVFrame* shown = s.hasCurrent ? s.current.get() : nullptr;
+    if (shown == nullptr) {
+        if (!s.hasPending) return FrameResult::kFailed;
+        if (!firstWhenBefore) return FrameResult::kBeforeFirst;
+        shown = s.pending.get();
+    }
+    if (!s.BuildDib(shown)) return FrameResult::kFailed;
+    *dib = s.dib.data();
+    *dibSize = s.dib.size();
+    return FrameResult::kOk;
+}
+
+int MediaFile::VideoSeekCount() const { return state_ && state_->video ? state_->video->seeks : 0; }
+
+bool MediaFile::OpenAudio(int i, bool pcm) {
+    if (!state_ || i < 0 || i >= StreamCount() || streams_[size_t(i)].type != MediaStreamType::kAudio)
+        return false;
+    State& s = *state_;
+    auto decoder = std::make_unique<StreamDecoder>();
+    if (!decoder->demuxer.Open(s.path) || unsigned(i) >= decoder->demuxer.format->nb_streams) return false;
+    decoder->index = i;
+    for (unsigned k = 0; k < decoder->demuxer.format->nb_streams; ++k) {
+        if (int(k) != i) decoder->demuxer.format->streams[k]->discard = AVDISCARD_ALL;
+    }
+    const AVCodecParameters* p = decoder->demuxer.format->streams[i]->codecpar;
+    swr_free(&s.resampler);
+    if (pcm) {
+        decoder->codec = OpenDecoder(decoder->demuxer.format->streams[i]);
+        if (!decoder->codec) return false;
+        AVCodecContext* c = decoder->codec.get();
+        if (c->ch_layout.nb_channels < 1 || c->sample_rate < 1) return false;
+        if (swr_alloc_set_opts2(&s.resampler, &c->ch_layout, AV_SAMPLE_FMT_S16, c->sample_rate, &c->ch_layout,
+                                c->sample_fmt, c->sample_rate, 0, nullptr) < 0 ||
+            swr_init(s.resampler) < 0)
+            return false;
+        s.chunkSampleBytes = 2 * c->ch_layout.nb_channels;
+    } else {
+        s.chunkSampleBytes = std::max(p->block_align, 1);
+    }
+    s.audio = std::move(decoder);
+    s.audioPcm = pcm;
+    s.chunkStart = -1;
+    s.chunkSamples = 0;
+    s.nextChunkStart = 0;
+    return true;
+}
+
+bool MediaFile::State::NextAudioChunk() {
+    StreamDecoder& a = *audio;
+    if (!audioPcm) {
+        // Source samples: the stream's packets as stored, placed by their time stamps.
+        for (;;) {
+            if (av_read_frame(a.demuxer.format, a.packet.get()) < 0) return false;
+            if (a.packet->stream_index != a.index || a.packet->size <= 0) {
+                av_packet_unref(a.packet.get());
+                continue;
+            }
+            chunkStart = a.packet->pts != AV_NOPTS_VALUE ? a.packet->pts : nextChunkStart;
+            chunkSamples = a.packet->size / chunkSampleBytes;
+            chunk.assign(a.packet->data, a.packet->data + chunkSamples * chunkSampleBytes);
+            av_packet_unref(a.packet.get());
+            nextChunkStart = chunkStart + chunkSamples;
+            if (chunkSamples > 0) return true;
+        }
+    }
+    // PCM: decoded frames converted to 16 bits, numbered from the stream's first sample.
+    for (;;) {
+        const bool got = a.Next(audioFrame.get());
+        const int inSamples = got ? audioFrame->nb_samples : 0;
+        const int outCapacity = swr_get_out_samples(resampler, inSamples);
+        if (outCapacity <= 0 && !got) return false;
+        chunk.resize(size_t(std::max(outCapacity, 1)) * size_t(chunkSampleBytes));
+        uint8_t* out[1] = {chunk.data()};
+        const int converted =
+            swr_convert(resampler, out, std::max(outCapacity, 1),
+                        got ? const_cast<const uint8_t**>(audioFrame->extended_data) : nullptr, inSamples);
+        av_frame_unref(audioFrame.get());
+        if (converted < 0) return false;
+        if (converted == 0) {
+            if (!got) return false;
+            continue;
+        }
+        chunkStart = nextChunkStart;
+        chunkSamples = converted;
+        nextChunkStart += converted;
+        return true;
+    }
+}
+
+int64_t MediaFile::ReadAudio(int64_t first, int64_t count, int sampleBytes, uint8_t* buffer,
+                             int64_t bufferBytes) {
+    if (!state_ || !state_->audio || sampleBytes != state_->chunkSampleBytes || first < 0) return -1;
+    State& s = *state_;
+    if (s.chunkStart < 0 || first < s.chunkStart) {
+        // Backwards (or the first read): start again from the beginning of the stream.
+        s.audio->Rewind(std::numeric_limits<int64_t>::min());
+        if (s.resampler != nullptr) swr_init(s.resampler);
+        s.chunkStart = -1;
+        s.chunkSamples = 0;
+        s.nextChunkStart = 0;
+        if (!s.NextAudioChunk()) return 0;
+    }
+    int64_t copied = 0;
+    const int64_t room = bufferBytes / sampleBytes;
+    const int64_t wanted = count > 0 ? std::min(count, room) : room;
+    while (copied < wanted) {
+        while (s.chunkStart + s.chunkSamples <= first) {
+            if (!s.NextAudioChunk()) return copied;
+        }
+        if (first < s.chunkStart) {
+            // A gap between stored chunks: silence is not invented, the read ends here.
+            return copied;
+        }
+        const int64_t offset = first - s.chunkStart;
+        const int64_t n = std::min(wanted - copied, s.chunkSamples - offset);
+        std::memcpy(buffer + copied * sampleBytes, s.chunk.data() + offset * sampleBytes,
+                    size_t(n * sampleBytes));
+        copied += n;
+        first += n;
+    }
+    return copied;
+}
+
+}  // namespace vodrel

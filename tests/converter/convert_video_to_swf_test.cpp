@@ -1,0 +1,241 @@
+// The converter end to end: videos made by ffmpeg at test time, converted by the vodrel program or the
+// driver, and the movies read back by ffmpeg's SWF demuxer and by a header reader of the test's own.
+#include "converter/convert_video_to_swf.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "converter/swf_tags.h"
+#include "video_fixtures.h"
+
+namespace vodrel {
+namespace {
+
+const std::string kVodrel = std::string(ORVANE_BIN_DIR) + "/vodrel";
+
+struct SwfHeader {
+    int version = 0;
+    uint32_t fileLength = 0;
+    int64_t xmax = 0, ymax = 0;
+    int rate = 0;
+    int frameCount = 0;
+};
+
+// Reads the header of an SWF file bit by bit, as the format describes it.
+SwfHeader ReadSwfHeader(const std::vector<uint8_t>& file) {
+    SwfHeader h;
+    if (file.size() < 21 || file[0] != 'F' || file[1] != 'W' || file[2] != 'S') return h;
+    h.version = file[3];
+    h.fileLength = file[4] | (file[5] << 8) | (file[6] << 16) | (uint32_t(file[7]) << 24);
+    size_t bit = 64;
+    auto bits = [&file, &bit](int n) {
+        int64_t v = 0;
+        for (int i = 0; i < n; ++i, ++bit) v = (v << 1) | ((file[bit / 8] >> (7 - bit % 8)) & 1);
+        return v;
+    };
+    const int nbits = int(bits(5));
+    bits(nbits);
+    h.xmax = bits(nbits);
+    bits(nbits);
+    h.ymax = bits(nbits);
+    const size_t next = (bit + 7) / 8;
+    h.rate = file[next + 1];
+    h.frameCount = file[next + 2] | (file[next + 3] << 8);
+    return h;
+}
+
+std::vector<int> Expected(int outputFrames, const std::function<int(int)>& sourceFrame) {
+    std::vector<int> v;
+    for (int i = 0; i < outputFrames; ++i) v.push_back(sourceFrame(i));
+    return v;
+}
+
+using ConverterProgram = ScratchFolderTest;
+
+TEST_F(ConverterProgram, CinepakAviGivesOneFrameForEachEighthOfASecond) {
+    MakeStripeVideo("clip.avi", 280, 60, "25", 100, {"-c:v", "cinepak", "-pix_fmt", "rgb24"});
+    ASSERT_EQ(RunProgram({kVodrel, "clip.avi"}), 0);
+    EXPECT_EQ(ReadSwfHeader(ReadBytes("Sample.swf")).frameCount, 32);
+    // Output frame i shows the source frame at i / 8 seconds: 0, 3, 6, 9, 12, 15, 18, 21, 25, ...
+    EXPECT_EQ(SwfStripeNumbers("Sample.swf", 280, 60), Expected(32, [](int i) { return i * 25 / 8; }));
+}
+
+TEST_F(ConverterProgram, UncompressedAviAtEightFramesPerSecondKeepsEveryFrame) {
+    MakeStripeVideo("clip.AVI", 320, 240, "8", 12, {"-c:v", "rawvideo", "-pix_fmt", "bgr24"});
+    ASSERT_EQ(RunProgram({kVodrel, "clip.AVI", "ignored-argument"}), 0);
+    const std::vector<uint8_t> file = ReadBytes("Sample.swf");
+    const SwfHeader h = ReadSwfHeader(file);
+    EXPECT_EQ(h.version, 4);
+    EXPECT_EQ(h.fileLength, file.size());
+    EXPECT_EQ(h.xmax, 6400);
+    EXPECT_EQ(h.ymax, 4800);
+    EXPECT_EQ(h.rate, 8);
+    EXPECT_EQ(h.frameCount, 12);
+    EXPECT_EQ(SwfStripeNumbers("Sample.swf", 320, 240), Expected(12, [](int i) { return i; }));
+}
+
+TEST_F(ConverterProgram, QuickTimeMovieIsSampledTenTimesASecond) {
+    // Three seconds at 25 frames per second: 30 samples, 24 output frames; output frame i takes sample
+    // trunc(i x 1.25), the picture at that many tenths of a second.
+    MakeStripeVideo("clip.mov", 320, 240, "25", 75, {"-c:v", "qtrle"});
+    ASSERT_EQ(RunProgram({kVodrel, "clip.mov"}), 0);
+    EXPECT_EQ(SwfStripeNumbers("Sample.swf", 320, 240),
+              Expected(24, [](int i) { return (i * 5 / 4) * 25 / 10; }));
+}
+
+TEST_F(ConverterProgram, FramesWiderThanTheFixedHeaderFieldsStillMakeAValidMovie) {
+    MakeStripeVideo("wide.avi", 1000, 880, "8", 3, {"-c:v", "rawvideo", "-pix_fmt", "bgr24"});
+    ASSERT_EQ(RunProgram({kVodrel, "wide.avi"}), 0);
+    const std::vector<uint8_t> file = ReadBytes("Sample.swf");
+    const SwfHeader h = ReadSwfHeader(file);
+    EXPECT_EQ(h.xmax, 20000);
+    EXPECT_EQ(h.ymax, 17600);
+    EXPECT_EQ(h.frameCount, 3);
+    EXPECT_EQ(h.fileLength, file.size());
+    EXPECT_EQ(SwfStripeNumbers("Sample.swf", 1000, 880), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(ConverterProgram, WritesNothingAndFailsForWhatItCannotConvert) {
+    {
+        std::ofstream text("notes.avi");
+        text << "not a video\n";
+    }
+    std::ofstream("empty.mov").close();
+    MakeStripeVideo("clip.mpeg", 64, 48, "25", 2, {"-c:v", "mpeg1video"});
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{kVodrel}, "Vodrel: No video file given."},
+        {{kVodrel, ""}, "Vodrel: No video file given."},
+        {{kVodrel, "notes.avi"}, "Vodrel: Cannot open notes.avi"},
+        {{kVodrel, "empty.mov"}, "Vodrel: Cannot open empty.mov"},
+        {{kVodrel, "missing.avi"}, "Vodrel: Cannot open missing.avi"},
+        {{kVodrel, "clip.mpeg"}, "Vodrel: Unsupported video file type: clip.mpeg"},
+        {{kVodrel, "clip.qt"}, "Vodrel: Unsupported video file type: clip.qt"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunProgram(c.args, "messages.txt"), 1) << c.message;
+        const std::vector<uint8_t> out = ReadBytes("messages.txt");
+        EXPECT_EQ(std::string(out.begin(), out.end()).rfind(c.message, 0), 0u) << c.message;
+        EXPECT_FALSE(FileExists("Sample.swf")) << c.message;
+    }
+}
+
+TEST_F(ConverterProgram, AMovieThatCannotBeWrittenIsAFailure) {
+    MakeStripeVideo("clip.avi", 64, 48, "8", 2, {"-c:v", "rawvideo", "-pix_fmt", "bgr24"});
+    ASSERT_EQ(mkdir("Sample.swf", 0755), 0);  // the name is taken by a folder
+    EXPECT_EQ(RunProgram({kVodrel, "clip.avi"}, "messages.txt"), 1);
+    const std::vector<uint8_t> out = ReadBytes("messages.txt");
+    EXPECT_EQ(std::string(out.begin(), out.end()), "Vodrel: Cannot write Sample.swf\n");
+}
+
+// A reader whose frames carry the stripe pattern of their index, with failures on demand.
+class StubReader : public FrameReader {
+  public:
+    StubReader(int frames, float rate, int width, int height) : rate_(rate), width_(width), height_(height) {
+        FrameCount = frames;
+        IsOpen = true;
+    }
+    std::set<int> failing;
+    int sizeResult = 0;
+    int rateResult = 0;
+
+    int Open(int, const std::string&) override { return 0; }
+    int ReadFrame(FrameBuffer* out, int index, int) override {
+        if (failing.count(index) != 0) return kReaderFrameUnavailable;
+        if (!out->Allocate(width_, height_)) return kReaderOutOfMemory;
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                const int k = x / kStripeWidth;
+                std::fill_n(&out->pixels[size_t(y) * out->stride + 3 * x], 3,
+                            uint8_t((index >> k) & 1 ? 235 : 16));
+            }
+        }
+        return 0;
+    }
+    int GetSize(int size[2]) override {
+        size[0] = width_;
+        size[1] = height_;
+        return sizeResult;
+    }
+    int GetFrameByteSize() override { return 0; }
+    int GetVideoDescription(std::string*) override { return 0; }
+    int GetAudioDescription(std::string*) override { return kReaderNoAudio; }
+    int GetDuration(double*) override { return 0; }
+    int GetBitsPerPixel() override { return 24; }
+    int GetFrameRate(float* rate) override {
+        *rate = rate_;
+        return rateResult;
+    }
+
+  private:
+    float rate_;
+    int width_, height_;
+};
+
+using ConverterDriver = ScratchFolderTest;
+
+TEST_F(ConverterDriver, UnusableSizesAndFrameRatesWriteNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float rate;
+        int rateResult, sizeResult, width;
+        std::string message;
+    } cases[] = {
+        {0.0f, 0, 0, 160, "Vodrel: Invalid frame rate in clip.avi"},
+        {-8.0f, 0, 0, 160, "Vodrel: Invalid frame rate in clip.avi"},
+        {nan, 0, 0, 160, "Vodrel: Invalid frame rate in clip.avi"},
+        {inf, 0, 0, 160, "Vodrel: Invalid frame rate in clip.avi"},
+        {8.0f, kReaderNotOpen, 0, 160, "Vodrel: Invalid frame rate in clip.avi (error -501)"},
+        {8.0f, 0, kReaderNotOpen, 160, "Vodrel: Cannot take the frame size of clip.avi (error -501)"},
+        {8.0f, 0, 0, kMaxFrameDimension + 1, "Vodrel: Cannot take the frame size of clip.avi"},
+    };
+    for (const auto& c : cases) {
+        StubReader reader(10, c.rate, c.width, 120);
+        reader.rateResult = c.rateResult;
+        reader.sizeResult = c.sizeResult;
+        std::vector<std::string> lines;
+        EXPECT_EQ(
+            ConvertFramesToSwf(&reader, "clip.avi", [&lines](const std::string& l) { lines.push_back(l); }),
+            1);
+        EXPECT_EQ(lines, std::vector<std::string>{c.message});
+        EXPECT_FALSE(FileExists("Sample.swf"));
+    }
+}
+
+TEST_F(ConverterDriver, UnreadableFramesNeverShowAPictureFromAnEarlierRun) {
+    // A stale scratch JPEG of another picture lies in the folder.
+    StubReader other(1, 8.0f, 160, 120);
+    ASSERT_EQ(ConvertFramesToSwf(&other, "other.avi", [](const std::string&) {}), 0);
+    ASSERT_TRUE(FileExists(kScratchJpegName));
+    std::remove(kMovieFileName);
+
+    StubReader reader(6, 8.0f, 160, 120);
+    reader.failing = {0, 3, 4};
+    std::vector<std::string> lines;
+    ASSERT_EQ(ConvertFramesToSwf(&reader, "clip.avi", [&lines](const std::string& l) { lines.push_back(l); }),
+              0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Vodrel: Cannot read frame 0 (error -510)",
+                                               "Vodrel: Cannot read frame 3 (error -510)",
+                                               "Vodrel: Cannot read frame 4 (error -510)"}));
+    EXPECT_EQ(ReadSwfHeader(ReadBytes(kMovieFileName)).frameCount, 6);
+    // Frame 0 has no picture (nothing of this run to show); frames 3 and 4 repeat frame 2's picture.
+    EXPECT_EQ(SwfStripeNumbers(kMovieFileName, 160, 120), (std::vector<int>{1, 2, 2, 2, 5}));
+}
+
+TEST_F(ConverterDriver, LongVideosAreCutAtTheMovieFrameLimit) {
+    StubReader reader(kMaxMovieFrames + 100, 8.0f, 8, 8);
+    std::vector<std::string> lines;
+    ASSERT_EQ(ConvertFramesToSwf(&reader, "long.avi", [&lines](const std::string& l) { lines.push_back(l); }),
+              0);
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "Vodrel: Warning! Only the first 32767 frames of long.avi are converted."});
+    EXPECT_EQ(ReadSwfHeader(ReadBytes(kMovieFileName)).frameCount, kMaxMovieFrames);
+}
+
+}  // namespace
+}  // namespace vodrel

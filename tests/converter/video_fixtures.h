@@ -1,0 +1,116 @@
+// Test helpers: programs started with an argument list (never through a shell), videos made at test time
+// by the ffmpeg command-line tool, and movies read back by ffmpeg's own SWF demuxer.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace vodrel {
+
+// Runs `args` (args[0] found on PATH), its output to `outputFile` (both streams); returns the exit status,
+// or -1 when it could not be started or did not exit normally.
+inline int RunProgram(const std::vector<std::string>& args, const std::string& outputFile = "/dev/null") {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+inline std::vector<uint8_t> ReadBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool FileExists(const std::string& name) {
+    struct stat s;
+    return stat(name.c_str(), &s) == 0;
+}
+
+// Stripe width of the frame-index pattern: stripe k (from the left) is white when bit k of the frame
+// number is set.  Wide flat stripes survive Cinepak and JPEG.
+constexpr int kStripeWidth = 40;
+
+// The ffmpeg source of the frame-index pattern at width x height and `rate` frames per second.
+inline std::string StripeSource(int width, int height, const std::string& rate) {
+    return "nullsrc=size=" + std::to_string(width) + "x" + std::to_string(height) + ":rate=" + rate +
+           ",format=gray,geq=lum='if(bitand(N,pow(2,trunc(X/" + std::to_string(kStripeWidth) + "))),235,16)'";
+}
+
+// Makes `file` with ffmpeg: the stripe pattern, `frames` frames, then `encode` (codec options).
+inline void MakeStripeVideo(const std::string& file, int width, int height, const std::string& rate,
+                            int frames, const std::vector<std::string>& encode) {
+    std::vector<std::string> args = {"ffmpeg",    "-v",
+                                     "error",     "-y",
+                                     "-f",        "lavfi",
+                                     "-i",        StripeSource(width, height, rate),
+                                     "-frames:v", std::to_string(frames)};
+    args.insert(args.end(), encode.begin(), encode.end());
+    args.push_back(file);
+    ASSERT_EQ(RunProgram(args), 0) << "ffmpeg could not make " << file;
+}
+
+// Reads the frame number back from a top-down grey picture of the stripe pattern.
+inline int StripeNumber(const uint8_t* grey, int width, int height) {
+    int n = 0;
+    for (int k = 0; (k + 1) * kStripeWidth <= width && k < 16; ++k) {
+        if (grey[size_t(height / 2) * width + k * kStripeWidth + kStripeWidth / 2] > 128) n |= 1 << k;
+    }
+    return n;
+}
+
+// Decodes every picture of an SWF movie with ffmpeg's SWF demuxer and reads their stripe numbers.
+inline std::vector<int> SwfStripeNumbers(const std::string& movie, int width, int height) {
+    const std::string raw = movie + ".grey";
+    std::vector<int> numbers;
+    EXPECT_EQ(RunProgram({"ffmpeg", "-v", "error", "-y", "-i", movie, "-f", "rawvideo", "-pix_fmt", "gray",
+                          "-fps_mode", "passthrough", raw}),
+              0);
+    const std::vector<uint8_t> grey = ReadBytes(raw);
+    const size_t frameBytes = size_t(width) * height;
+    for (size_t offset = 0; offset + frameBytes <= grey.size(); offset += frameBytes)
+        numbers.push_back(StripeNumber(grey.data() + offset, width, height));
+    return numbers;
+}
+
+// Runs a test in a folder of its own (named after the test) under the test program's working folder.
+class ScratchFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        home_ = cwd;
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string folder = std::string(info->test_suite_name()) + "." + info->name();
+        RunProgram({"rm", "-rf", folder});
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+    }
+    void TearDown() override { ASSERT_EQ(chdir(home_.c_str()), 0); }
+
+  private:
+    std::string home_;
+};
+
+}  // namespace vodrel
