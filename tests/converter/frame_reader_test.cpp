@@ -8,6 +8,7 @@
 
 #include "converter/avi_reader.h"
 #include "converter/dib_header.h"
+#include "converter/mpeg_reader.h"
 #include "converter/quicktime_reader.h"
 #include "converter/reader_factory.h"
 
@@ -149,7 +150,7 @@ TEST(CreateFrameReader, ChoosesByTheLastThreeCharactersWithoutCase) {
     for (const char* path : {"movie.MOV", "dir.avi/x.mov"}) {
         EXPECT_NE(dynamic_cast<QuickTimeReader*>(CreateFrameReader(path).get()), nullptr) << path;
     }
-    EXPECT_NE(CreateFrameReader("a.Mpg"), nullptr);
+    EXPECT_NE(dynamic_cast<MpegReader*>(CreateFrameReader("a.Mpg").get()), nullptr);
     for (const char* path : {"", "clip.mpeg", "clip.qt", "av", "clip.avi ", "clip.mp4"}) {
         EXPECT_EQ(CreateFrameReader(path), nullptr) << path;
     }
