@@ -1,0 +1,183 @@
+#pragma once
+// The base of every control: a named node of a form's control tree with the properties every kind shares
+// (caption, hint, visibility, enabled state, bounds, alignment) and a change signal for the front end.
+//
+// Controls are plain objects owned by their form (as members of the form or of one of its sections). A control
+// registers itself with its parent container when it is constructed, so declaration order is display order.
+// Setting a property from code behaves as the user's change would: value handlers run only when the value
+// really changes. The front end (the Qt widgets) observes each control through `SetObserver` and mirrors it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+class Container;
+
+// A control's event handler (OnClick, OnChange ...). An empty handler does nothing.
+using EventHandler = std::function<void()>;
+
+// What changed on a control, for the front end: its value (checked, position, text...), its look (caption, hint,
+// visibility, enabled state, bounds, colours) or its content (item lists, lines, cells, pictures).
+enum class ControlChange { Value, Look, Content };
+
+// The kinds the front end builds widgets for.
+enum class ControlKind {
+    Panel,
+    HeaderSection,
+    Form,
+    Label,
+    Button,
+    SpeedButton,
+    CheckBox,
+    RadioButton,
+    TrackBar,
+    Edit,
+    LabeledEdit,
+    ComboBox,
+    Memo,
+    StringGrid,
+    Image,
+    ColorSwatch,
+    GlPanel,
+    Timer,
+    PopupMenu,
+    MenuItem,
+};
+
+// How a control is placed inside its parent: docked to one side, filling the rest, or in the parent's flow.
+enum class Align { None, Top, Bottom, Left, Right, Client };
+
+// Modifier keys and mouse buttons held during an input event.
+enum ShiftFlag : unsigned { kShift = 1, kCtrl = 2, kAlt = 4, kLeftButton = 8, kRightButton = 16, kMiddleButton = 32 };
+
+enum class MouseButton { Left, Right, Middle };
+
+// A mouse event in the control's own pixel coordinates (origin at the top-left corner).
+struct MouseEvent {
+    MouseButton button = MouseButton::Left;
+    unsigned shift = 0;  // ShiftFlag bits
+    int x = 0;
+    int y = 0;
+};
+using MouseHandler = std::function<void(const MouseEvent&)>;
+
+class Control {
+public:
+    // Registers the control as the last child of `parent` (none for a form). `name` is the control's name in
+    // the program ("ShowCablesCheckBox"); `caption` its visible text.
+    Control(Container* parent, std::string name, std::string caption = {});
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    virtual ControlKind Kind() const = 0;
+
+    const std::string& Name() const { return name_; }
+    Container* Parent() const { return parent_; }
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& hint);
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // True when this control and every container above it is visible.
+    bool Showing() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    Align Alignment() const { return align_; }
+    void SetAlign(Align align);
+
+    // Bounds in pixels relative to the parent. The front end reports the real size after layout through
+    // `UpdateBoundsFromToolkit`; code may ask for a size with the setters (the layout may override it).
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetLeft(int v);
+    void SetTop(int v);
+    void SetWidth(int v);
+    void SetHeight(int v);
+    void UpdateBoundsFromToolkit(int left, int top, int width, int height);
+
+    // Double buffering is a drawing hint only; kept so code can set it as the window expects.
+    bool DoubleBuffered() const { return double_buffered_; }
+    void SetDoubleBuffered(bool v) { double_buffered_ = v; }
+
+    // The front end's observer: called after every change made to the control (from code or from the user).
+    using Observer = std::function<void(Control&, ControlChange)>;
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
+
+protected:
+    void Notify(ControlChange change);
+    // Runs after Visible has changed (forms use it for their show and hide events).
+    virtual void VisibilityChanged() {}
+
+private:
+    Container* parent_;
+    std::string name_;
+    std::string caption_;
+    std::string hint_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool double_buffered_ = false;
+    Align align_ = Align::None;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    Observer observer_;
+};
+
+// How a container places its children that have no alignment of their own.
+enum class Flow {
+    Column,   // top to bottom
+    Row,      // left to right
+    Overlay,  // all children on top of each other, filling the container (the last one on top)
+};
+
+// A control that holds other controls, in the order they were created.
+class Container : public Control {
+public:
+    using Control::Control;
+    const std::vector<Control*>& Children() const { return children_; }
+    Flow ChildFlow() const { return flow_; }
+    void SetChildFlow(Flow flow) { flow_ = flow; }
+
+    // Finds a descendant by name (depth first); null when there is none.
+    Control* FindControl(const std::string& name) const;
+
+private:
+    friend class Control;
+    void AddChild(Control* child) { children_.push_back(child); }
+    void RemoveChild(Control* child);
+    std::vector<Control*> children_;
+    Flow flow_ = Flow::Column;
+};
+
+// A plain panel: a container with an optional caption.
+class Panel : public Container {
+public:
+    using Container::Container;
+    ControlKind Kind() const override { return ControlKind::Panel; }
+};
+
+// A static text; its font colour is a Windows colour (red in the low byte).
+class Label : public Control {
+public:
+    using Control::Control;
+    ControlKind Kind() const override { return ControlKind::Label; }
+    unsigned FontColor() const { return font_color_; }
+    void SetFontColor(unsigned color);
+    EventHandler OnClick;
+    void Click();
+
+private:
+    unsigned font_color_ = 0;
+};
+
+}  // namespace orvane

@@ -1,0 +1,104 @@
+#pragma once
+// What the windows need from the desktop, behind one interface: message boxes, file and colour dialogs, the
+// clipboard, cursors, the skin, opening a document with its program, starting a process, and letting pending
+// events run.  The Qt front end implements it; tests use `RecordingServices`, which records every call and
+// answers from scripted replies.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageResult { Ok, Cancel, Yes, No };
+enum class MessageIcon { None, Information, Warning, Error, Question };
+
+struct FileDialogOptions {
+    std::string title;
+    // Filter pairs in the form "Bitmap files (*.bmp)|*.bmp|All files (*)|*".
+    std::string filter;
+    std::string initial_dir;
+    std::string file_name;
+};
+
+struct ProcessOptions {
+    std::string working_dir;  // empty: the current folder
+    bool hidden = true;       // no window of its own
+};
+
+// Cursor slots: 0 is the default arrow, 1..4 the cursors loaded at start (pick, point, drag, zoom), -1 the
+// hourglass.
+constexpr int kCursorDefault = 0;
+constexpr int kCursorHourglass = -1;
+
+class DesktopServices {
+public:
+    virtual ~DesktopServices() = default;
+
+    // Shows a modal message box and returns the button pressed.
+    virtual MessageResult MessageBox(const std::string& text, const std::string& caption,
+                                     MessageButtons buttons = MessageButtons::Ok,
+                                     MessageIcon icon = MessageIcon::None) = 0;
+    // File dialogs: the chosen path, or the empty text when the user cancelled.
+    virtual std::string OpenFileDialog(const FileDialogOptions& options) = 0;
+    virtual std::string SaveFileDialog(const FileDialogOptions& options) = 0;
+    // Colour dialog starting at `color` (a Windows colour value); true and the new colour when confirmed.
+    virtual bool ChooseColor(unsigned& color) = 0;
+
+    // The clipboard's text (empty when it holds none), and setting it.
+    virtual std::string ClipboardText() = 0;
+    virtual void SetClipboardText(const std::string& text) = 0;
+
+    // Loads the cursor image at `path` into cursor slot `slot` (1..4); false when the file cannot be loaded.
+    virtual bool LoadCursor(int slot, const std::string& path) = 0;
+    // Shows the hourglass over the whole application while `busy` (nestable), for long operations.
+    virtual void SetBusyCursor(bool busy) = 0;
+
+    // Applies a skin (a style sheet file) to every window; false with `error` set when it cannot be read.
+    virtual bool ApplySkin(const std::string& path, std::string& error) = 0;
+
+    // Opens a document with the desktop's program for it; false when that failed.
+    virtual bool ShellOpen(const std::string& path) = 0;
+    // Starts `program` with an argument list (never through a shell) and waits until it ends, without letting
+    // events run.  Returns its exit code, or -1 when it could not be started or crashed.
+    virtual int RunProcessAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                                  const ProcessOptions& options) = 0;
+    // Lets the events that are waiting run once (repaints, input), then returns.
+    virtual void ProcessPendingEvents() = 0;
+};
+
+// Records every call as one text line in `calls` and answers from the queued replies (defaults when empty):
+// message boxes answer Ok, dialogs cancel, colours are refused, processes exit with `process_exit_code`.
+class RecordingServices : public DesktopServices {
+public:
+    MessageResult MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
+                             MessageIcon icon) override;
+    std::string OpenFileDialog(const FileDialogOptions& options) override;
+    std::string SaveFileDialog(const FileDialogOptions& options) override;
+    bool ChooseColor(unsigned& color) override;
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& text) override;
+    bool LoadCursor(int slot, const std::string& path) override;
+    void SetBusyCursor(bool busy) override;
+    bool ApplySkin(const std::string& path, std::string& error) override;
+    bool ShellOpen(const std::string& path) override;
+    int RunProcessAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                          const ProcessOptions& options) override;
+    void ProcessPendingEvents() override;
+
+    std::vector<std::string> calls;
+    std::vector<std::string> message_boxes;  // the texts of the message boxes shown, in order
+    std::deque<MessageResult> message_replies;
+    std::deque<std::string> file_replies;
+    std::deque<unsigned> color_replies;
+    std::string clipboard;
+    int process_exit_code = 0;
+    int pending_event_runs = 0;
+    int busy_depth = 0;
+};
+
+// True when `path` names a readable regular file.
+bool FileIsReadable(const std::string& path);
+
+}  // namespace orvane
