@@ -49,6 +49,7 @@ void Form::VisibilityChanged() {
     } else {
         if (OnHide) OnHide();
     }
+    for (auto& listener : visibility_listeners_) listener();
 }
 
 void GlPanel::SetCursorSlot(int slot) {

@@ -3,6 +3,7 @@
 // and the non-visual parts of a form: timers and pop-up menus.
 
 #include <string>
+#include <vector>
 
 #include "controls/control.h"
 
@@ -42,6 +43,9 @@ public:
     void SetStayOnTop(bool v) { stay_on_top_ = v; }
     bool ToolWindow() const { return tool_window_; }
     void SetToolWindow(bool v) { tool_window_ = v; }
+    // A borderless window has no title bar or frame (splash windows).
+    bool Borderless() const { return borderless_; }
+    void SetBorderless(bool v) { borderless_ = v; }
     // Client size the window asks for when it is first shown (the layout may grow it).
     int ClientWidth() const { return client_width_; }
     int ClientHeight() const { return client_height_; }
@@ -50,6 +54,10 @@ public:
     // Called by the front end after the window was resized by the user or the layout: records the bounds and
     // runs OnResize when the size changed.
     void ResizedByToolkit(int left, int top, int width, int height);
+
+    // Other parts of the program that follow the window's visibility (toggle buttons); they run after
+    // OnShow or OnHide.
+    void AddVisibilityListener(EventHandler listener) { visibility_listeners_.push_back(std::move(listener)); }
 
     EventHandler OnShow;  // every time the window becomes visible
     EventHandler OnHide;  // every time the window becomes hidden (closed, or hidden from code)
@@ -63,6 +71,8 @@ private:
     WindowState state_ = WindowState::Normal;
     bool stay_on_top_ = false;
     bool tool_window_ = false;
+    bool borderless_ = false;
+    std::vector<EventHandler> visibility_listeners_;
     int client_width_ = 0, client_height_ = 0;
 };
 

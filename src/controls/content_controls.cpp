@@ -133,9 +133,16 @@ void StringGrid::ClickCellByUser(int col, int row) {
     if (OnClick) OnClick();
 }
 
-void Image::SetPicture(Picture picture) {
+void Image::SetPicture(BmpImage picture) {
     picture_ = std::move(picture);
     Notify(ControlChange::Content);
+}
+
+bool Image::LoadFromFile(const std::string& path, std::string& error) {
+    BmpImage picture;
+    if (!ReadBmpFile(path, picture, error)) return false;
+    SetPicture(std::move(picture));
+    return true;
 }
 
 void Image::Click() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/control.h"
+#include "platform/bmp.h"
 
 namespace orvane {
 
@@ -93,30 +94,24 @@ private:
     std::vector<std::string> cells_;  // row-major
 };
 
-// An RGB picture, rows top to bottom, 3 bytes per pixel (red, green, blue).
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-    bool Empty() const { return width <= 0 || height <= 0; }
-    // Red, green and blue of pixel (x, y); x and y must lie inside the picture.
-    const std::uint8_t* Pixel(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
 class Image : public Control {
 public:
     using Control::Control;
     ControlKind Kind() const override { return ControlKind::Image; }
-    const Picture& GetPicture() const { return picture_; }
-    void SetPicture(Picture picture);
-    void ClearPicture() { SetPicture(Picture{}); }
+    // The picture shown (rows top first, RGBA).
+    const BmpImage& Picture() const { return picture_; }
+    void SetPicture(BmpImage picture);
+    void ClearPicture() { SetPicture(BmpImage{}); }
+    // Loads a BMP file into the picture.  On failure returns false with a reason in `error` and keeps the
+    // picture it had.
+    bool LoadFromFile(const std::string& path, std::string& error);
     bool Stretch() const { return stretch_; }
     void SetStretch(bool v) { stretch_ = v; }
     EventHandler OnClick;
     void Click();
 
 private:
-    Picture picture_;
+    BmpImage picture_;
     bool stretch_ = true;
 };
 

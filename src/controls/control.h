@@ -147,6 +147,9 @@ public:
     const std::vector<Control*>& Children() const { return children_; }
     Flow ChildFlow() const { return flow_; }
     void SetChildFlow(Flow flow) { flow_ = flow; }
+    // A scrollable container shows scroll bars when its children do not fit.
+    bool Scrollable() const { return scrollable_; }
+    void SetScrollable(bool v) { scrollable_ = v; }
 
     // Finds a descendant by name (depth first); null when there is none.
     Control* FindControl(const std::string& name) const;
@@ -157,6 +160,7 @@ private:
     void RemoveChild(Control* child);
     std::vector<Control*> children_;
     Flow flow_ = Flow::Column;
+    bool scrollable_ = false;
 };
 
 // A plain panel: a container with an optional caption.

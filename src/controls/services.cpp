@@ -57,7 +57,7 @@ void RecordingServices::SetClipboardText(const std::string& text) {
     clipboard = text;
 }
 
-bool RecordingServices::LoadCursor(int slot, const std::string& path) {
+bool RecordingServices::LoadCursor(int slot, const std::string& path, int, int) {
     calls.push_back("LoadCursor " + std::to_string(slot) + " " + path);
     return FileIsReadable(path);
 }

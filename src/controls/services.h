@@ -50,8 +50,9 @@ public:
     virtual std::string ClipboardText() = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
 
-    // Loads the cursor image at `path` into cursor slot `slot` (1..4); false when the file cannot be loaded.
-    virtual bool LoadCursor(int slot, const std::string& path) = 0;
+    // Loads the cursor image at `path` (a BMP, 32-bit with alpha or 24-bit) into cursor slot `slot` (1..4), with
+    // its hot spot at (hot_x, hot_y) pixels from the top-left corner; false when the file cannot be loaded.
+    virtual bool LoadCursor(int slot, const std::string& path, int hot_x, int hot_y) = 0;
     // Shows the hourglass over the whole application while `busy` (nestable), for long operations.
     virtual void SetBusyCursor(bool busy) = 0;
 
@@ -79,7 +80,7 @@ public:
     bool ChooseColor(unsigned& color) override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
-    bool LoadCursor(int slot, const std::string& path) override;
+    bool LoadCursor(int slot, const std::string& path, int hot_x, int hot_y) override;
     void SetBusyCursor(bool busy) override;
     bool ApplySkin(const std::string& path, std::string& error) override;
     bool ShellOpen(const std::string& path) override;

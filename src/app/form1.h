@@ -1,0 +1,211 @@
+#pragma once
+// The main window TForm1: its control tree, its fields and the handlers of its frame.
+//
+// Index
+//   [SECTION] Control tree     toolbars, workspace, view area, properties and tasks sections, timer
+//   [SECTION] Fields           folders, version, render state, project texts
+//   [SECTION] Seams            steps of start-up and drawing that other parts of the program fill in
+//   [SECTION] Frame handlers   create, show, resize, destroy, toggles, demo, help  (form1_shell.cpp)
+//   [SECTION] Render drive     idle, timer, activation                             (form1_render_drive.cpp)
+//
+// Sections are members of the window; each section's controls are declared in its own header under
+// form1_sections/.  Feature code adds its controls there and its handlers in files of its own.
+
+#include <array>
+#include <string>
+
+#include "app/depth_sort_entry.h"
+#include "app/form1_sections/annotations_section.h"
+#include "app/form1_sections/cables_and_ties_section.h"
+#include "app/form1_sections/command_history_section.h"
+#include "app/form1_sections/console_section.h"
+#include "app/form1_sections/contacting_section.h"
+#include "app/form1_sections/debug_section.h"
+#include "app/form1_sections/display_section.h"
+#include "app/form1_sections/empty_section.h"
+#include "app/form1_sections/environmental_performance_section.h"
+#include "app/form1_sections/fixed_corner_point_variation_section.h"
+#include "app/form1_sections/force_display_section.h"
+#include "app/form1_sections/geodesic_lines_section.h"
+#include "app/form1_sections/loading_section.h"
+#include "app/form1_sections/misc_section.h"
+#include "app/form1_sections/mode_toolbar.h"
+#include "app/form1_sections/modify_link_attributes_section.h"
+#include "app/form1_sections/nodes_section.h"
+#include "app/form1_sections/object_inspector_section.h"
+#include "app/form1_sections/pneumatic_form_finding_section.h"
+#include "app/form1_sections/project_section.h"
+#include "app/form1_sections/props_section.h"
+#include "app/form1_sections/reference_images_section.h"
+#include "app/form1_sections/save_view_images_section.h"
+#include "app/form1_sections/scripting_section.h"
+#include "app/form1_sections/selection_section.h"
+#include "app/form1_sections/side_panels.h"
+#include "app/form1_sections/struts_section.h"
+#include "app/form1_sections/supports_section.h"
+#include "app/form1_sections/tasks_misc_section.h"
+#include "app/form1_sections/textile_surfaces_section.h"
+#include "app/form1_sections/top_toolbar.h"
+#include "app/form1_sections/vectors_section.h"
+#include "app/form1_sections/view_section.h"
+#include "app/form1_sections/watches_section.h"
+#include "controls/controls.h"
+
+namespace orvane {
+
+class TForm1 : public Form {
+public:
+    // Builds the control tree with its design-time state, empties the texts, builds DepthSortTable and installs
+    // AppIdle as the application's idle handler.  The window is not shown.
+    explicit TForm1(Application& app);
+    ~TForm1() override;
+
+    Application& App() { return app_; }
+
+    // [SECTION] Control tree ------------------------------------------------------------------------------
+    TopToolbarPanel TopPanel{this};
+    Panel WorkspacePanel{this, "WorkspacePanel"};
+    PropertiesPanel ControlPanel{&WorkspacePanel};
+    Panel LeftPanel{&WorkspacePanel, "LeftPanel"};
+    Panel TopLeftPanel{&LeftPanel, "TopLeftPanel"};
+    ModeToolbarContainer ModeToolbarContainerPanel{&TopLeftPanel};
+    Panel ViewsPanel{&TopLeftPanel, "ViewsPanel"};
+    Panel OglBorderPanel1{&ViewsPanel, "OglBorderPanel1"};
+    Image BackgroundImage{&OglBorderPanel1, "BackgroundImage"};
+    GlPanel OglPanel1{&OglBorderPanel1, "OglPanel1"};
+    Panel LibraryTePanel{&ViewsPanel, "LibraryTePanel"};
+    Panel OuterProjectViewTePanel{&TopLeftPanel, "OuterProjectViewTePanel"};
+    TasksPanel TaskPanel{&LeftPanel};
+
+    // Properties panel sections, top to bottom; "Console" last, filling the rest.
+    ViewSection View{&ControlPanel.Sections};
+    DisplaySection Display{&ControlPanel.Sections};
+    ObjectInspectorSection ObjectInspector{&ControlPanel.Sections};
+    VectorsSection Vectors{&ControlPanel.Sections};
+    LoadingSection Loading{&ControlPanel.Sections};
+    ForceDisplaySection ForceDisplay{&ControlPanel.Sections};
+    TextileSurfacesSection TextileSurfaces{&ControlPanel.Sections};
+    MiscSection Misc{&ControlPanel.Sections};
+    ScriptingSection Scripting{&ControlPanel.Sections};
+    CablesAndTiesSection CablesAndTies{&ControlPanel.Sections};
+    ReferenceImagesSection ReferenceImages{&ControlPanel.Sections};
+    NodesSection Nodes{&ControlPanel.Sections};
+    StrutsSection Struts{&ControlPanel.Sections};
+    CommandHistorySection CommandHistory{&ControlPanel.Sections};
+    ConsoleSection Console{&ControlPanel};
+
+    // Tasks panel sections, top to bottom.
+    SelectionSection Selection{&TaskPanel.Sections};
+    ModifyLinkAttributesSection ModifyLinkAttributes{&TaskPanel.Sections};
+    EnvironmentalPerformanceSection EnvironmentalPerformance{&TaskPanel.Sections};
+    PropsSection Props{&TaskPanel.Sections};
+    TasksMiscSection TasksMisc{&TaskPanel.Sections};
+    AnnotationsSection Annotations{&TaskPanel.Sections};
+    WatchesSection Watches{&TaskPanel.Sections};
+    SupportsSection Supports{&TaskPanel.Sections};
+    SaveViewImagesSection SaveViewImages{&TaskPanel.Sections};
+    PneumaticFormFindingSection PneumaticFormFinding{&TaskPanel.Sections};
+    FixedCornerPointVariationSection FixedCornerPointVariation{&TaskPanel.Sections};
+    GeodesicLinesSection GeodesicLines{&TaskPanel.Sections};
+    ContactingSection Contacting{&TaskPanel.Sections};
+    DebugSection Debug{&TaskPanel.Sections};
+    EmptySection Empty{&TaskPanel.Sections};
+    ProjectSection Project{&TaskPanel.Sections};
+
+    Timer Timer1{this, "Timer1", 40, true};
+
+    // [SECTION] Fields ------------------------------------------------------------------------------------
+    // The executable's folder with a trailing '/'; base of every data path.
+    std::string ApplicationFolder;
+    // ApplicationFolder + "Utd/": scratch and report images.
+    std::string UtdFolder;
+    std::array<int, 3> VersionNumbers{};
+    // 0 until the end of FormShow; nothing is drawn before.
+    unsigned char ReadyToRender = 0;
+    int EquilibrationCounter = 0;
+    double PreviousStressRatio = 0;
+    std::string ProjectFolder;
+    std::string ProjectEinFile;
+    std::string ProjectDreFile;
+    std::string ProjectLasFile;
+    std::array<DepthSortEntry, 1000> DepthSortTable{};
+
+    // [SECTION] Seams -------------------------------------------------------------------------------------
+    // Steps of creation, showing and drawing that belong to other parts of the window.  Each runs at its place
+    // in the order below; an empty one is skipped.  The rendering seams run with the view's GL context current.
+    struct Hooks {
+        EventHandler setViewStartValues;           // FormCreate: camera and view start values
+        EventHandler setupClearColorAndDepthTest;  // FormShow: after the surface style is set
+        EventHandler setupLightingAndMaterial;     // FormShow: after SunPosition is set
+        EventHandler locationComboBoxChange;       // FormShow: the sun location's start values
+        EventHandler readCpDistributionImage;      // FormShow: after CpDistributionImage was loaded
+        EventHandler createFontsAndViewResources;  // FormShow: fonts, textures, display lists
+        EventHandler installMessageHook;           // FormShow: keyboard navigation of the view
+        EventHandler gradientImageClick;           // FormShow: the force colour ramp
+        EventHandler createGeodesicLine;           // FormShow
+        EventHandler loadScripts;                  // FormShow: the script list and the first script
+        EventHandler createTrees;                  // FormShow: after the wind particle field
+        EventHandler undockAndHideLibrary;         // FormShow
+        EventHandler updateProjection;             // FormShow and FormResize: viewport and projection
+        EventHandler applyStartupArguments;        // FormShow, last: default view, model file or demo mode
+        // One frame of the 3D view into the back buffer (advancing the view animations).  Default: clears to
+        // the background colour.
+        EventHandler renderFrame;
+        // The pick pass of the given mode into the back buffer.  Default: clears to the background colour.
+        std::function<void(int mode)> renderPickFrame;
+        // Draws the current picture again without advancing anything (the toolkit lost the picture).
+        // Default: renderFrame is not used; the view is cleared to the background colour.
+        EventHandler repaintView;
+    } hooks;
+
+    // Makes the view's GL context current; false (and nothing drawn) when the panel has no usable context.
+    bool MakeViewCurrent();
+    // Shows what was drawn into the view's back buffer (SwapBuffers).
+    void SwapViewBuffers();
+    // Renders one frame with renderFrame and presents it; nothing happens without a usable context.  A failing
+    // frame is reported once on the console and rendering goes on with the next frame.
+    void RenderAndPresentFrame();
+    // Clears the view to the background colour (the picture before the view draws anything).
+    void ClearViewToBackground();
+
+    // [SECTION] Frame handlers (form1_shell.cpp) ----------------------------------------------------------
+    // Connects the window toggles of the top toolbar to the other windows once these exist.
+    void ConnectOtherWindows();
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void FormDestroy();
+    void TasksPanelVisibleCheckBoxClick();
+    void ParametersPanelVisibleCheckBoxClick();
+    void ToggleAnimationFormTeSpeedButtonClick();
+    void ToggleOrvaneScriptServerFormTeSpeedButtonClick();
+    void DemoControllerFormTeSpeedButtonClick();
+    void DemoControllerButtonClick();
+    // Leaves the demo layout: the top toolbar and the mode toolbar are shown again.
+    void LeaveDemoLayout();
+    void TeButton41Click();
+    void TeEffectSpeedButton19Click();
+    void TeEffectSpeedButton24Click();
+
+    // [SECTION] Render drive (form1_render_drive.cpp) -----------------------------------------------------
+    void AppIdle(bool& done);
+    void AppActivate();
+    void AppDeactivate();
+    void Timer1Timer();
+
+private:
+    void WireShellHandlers();
+    void LoadCursors();
+    void ApplySkin();
+    void LoadStartPicture(Image& image, const std::string& relative_path);
+    void SyncWindowToggle(SpeedButton& button, Form& window, const char* show_hint, const char* hide_hint);
+
+    Application& app_;
+    bool frame_failure_reported_ = false;
+    bool destroyed_ = false;
+};
+
+// The one main window, set while it exists.
+extern TForm1* Form1;
+
+}  // namespace orvane

@@ -1,0 +1,15 @@
+#pragma once
+// The "Debug" section of the main window's tasks panel (open at start).
+
+#include "controls/controls.h"
+
+namespace orvane {
+
+struct DebugSection : HeaderSection {
+    explicit DebugSection(Container* parent)
+        : HeaderSection(parent, "DebugTeHeaderPanel", "Debug", /*rolled=*/false) {}
+
+    // Controls of the section, in display order.
+};
+
+}  // namespace orvane

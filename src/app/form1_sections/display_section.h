@@ -1,0 +1,19 @@
+#pragma once
+// The "Display" section of the main window's properties panel (rolled up at start).
+
+#include "controls/controls.h"
+
+namespace orvane {
+
+struct DisplaySection : HeaderSection {
+    explicit DisplaySection(Container* parent)
+        : HeaderSection(parent, "DisplayTeHeaderPanel", "Display", /*rolled=*/true) {}
+
+    // Controls of the section, in display order.
+    ColorSwatch BackgroundColorShape{this, "BackgroundColorShape", RgbColor(85, 85, 85)};
+    LabeledEdit SkyBoxWidthTeLabeledEdit{this, "SkyBoxWidthTeLabeledEdit", "Skybox width", "80"};
+    LabeledEdit SkyBoxHeightTeLabeledEdit{this, "SkyBoxHeightTeLabeledEdit", "Skybox height", "25"};
+    LabeledEdit SkyBoxBottomZTeLabeledEdit{this, "SkyBoxBottomZTeLabeledEdit", "Skybox bottom z", "-0.15"};
+};
+
+}  // namespace orvane

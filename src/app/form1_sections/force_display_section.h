@@ -1,0 +1,23 @@
+#pragma once
+// The "Force Display" section of the main window's properties panel (rolled up at start).
+
+#include "controls/controls.h"
+
+namespace orvane {
+
+struct ForceDisplaySection : HeaderSection {
+    explicit ForceDisplaySection(Container* parent)
+        : HeaderSection(parent, "ForceDisplayTeHeaderPanel", "Force Display", /*rolled=*/true) {}
+
+    // Controls of the section, in display order.
+    Edit TextileSurfacePlotRangeLowForceEdit{this, "TextileSurfacePlotRangeLowForceEdit", "0.7"};
+    Edit TextileSurfacePlotRangeHighForceEdit{this, "TextileSurfacePlotRangeHighForceEdit", "2.0"};
+    Edit TextileSurfaceCriticalLowForceEdit{this, "TextileSurfaceCriticalLowForceEdit", "0.1"};
+    Edit TextileSurfaceCriticalHighForceEdit{this, "TextileSurfaceCriticalHighForceEdit", "10.0"};
+    Edit CablePlotRangeLowForceEdit{this, "CablePlotRangeLowForceEdit", "0.0"};
+    Edit CablePlotRangeHighForceEdit{this, "CablePlotRangeHighForceEdit", "10.0"};
+    Edit CableCriticalLowForceEdit{this, "CableCriticalLowForceEdit", "0.1"};
+    Edit CableCriticalHighForceEdit{this, "CableCriticalHighForceEdit", "8.0"};
+};
+
+}  // namespace orvane

@@ -1,0 +1,15 @@
+#pragma once
+// The "Geodesic Lines" section of the main window's tasks panel (rolled up at start).
+
+#include "controls/controls.h"
+
+namespace orvane {
+
+struct GeodesicLinesSection : HeaderSection {
+    explicit GeodesicLinesSection(Container* parent)
+        : HeaderSection(parent, "GeodesicLinesTeHeaderPanel", "Geodesic Lines", /*rolled=*/true) {}
+
+    // Controls of the section, in display order.
+};
+
+}  // namespace orvane

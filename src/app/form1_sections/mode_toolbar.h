@@ -1,0 +1,44 @@
+#pragma once
+// The mode toolbar above the 3D view: two alternative rows, the view row `Mode_0_0_ToolbarPanel` (shown) and
+// the editing row `Mode_0_1_ToolbarPanel` (hidden).  Each row starts with the five mode buttons; "Inspect"
+// switches to the other row, the others have no action.
+
+#include <string>
+
+#include "controls/controls.h"
+
+namespace orvane {
+
+constexpr int kModeRowButtonsGroup = 1;
+
+// The five mode buttons of one row; `inspect_name` is the name of the row's "Inspect" button.
+struct ModeRowButtons {
+    ModeRowButtons(Container* row, const std::string& prefix, const std::string& inspect_name);
+    SpeedButton Edit;
+    SpeedButton Report;
+    SpeedButton Import;
+    SpeedButton Inspect;
+    SpeedButton Export;
+};
+
+struct ViewModeToolbarRow : Panel {
+    explicit ViewModeToolbarRow(Container* parent);
+    ModeRowButtons modes{this, "Mode_0_0", "TeEffectSpeedButton19"};
+    CheckBox SpinCheckBox{this, "SpinCheckBox", "Spin"};
+    CheckBox OglPaintngOnIdleCheckBox{this, "OglPaintngOnIdleCheckBox", "Render OnIdle"};
+    CheckBox PlotPickRenderCheckBox{this, "PlotPickRenderCheckBox", "Plot pick render"};
+};
+
+struct EditModeToolbarRow : Panel {
+    explicit EditModeToolbarRow(Container* parent);
+    ModeRowButtons modes{this, "Mode_0_1", "TeEffectSpeedButton24"};
+    Edit EquilibriatonsPerformedEdit{this, "EquilibriatonsPerformedEdit", "1"};
+};
+
+struct ModeToolbarContainer : Panel {
+    explicit ModeToolbarContainer(Container* parent);
+    ViewModeToolbarRow Mode_0_0_ToolbarPanel{this};
+    EditModeToolbarRow Mode_0_1_ToolbarPanel{this};
+};
+
+}  // namespace orvane

@@ -1,0 +1,15 @@
+#pragma once
+// The "Reference Images" section of the main window's properties panel (open at start).
+
+#include "controls/controls.h"
+
+namespace orvane {
+
+struct ReferenceImagesSection : HeaderSection {
+    explicit ReferenceImagesSection(Container* parent)
+        : HeaderSection(parent, "ReferenceImagesTeHeaderPanel", "Reference Images", /*rolled=*/false) {}
+
+    // Controls of the section, in display order.
+};
+
+}  // namespace orvane

@@ -1,0 +1,43 @@
+#pragma once
+// A headless main window with its sibling windows, built as the program's start-up builds them, with recorded
+// desktop services and an application folder of the test's choosing.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/startup.h"
+#include "controls/services.h"
+
+namespace orvane {
+
+// A surface with no GL behind it: it counts presents and accepts MakeCurrent only when told to.
+class FakeSurface : public GlSurface {
+public:
+    bool MakeCurrent() override { return usable; }
+    void Present() override { ++presents; }
+    bool usable = false;
+    int presents = 0;
+};
+
+struct ShellFixture {
+    // `folder` becomes the application folder (the program's path is folder/orvane).
+    explicit ShellFixture(const std::string& folder) : app(services) {
+        app.exe_name = folder + "/orvane";
+        StartupCallbacks callbacks;
+        callbacks.form_created = [this](Form& f) { created_order += f.Name() + " "; };
+        forms = CreateApplicationForms(app, callbacks);
+    }
+    TForm1& form() { return *forms->form1; }
+
+    RecordingServices services;
+    Application app;
+    std::string created_order;
+    std::unique_ptr<ApplicationForms> forms;
+};
+
+// The folder of the application's data as the build writes it beside the programs.
+inline std::string BuiltApplicationFolder() { return ORVANE_BIN_DIR; }
+
+}  // namespace orvane

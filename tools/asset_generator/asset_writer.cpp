@@ -1,0 +1,55 @@
+#include "asset_writer.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace orvane::assets {
+
+namespace fs = std::filesystem;
+
+void AssetWriter::MakeFolder(const std::string& relative_path) {
+    fs::create_directories(fs::path(root_) / relative_path);
+}
+
+void AssetWriter::WriteBytes(const std::string& relative_path, const std::vector<std::uint8_t>& bytes) {
+    const fs::path path = fs::path(root_) / relative_path;
+    fs::create_directories(path.parent_path());
+    {
+        std::ifstream old(path, std::ios::binary);
+        if (old) {
+            std::vector<std::uint8_t> existing((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+            if (existing == bytes) return;
+        }
+    }
+    const fs::path temp = path.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) throw std::runtime_error("cannot write " + temp.string());
+    }
+    fs::rename(temp, path);
+    ++written_;
+}
+
+void AssetWriter::WriteText(const std::string& relative_path, const std::string& text) {
+    WriteBytes(relative_path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+void AssetWriter::WriteBmp(const std::string& relative_path, const BmpImage& image, int bits_per_pixel) {
+    std::vector<std::uint8_t> bytes = EncodeBmp(image, bits_per_pixel);
+    if (bytes.empty()) throw std::runtime_error("cannot encode " + relative_path);
+    WriteBytes(relative_path, bytes);
+}
+
+std::vector<AssetFamily>& RegisteredAssetFamilies() {
+    static std::vector<AssetFamily> families;
+    return families;
+}
+
+AssetFamilyRegistration::AssetFamilyRegistration(const char* name, AssetFamilyFunction function) {
+    RegisteredAssetFamilies().push_back({name, function});
+}
+
+}  // namespace orvane::assets
