@@ -35,6 +35,22 @@ std::string IterationLine(int j, double energy) {
 
 bool InNodeRange(int32_t index, int32_t nodeCount) { return index >= 1 && index <= nodeCount; }
 
+// One component of an inner step over nodes 1..nFree: R += α·Q·S, I += α·Z, Q := 0.
+void AdvanceResidualAndIncrement(int nFree, double alpha, double* __restrict R, const double* __restrict S,
+                                 double* __restrict Q, const double* __restrict Z, double* __restrict I) {
+    for (int n = 1; n <= nFree; ++n) {
+        R[n] += alpha * Q[n] * S[n];
+        I[n] += alpha * Z[n];
+        Q[n] = 0.0;
+    }
+}
+
+// One component of the new search direction over nodes 1..nFree: Z := R·S + β·Z.
+void UpdateSearchDirection(int nFree, double beta, const double* __restrict R, const double* __restrict S,
+                           double* __restrict Z) {
+    for (int n = 1; n <= nFree; ++n) Z[n] = R[n] * S[n] + beta * Z[n];
+}
+
 }  // namespace
 
 CAnalysisFF::CAnalysisFF() : w_(std::make_unique<WorkArea>()) {}
@@ -451,27 +467,21 @@ int CAnalysisFF::Equilibrium(OrvaneDynamicModel& m, ConsoleSink* console) {
             const double s = ProductPass(m);
             if (s == 0.0) return fail();
             const double alpha = rz / s;
+            AdvanceResidualAndIncrement(nFree, alpha, RX, DX, QX, ZX, IX);
+            AdvanceResidualAndIncrement(nFree, alpha, RY, DY, QY, ZY, IY);
+            AdvanceResidualAndIncrement(nFree, alpha, RZ, DZ, QZ, ZZ, IZ);
             double rr = 0.0;
             for (int n = 1; n <= nFree; ++n) {
-                RX[n] += alpha * QX[n] * DX[n];
                 rr += RX[n] * RX[n];
-                RY[n] += alpha * QY[n] * DY[n];
                 rr += RY[n] * RY[n];
-                RZ[n] += alpha * QZ[n] * DZ[n];
                 rr += RZ[n] * RZ[n];
-                IX[n] += alpha * ZX[n];
-                IY[n] += alpha * ZY[n];
-                IZ[n] += alpha * ZZ[n];
-                QX[n] = QY[n] = QZ[n] = 0.0;
             }
             if (rz == 0.0) return fail();
             const double beta = rr / rz;
             rz = rr;
-            for (int n = 1; n <= nFree; ++n) {
-                ZX[n] = RX[n] * DX[n] + beta * ZX[n];
-                ZY[n] = RY[n] * DY[n] + beta * ZY[n];
-                ZZ[n] = RZ[n] * DZ[n] + beta * ZZ[n];
-            }
+            UpdateSearchDirection(nFree, beta, RX, DX, ZX);
+            UpdateSearchDirection(nFree, beta, RY, DY, ZY);
+            UpdateSearchDirection(nFree, beta, RZ, DZ, ZZ);
             if (rz < tolerance2) break;
         }
 
