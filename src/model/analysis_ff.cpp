@@ -11,9 +11,10 @@
 #include "model/analysis_ff.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
+
+#include "platform/number_text.h"
 
 namespace orvane {
 
@@ -27,10 +28,7 @@ const char kErrorLine[] = "Model.Equilibrium: Error.";
 constexpr double kSmallestScaledDiagonal = 1e-12;
 
 std::string IterationLine(int j, double energy) {
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text, energy, std::chars_format::general, 15);
-    return "Model.Equilibrium: Iteration: " + std::to_string(j) + "   Energy: " +
-           std::string(text, result.ptr);
+    return "Model.Equilibrium: Iteration: " + std::to_string(j) + "   Energy: " + FormatGeneral(energy);
 }
 
 bool InNodeRange(int32_t index, int32_t nodeCount) { return index >= 1 && index <= nodeCount; }
