@@ -1,0 +1,748 @@
+#include "qtui/front_end.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStackedLayout>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "qtui/gl_view_widget.h"
+
+namespace orvane {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+const char* const kControlProperty = "orvaneControl";
+
+Control* ControlOfWidget(QObject* object) {
+    for (QObject* o = object; o; o = o->parent()) {
+        const QVariant v = o->property(kControlProperty);
+        if (v.isValid()) return reinterpret_cast<Control*>(v.value<quintptr>());
+        if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) break;
+    }
+    return nullptr;
+}
+
+QString ColorName(unsigned color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)).name(); }
+
+// Virtual-key code of a Qt key (0 for keys the program never reads).
+int VirtualKey(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;  // 'A'..'Z' share their codes
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 0x70 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Left: return kVkLeft;
+        case Qt::Key_Up: return kVkUp;
+        case Qt::Key_Right: return kVkRight;
+        case Qt::Key_Down: return kVkDown;
+        case Qt::Key_Shift: return kVkShift;
+        case Qt::Key_Control: return kVkControl;
+        case Qt::Key_Escape: return kVkEscape;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 0x0D;
+        case Qt::Key_Space: return 0x20;
+        case Qt::Key_Backspace: return 0x08;
+        case Qt::Key_Tab: return 0x09;
+        case Qt::Key_PageUp: return 0x21;
+        case Qt::Key_PageDown: return 0x22;
+        case Qt::Key_End: return 0x23;
+        case Qt::Key_Home: return 0x24;
+        case Qt::Key_Insert: return 0x2D;
+        case Qt::Key_Delete: return 0x2E;
+        case Qt::Key_Plus: return 0x6B;
+        case Qt::Key_Minus: return 0x6D;
+        default: return 0;
+    }
+}
+
+// A picture stretched over the widget (or drawn at its size from the top-left corner).
+class ImageWidget : public QWidget {
+public:
+    ImageWidget(Image& image, Application& app, QWidget* parent) : QWidget(parent), image_(image), app_(app) {
+        Reload();
+    }
+    void Reload() {
+        const BmpImage& p = image_.Picture();
+        picture_ = p.Empty() ? QImage()
+                             : QImage(p.rgba.data(), p.width, p.height, p.width * 4, QImage::Format_RGBA8888).copy();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (picture_.isNull()) return;
+        QPainter painter(this);
+        if (image_.Stretch()) {
+            painter.drawImage(rect(), picture_);
+        } else {
+            painter.drawImage(0, 0, picture_);
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent*) override {
+        if (image_.OnClick) app_.Dispatch(image_.OnClick);
+    }
+    QSize sizeHint() const override { return picture_.isNull() ? QSize(64, 64) : QSize(96, 96); }
+
+private:
+    Image& image_;
+    Application& app_;
+    QImage picture_;
+};
+
+class SwatchWidget : public QWidget {
+public:
+    SwatchWidget(ColorSwatch& swatch, Application& app, QWidget* parent)
+        : QWidget(parent), swatch_(swatch), app_(app) {
+        setFixedSize(36, 18);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const unsigned c = swatch_.BrushColor();
+        painter.fillRect(rect(), QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    void mousePressEvent(QMouseEvent* e) override { Send(swatch_.OnMouseDown, e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Send(swatch_.OnMouseUp, e); }
+
+private:
+    void Send(const MouseHandler& handler, QMouseEvent* e) {
+        if (!handler) return;
+        MouseEvent m;
+        m.button = e->button() == Qt::RightButton ? MouseButton::Right : MouseButton::Left;
+        m.shift = ShiftFlags(e->modifiers(), e->buttons() | e->button());
+        m.x = static_cast<int>(e->position().x());
+        m.y = static_cast<int>(e->position().y());
+        app_.Dispatch([&] { handler(m); });
+    }
+    ColorSwatch& swatch_;
+    Application& app_;
+};
+
+// The sizes a control asks for, as fixed sizes along the axis its placement gives it.
+void ApplySize(Control& c, QWidget* w) {
+    const Container* parent = c.Parent();
+    const bool in_row = parent && parent->ChildFlow() == Flow::Row;
+    switch (c.Alignment()) {
+        case Align::Left:
+        case Align::Right:
+            if (c.Width() > 0) w->setFixedWidth(c.Width());
+            break;
+        case Align::Top:
+        case Align::Bottom:
+            if (c.Height() > 0) w->setFixedHeight(c.Height());
+            break;
+        case Align::None:
+            if (in_row && c.Width() > 0) w->setFixedWidth(c.Width());
+            break;
+        case Align::Client: break;
+    }
+}
+
+void ClearObservers(Control& control) {
+    control.SetObserver(nullptr);
+    if (auto* box = dynamic_cast<Container*>(&control)) {
+        for (Control* child : box->Children()) ClearObservers(*child);
+    }
+}
+
+}  // namespace
+
+// A form's top-level window: reports its geometry and turns the close box into the form's Close.
+class FormWindow : public QWidget {
+public:
+    FormWindow(Form& form, Application& app, QWidget* parent, Qt::WindowFlags flags)
+        : QWidget(parent, flags), form_(form), app_(app) {}
+    Form& form() { return form_; }
+    bool is_main = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (is_main) {
+            e->accept();
+            QCoreApplication::quit();
+            return;
+        }
+        e->ignore();
+        app_.Dispatch([this] { form_.Close(); });
+    }
+    void resizeEvent(QResizeEvent*) override { Report(); }
+    void moveEvent(QMoveEvent*) override { Report(); }
+
+private:
+    void Report() {
+        const QRect g = frameGeometry();
+        app_.Dispatch([&] { form_.ResizedByToolkit(g.x(), g.y(), g.width(), g.height()); });
+    }
+    Form& form_;
+    Application& app_;
+};
+
+FrontEnd::FrontEnd(Application& app, QtServices& services) : app_(app), services_(services) {
+    idle_timer_.setSingleShot(true);
+    idle_timer_.setInterval(0);
+    connect(&idle_timer_, &QTimer::timeout, this, [this] { RunIdle(); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (!shutting_down_) app_.SetActive(state == Qt::ApplicationActive);
+    });
+    qApp->installEventFilter(this);
+}
+
+FrontEnd::~FrontEnd() {
+    qApp->removeEventFilter(this);
+    Shutdown();
+}
+
+StartupCallbacks FrontEnd::Callbacks() {
+    StartupCallbacks callbacks;
+    callbacks.form_created = [this](Form& form) { BuildForm(form); };
+    callbacks.form_released = [this](Form& form) { ReleaseForm(form); };
+    callbacks.splash_shown = [] { QCoreApplication::processEvents(); };
+    return callbacks;
+}
+
+QWidget* FrontEnd::WindowOf(const Form& form) const {
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+void FrontEnd::BuildForm(Form& form) {
+    const bool main = windows_.empty() || (app_.MainForm() == &form);
+    QWidget* owner = nullptr;
+    Qt::WindowFlags flags = Qt::Window;
+    if (form.Borderless()) {
+        flags = Qt::SplashScreen | Qt::FramelessWindowHint;
+    } else if (form.ToolWindow()) {
+        flags = Qt::Tool;
+        if (app_.MainForm()) owner = WindowOf(*app_.MainForm());
+    }
+    if (form.StayOnTop()) flags |= Qt::WindowStaysOnTopHint;
+
+    auto* window = new FormWindow(form, app_, owner, flags);
+    window->is_main = app_.MainForm() == &form;
+    (void)main;
+    window->setObjectName(Q(form.Name()));
+    window->setProperty(kControlProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(&form)));
+    window->setWindowTitle(Q(form.Caption()));
+    if (form.ClientWidth() > 0 && form.ClientHeight() > 0) window->resize(form.ClientWidth(), form.ClientHeight());
+    windows_[&form] = window;
+    if (window->is_main) services_.SetDialogParent(window);
+
+    LayoutChildren(form, window, window);
+
+    form.SetObserver([this, window](Control& c, ControlChange) {
+        auto& f = static_cast<Form&>(c);
+        window->setWindowTitle(Q(f.Caption()));
+        if (f.Visible()) {
+            if (f.State() == WindowState::Maximized) {
+                window->showMaximized();
+            } else if (f.State() == WindowState::Minimized) {
+                window->showMinimized();
+            } else {
+                if (!window->isVisible() && (f.Left() != 0 || f.Top() != 0)) window->move(f.Left(), f.Top());
+                window->show();
+            }
+        } else {
+            window->hide();
+        }
+    });
+    if (form.Visible()) window->show();
+}
+
+void FrontEnd::ReleaseForm(Form& form) {
+    auto it = windows_.find(&form);
+    if (it == windows_.end()) return;
+    ClearObservers(form);
+    it->second->hide();
+    it->second->deleteLater();
+    windows_.erase(it);
+}
+
+void FrontEnd::Shutdown() {
+    shutting_down_ = true;
+    idle_timer_.stop();
+    // Tool windows are children of the main window: release them first.
+    std::vector<const Form*> order;
+    for (auto& [form, window] : windows_) {
+        if (!window->is_main) order.push_back(form);
+    }
+    for (auto& [form, window] : windows_) {
+        if (window->is_main) order.push_back(form);
+    }
+    for (const Form* form : order) {
+        auto it = windows_.find(form);
+        ClearObservers(*const_cast<Form*>(form));
+        delete it->second;
+        windows_.erase(it);
+    }
+}
+
+void FrontEnd::ShowMainWindow(Form& main_form) {
+    QWidget* window = WindowOf(main_form);
+    if (!window) return;
+    window->show();
+    // Let the window map and the GL surface create its context before the form's OnShow draws anything.
+    QCoreApplication::processEvents();
+    app_.Dispatch([&] { main_form.ShowForm(); });
+    app_.SetActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
+}
+
+void FrontEnd::LayoutChildren(Container& container, QWidget* host, QWidget* window) {
+    std::vector<Control*> tops, bottoms, lefts, rights, clients, flow;
+    for (Control* child : container.Children()) {
+        const ControlKind k = child->Kind();
+        if (k == ControlKind::PopupMenu || k == ControlKind::MenuItem) continue;
+        if (k == ControlKind::Timer) {
+            BuildControl(*child, host, window);
+            continue;
+        }
+        switch (child->Alignment()) {
+            case Align::Top: tops.push_back(child); break;
+            case Align::Bottom: bottoms.push_back(child); break;
+            case Align::Left: lefts.push_back(child); break;
+            case Align::Right: rights.push_back(child); break;
+            case Align::Client: clients.push_back(child); break;
+            case Align::None: flow.push_back(child); break;
+        }
+    }
+    const bool docked = !(tops.empty() && bottoms.empty() && lefts.empty() && rights.empty() && clients.empty());
+
+    if (container.ChildFlow() == Flow::Overlay) {
+        // Every child fills the container; the last one lies on top.
+        auto* stack = new QStackedLayout(host);
+        stack->setStackingMode(QStackedLayout::StackAll);
+        QWidget* last = nullptr;
+        for (Control* child : container.Children()) {
+            if (QWidget* w = child->Kind() == ControlKind::Timer ? nullptr : BuildControl(*child, host, window)) {
+                stack->addWidget(last = w);
+            }
+        }
+        if (last) stack->setCurrentWidget(last);
+        return;
+    }
+
+    auto add_flow = [&](QBoxLayout* layout, const std::vector<Control*>& items, bool stretch_after) {
+        for (Control* c : items) layout->addWidget(BuildControl(*c, host, window), 0);
+        if (stretch_after) layout->addStretch(1);
+    };
+
+    if (!docked) {
+        QBoxLayout* layout = container.ChildFlow() == Flow::Row ? static_cast<QBoxLayout*>(new QHBoxLayout(host))
+                                                                : new QVBoxLayout(host);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->setSpacing(3);
+        add_flow(layout, flow, true);
+        return;
+    }
+
+    auto* outer = new QVBoxLayout(host);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    for (Control* c : tops) outer->addWidget(BuildControl(*c, host, window));
+    auto* middle = new QHBoxLayout();
+    middle->setSpacing(0);
+    outer->addLayout(middle, 1);
+    for (auto it = bottoms.rbegin(); it != bottoms.rend(); ++it) outer->addWidget(BuildControl(**it, host, window));
+    for (Control* c : lefts) middle->addWidget(BuildControl(*c, host, window));
+    auto* center = new QVBoxLayout();
+    center->setSpacing(0);
+    middle->addLayout(center, 1);
+    for (auto it = rights.rbegin(); it != rights.rend(); ++it) middle->addWidget(BuildControl(**it, host, window));
+    for (Control* c : clients) center->addWidget(BuildControl(*c, host, window), 1);
+    add_flow(center, flow, clients.empty());
+}
+
+QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* window) {
+    Application& app = app_;
+    QWidget* widget = nullptr;
+    // Extra per-kind update on top of the common look (visibility, enabled state, hint).
+    std::function<void(ControlChange)> sync;
+
+    switch (control.Kind()) {
+        case ControlKind::Timer: {
+            auto& timer = static_cast<Timer&>(control);
+            auto* qtimer = new QTimer(window);
+            qtimer->setInterval(timer.Interval());
+            connect(qtimer, &QTimer::timeout, this, [&app, &timer] { app.Dispatch([&] { timer.Tick(); }); });
+            if (timer.TimerEnabled()) qtimer->start();
+            timer.SetObserver([qtimer](Control& c, ControlChange) {
+                auto& t = static_cast<Timer&>(c);
+                if (qtimer->interval() != t.Interval()) qtimer->setInterval(t.Interval());
+                if (t.TimerEnabled() != qtimer->isActive()) {
+                    if (t.TimerEnabled()) {
+                        qtimer->start();
+                    } else {
+                        qtimer->stop();
+                    }
+                }
+            });
+            return nullptr;
+        }
+        case ControlKind::Panel: {
+            auto& panel = static_cast<Panel&>(control);
+            if (panel.Children().empty() && !panel.Caption().empty()) {
+                auto* label = new QLabel(Q(panel.Caption()), parent);
+                widget = label;
+                sync = [label, &panel](ControlChange) { label->setText(Q(panel.Caption())); };
+                break;
+            }
+            QWidget* host = nullptr;
+            if (panel.Scrollable()) {
+                auto* scroll = new QScrollArea(parent);
+                scroll->setWidgetResizable(true);
+                scroll->setFrameShape(QFrame::NoFrame);
+                scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+                host = new QWidget(scroll);
+                LayoutChildren(panel, host, window);
+                scroll->setWidget(host);
+                widget = scroll;
+            } else {
+                auto* frame = new QFrame(parent);
+                LayoutChildren(panel, frame, window);
+                widget = frame;
+            }
+            break;
+        }
+        case ControlKind::HeaderSection: {
+            auto& section = static_cast<HeaderSection&>(control);
+            auto* box = new QFrame(parent);
+            auto* layout = new QVBoxLayout(box);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            auto* header = new QToolButton(box);
+            header->setProperty("section", true);
+            header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            auto* body = new QWidget(box);
+            LayoutChildren(section, body, window);
+            layout->addWidget(header);
+            layout->addWidget(body, 1);
+            connect(header, &QToolButton::clicked, this, [&app, &section] { app.Dispatch([&] { section.ToggleByUser(); }); });
+            sync = [header, body, &section](ControlChange) {
+                header->setText(Q(section.Caption()));
+                header->setArrowType(section.Rolled() ? Qt::RightArrow : Qt::DownArrow);
+                body->setVisible(!section.Rolled());
+            };
+            widget = box;
+            break;
+        }
+        case ControlKind::Form: return nullptr;  // forms are windows of their own
+        case ControlKind::Label: {
+            auto& label = static_cast<Label&>(control);
+            auto* q = new QLabel(parent);
+            sync = [q, &label](ControlChange) {
+                q->setText(Q(label.Caption()));
+                if (label.FontColor() != 0) q->setStyleSheet("color: " + ColorName(label.FontColor()));
+            };
+            widget = q;
+            break;
+        }
+        case ControlKind::Button: {
+            auto& button = static_cast<Button&>(control);
+            auto* q = new QPushButton(parent);
+            connect(q, &QPushButton::clicked, this, [&app, &button] { app.Dispatch([&] { button.ClickByUser(); }); });
+            sync = [q, &button](ControlChange) { q->setText(Q(button.Caption())); };
+            widget = q;
+            break;
+        }
+        case ControlKind::SpeedButton: {
+            auto& button = static_cast<SpeedButton&>(control);
+            auto* q = new QToolButton(parent);
+            q->setCheckable(button.GroupIndex() != 0);
+            sync = [q, &button](ControlChange) {
+                QSignalBlocker block(q);
+                q->setText(Q(button.Caption()));
+                q->setChecked(button.Down());
+            };
+            connect(q, &QToolButton::clicked, this, [&app, &button, sync] {
+                app.Dispatch([&] { button.ClickByUser(); });
+                sync(ControlChange::Value);
+            });
+            widget = q;
+            break;
+        }
+        case ControlKind::CheckBox: {
+            auto& box = static_cast<CheckBox&>(control);
+            auto* q = new QCheckBox(parent);
+            sync = [q, &box](ControlChange) {
+                QSignalBlocker block(q);
+                q->setText(Q(box.Caption()));
+                q->setChecked(box.Checked());
+            };
+            connect(q, &QCheckBox::clicked, this, [&app, &box, sync] {
+                app.Dispatch([&] { box.ClickByUser(); });
+                sync(ControlChange::Value);
+            });
+            widget = q;
+            break;
+        }
+        case ControlKind::RadioButton: {
+            auto& radio = static_cast<RadioButton&>(control);
+            auto* q = new QRadioButton(parent);
+            q->setAutoExclusive(false);
+            sync = [q, &radio](ControlChange) {
+                QSignalBlocker block(q);
+                q->setText(Q(radio.Caption()));
+                q->setChecked(radio.Checked());
+            };
+            connect(q, &QRadioButton::clicked, this, [&app, &radio, sync] {
+                app.Dispatch([&] { radio.ClickByUser(); });
+                sync(ControlChange::Value);
+            });
+            widget = q;
+            break;
+        }
+        case ControlKind::TrackBar: {
+            auto& bar = static_cast<TrackBar&>(control);
+            auto* box = new QWidget(parent);
+            auto* layout = new QHBoxLayout(box);
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto* label = new QLabel(box);
+            auto* slider = new QSlider(bar.BarOrientation() == Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical, box);
+            slider->setMinimumWidth(80);
+            layout->addWidget(label);
+            layout->addWidget(slider, 1);
+            sync = [label, slider, &bar](ControlChange) {
+                QSignalBlocker block(slider);
+                label->setText(Q(bar.Caption()));
+                label->setVisible(!bar.Caption().empty());
+                slider->setRange(bar.Min(), bar.Max());
+                slider->setValue(bar.Position());
+            };
+            connect(slider, &QSlider::valueChanged, this, [&app, &bar, sync](int value) {
+                app.Dispatch([&] { bar.SetPosition(value); });
+                sync(ControlChange::Value);
+            });
+            widget = box;
+            break;
+        }
+        case ControlKind::Edit:
+        case ControlKind::LabeledEdit: {
+            auto& edit = static_cast<Edit&>(control);
+            QWidget* box = nullptr;
+            QLabel* label = nullptr;
+            QLineEdit* line = nullptr;
+            if (control.Kind() == ControlKind::LabeledEdit) {
+                box = new QWidget(parent);
+                auto* layout = new QHBoxLayout(box);
+                layout->setContentsMargins(0, 0, 0, 0);
+                label = new QLabel(box);
+                line = new QLineEdit(box);
+                layout->addWidget(label);
+                layout->addWidget(line, 1);
+            } else {
+                box = line = new QLineEdit(parent);
+                line->setMaximumWidth(120);
+            }
+            connect(line, &QLineEdit::textEdited, this,
+                    [&app, &edit](const QString& text) { app.Dispatch([&] { edit.SetText(text.toStdString()); }); });
+            sync = [line, label, &edit](ControlChange) {
+                if (label) label->setText(Q(edit.Caption()));
+                line->setReadOnly(edit.ReadOnly());
+                const QString text = Q(edit.Text());
+                if (line->text() != text) line->setText(text);
+            };
+            widget = box;
+            break;
+        }
+        case ControlKind::ComboBox: {
+            auto& combo = static_cast<ComboBox&>(control);
+            auto* q = new QComboBox(parent);
+            q->setEditable(!combo.DropDownList());
+            connect(q, QOverload<int>::of(&QComboBox::activated), this,
+                    [&app, &combo](int index) { app.Dispatch([&] { combo.SetItemIndex(index); }); });
+            if (q->lineEdit()) {
+                connect(q->lineEdit(), &QLineEdit::textEdited, this, [&app, &combo](const QString& text) {
+                    app.Dispatch([&] { combo.SetText(text.toStdString()); });
+                });
+            }
+            sync = [q, &combo](ControlChange change) {
+                QSignalBlocker block(q);
+                if (change == ControlChange::Content || q->count() != static_cast<int>(combo.Items().size())) {
+                    q->clear();
+                    for (const auto& item : combo.Items()) q->addItem(Q(item));
+                }
+                q->setCurrentIndex(combo.ItemIndex());
+                if (q->isEditable()) q->setEditText(Q(combo.Text()));
+            };
+            widget = q;
+            break;
+        }
+        case ControlKind::Memo: {
+            auto& memo = static_cast<Memo&>(control);
+            auto* q = new QPlainTextEdit(parent);
+            q->setLineWrapMode(memo.WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+            auto shown = std::make_shared<std::pair<int, unsigned>>(0, memo.Lines().Generation());
+            auto editing = std::make_shared<bool>(false);
+            sync = [q, &memo, shown, editing](ControlChange) {
+                q->setReadOnly(memo.ReadOnly());
+                if (*editing) return;
+                const StringList& lines = memo.Lines();
+                QSignalBlocker block(q);
+                if (lines.Generation() != shown->second || lines.Count() < shown->first) {
+                    q->setPlainText(Q(lines.Text()));
+                } else {
+                    for (int i = shown->first; i < lines.Count(); ++i) q->appendPlainText(Q(lines[i]));
+                    if (lines.Count() > shown->first) q->verticalScrollBar()->setValue(q->verticalScrollBar()->maximum());
+                }
+                shown->first = lines.Count();
+                shown->second = lines.Generation();
+            };
+            connect(q, &QPlainTextEdit::textChanged, this, [&app, &memo, q, editing, shown] {
+                *editing = true;
+                app.Dispatch([&] { memo.SetTextByUser(q->toPlainText().toStdString()); });
+                *editing = false;
+                shown->first = memo.Lines().Count();
+                shown->second = memo.Lines().Generation();
+            });
+            if (memo.PopupMenuRef()) {
+                q->setContextMenuPolicy(Qt::CustomContextMenu);
+                connect(q, &QWidget::customContextMenuRequested, this, [this, &app, &memo, q](const QPoint& at) {
+                    QMenu menu(q);
+                    for (Control* item : memo.PopupMenuRef()->Children()) {
+                        auto* menu_item = dynamic_cast<MenuItem*>(item);
+                        if (!menu_item || !menu_item->Visible()) continue;
+                        QAction* action = menu.addAction(Q(menu_item->Caption()));
+                        action->setEnabled(menu_item->Enabled());
+                        connect(action, &QAction::triggered, this,
+                                [&app, menu_item] { app.Dispatch([&] { menu_item->Click(); }); });
+                    }
+                    menu.exec(q->mapToGlobal(at));
+                });
+            }
+            widget = q;
+            break;
+        }
+        case ControlKind::StringGrid: {
+            auto& grid = static_cast<StringGrid&>(control);
+            auto* q = new QTableWidget(parent);
+            q->horizontalHeader()->setVisible(false);
+            q->verticalHeader()->setVisible(false);
+            q->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            q->horizontalHeader()->setStretchLastSection(true);
+            connect(q, &QTableWidget::cellClicked, this,
+                    [&app, &grid](int row, int col) { app.Dispatch([&] { grid.ClickCellByUser(col, row); }); });
+            sync = [q, &grid](ControlChange) {
+                QSignalBlocker block(q);
+                q->setRowCount(grid.RowCount());
+                q->setColumnCount(grid.ColCount());
+                for (int r = 0; r < grid.RowCount(); ++r) {
+                    for (int c = 0; c < grid.ColCount(); ++c) {
+                        const QString text = Q(grid.Cell(c, r));
+                        QTableWidgetItem* item = q->item(r, c);
+                        if (!item) {
+                            q->setItem(r, c, new QTableWidgetItem(text));
+                        } else if (item->text() != text) {
+                            item->setText(text);
+                        }
+                    }
+                }
+                if (grid.RowCount() > 0 && grid.ColCount() > 0) q->setCurrentCell(grid.Row(), grid.Col());
+            };
+            widget = q;
+            break;
+        }
+        case ControlKind::Image: {
+            auto& image = static_cast<Image&>(control);
+            auto* q = new ImageWidget(image, app, parent);
+            sync = [q](ControlChange change) {
+                if (change == ControlChange::Content) q->Reload();
+            };
+            widget = q;
+            break;
+        }
+        case ControlKind::ColorSwatch: {
+            auto* q = new SwatchWidget(static_cast<ColorSwatch&>(control), app, parent);
+            sync = [q](ControlChange) { q->update(); };
+            widget = q;
+            break;
+        }
+        case ControlKind::GlPanel: {
+            auto* q = new GlViewWidget(static_cast<GlPanel&>(control), app, services_, parent);
+            sync = [q](ControlChange) { q->SyncCursor(); };
+            widget = q;
+            break;
+        }
+        case ControlKind::PopupMenu:
+        case ControlKind::MenuItem: return nullptr;
+    }
+
+    widget->setObjectName(Q(control.Name()));
+    widget->setProperty(kControlProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(&control)));
+    ApplySize(control, widget);
+    auto look = [widget, sync](Control& c, ControlChange change) {
+        widget->setVisible(c.Visible());
+        widget->setEnabled(c.Enabled());
+        widget->setToolTip(Q(c.Hint()));
+        if (change == ControlChange::Look) ApplySize(c, widget);
+        if (sync) sync(change);
+    };
+    look(control, ControlChange::Content);
+    control.SetObserver(look);
+    return widget;
+}
+
+void FrontEnd::ArmIdle() {
+    if (!shutting_down_ && !idle_timer_.isActive()) idle_timer_.start();
+}
+
+void FrontEnd::RunIdle() {
+    if (shutting_down_) return;
+    if (!app_.Idle()) idle_timer_.start();  // the handler asked to be called again at once
+}
+
+bool FrontEnd::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (!(type == QEvent::Timer && watched == &idle_timer_)) ArmIdle();
+    if (shutting_down_) return false;
+    if (type != QEvent::MouseButtonPress && type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    // Input reaches the window object first and then travels up the widget parents until it is taken; the
+    // application sees it once, at the first widget.
+    if (!watched->isWidgetType()) return false;
+    const auto* input = static_cast<const QInputEvent*>(event);
+    if (type == last_input_type_ && input->timestamp() == last_input_time_ && input->timestamp() != 0) return false;
+    last_input_type_ = type;
+    last_input_time_ = input->timestamp();
+
+    AppMessage message;
+    message.target = ControlOfWidget(watched);
+    if (type == QEvent::MouseButtonPress) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton) return false;
+        message.type = AppMessage::Type::LeftButtonDown;
+        message.shift = ShiftFlags(e->modifiers(), e->buttons());
+        app_.FilterMessage(message);
+        return false;  // the click goes on as usual
+    }
+    auto* e = static_cast<QKeyEvent*>(event);
+    message.type = type == QEvent::KeyPress ? AppMessage::Type::KeyDown : AppMessage::Type::KeyUp;
+    message.key = VirtualKey(e->key());
+    message.shift = ShiftFlags(QGuiApplication::queryKeyboardModifiers(), Qt::NoButton);
+    return app_.FilterMessage(message);
+}
+
+}  // namespace orvane

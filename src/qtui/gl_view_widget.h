@@ -1,0 +1,48 @@
+#pragma once
+// The GL surface of a GlPanel: a QOpenGLWidget with a compatibility-profile context.
+//
+// Handlers draw into it at any time (timer, idle, a button): MakeCurrent binds the widget's frame buffer, the
+// handler draws and may read pixels back, and Present asks Qt to show the frame.  The frame buffer keeps its
+// content between frames, so a repaint Qt asks for shows the last frame without drawing; only when Qt has lost
+// the picture (a resize) does the panel's OnRepaint draw the current state again, without advancing anything.
+
+#include <QOpenGLWidget>
+
+#include "controls/application.h"
+
+namespace orvane {
+
+class QtServices;
+
+class GlViewWidget : public QOpenGLWidget, public GlSurface {
+public:
+    GlViewWidget(GlPanel& panel, Application& app, QtServices& services, QWidget* parent);
+    ~GlViewWidget() override;
+
+    bool MakeCurrent() override;
+    void Present() override;
+
+    // Shows the cursor of the panel's cursor slot.
+    void SyncCursor();
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    MouseEvent Translate(const QMouseEvent* e) const;
+    GlPanel& panel_;
+    Application& app_;
+    QtServices& services_;
+    bool frame_presented_ = false;  // the frame buffer holds a frame drawn by a handler, not yet shown
+};
+
+// ShiftFlag bits of the keyboard modifiers and mouse buttons held.
+unsigned ShiftFlags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+
+}  // namespace orvane

@@ -1,0 +1,82 @@
+// orvane: Orvane Designer.  One argument opens that model file; none enters the guided demo.
+//
+// The entry routine: Qt's application object with a compatibility-profile GL format, our services and
+// front end, the windows in their start-up order, then the event loop; showing the main window at the start
+// of the loop runs its FormShow.  An exception that escapes start-up is shown and the program ends with 0.
+//
+// ORVANE_SMOKE_TEST=<ms> (tests only): after the main window has been shown, print whether it is visible and
+// close it after <ms> milliseconds; with ORVANE_SMOKE_SCREENSHOT=<file.png> it first saves the window's picture.
+#include <QApplication>
+#include <QMessageBox>
+#include <QSurfaceFormat>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/startup.h"
+#include "platform/message_box.h"
+#include "qtui/front_end.h"
+#include "qtui/qt_services.h"
+
+namespace {
+
+void SetDefaultGlFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    QSurfaceFormat::setDefaultFormat(format);
+}
+
+void ScheduleSmokeTestExit(QWidget* window) {
+    const char* value = std::getenv("ORVANE_SMOKE_TEST");
+    if (!value || !window) return;
+    const int delay = std::max(0, std::atoi(value));
+    QTimer::singleShot(delay, window, [window] {
+        if (const char* shot = std::getenv("ORVANE_SMOKE_SCREENSHOT")) window->grab().save(shot);
+        if (window->isVisible()) {
+            std::printf("orvane: main window shown: %s\n", window->windowTitle().toUtf8().constData());
+        } else {
+            std::printf("orvane: smoke test failed: the main window is not visible\n");
+        }
+        std::fflush(stdout);
+        window->close();
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetDefaultGlFormat();
+    QApplication qt_app(argc, argv);  // takes Qt's own options out of argv
+
+    orvane::QtServices services;
+    orvane::Application app(services);
+    app.exe_name = QCoreApplication::applicationFilePath().toStdString();
+    for (int i = 1; i < argc; ++i) app.arguments.push_back(argv[i]);
+    orvane::SetMessageBoxHandler([&services](const std::string& text, const std::string& caption) {
+        services.MessageBox(text, caption, orvane::MessageButtons::Ok, orvane::MessageIcon::None);
+    });
+
+    int result = 0;
+    {
+        orvane::FrontEnd front_end(app, services);
+        std::unique_ptr<orvane::ApplicationForms> forms;
+        app.Dispatch([&] { forms = orvane::CreateApplicationForms(app, front_end.Callbacks()); });
+        if (forms) {
+            QTimer::singleShot(0, [&] {
+                front_end.ShowMainWindow(*forms->form1);
+                ScheduleSmokeTestExit(front_end.WindowOf(*forms->form1));
+            });
+            qt_app.exec();
+            app.Dispatch([&] { forms->form1->FormDestroy(); });
+            front_end.Shutdown();
+        }
+        forms.reset();
+        orvane::FreeSplashForm(app);
+    }
+    orvane::SetMessageBoxHandler(nullptr);
+    return result;
+}

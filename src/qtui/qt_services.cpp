@@ -1,0 +1,139 @@
+#include "qtui/qt_services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QProcess>
+#include <QStringList>
+#include <QUrl>
+
+#include "controls/content_controls.h"
+#include "platform/bmp.h"
+
+namespace orvane {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+QString QtFileFilter(const std::string& filter) {
+    if (filter.empty()) return {};
+    const QStringList parts = Q(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        if (!description.contains('(')) description += " (" + patterns + ")";
+        out << description;
+    }
+    if (parts.size() % 2 == 1 && !parts.back().isEmpty()) out << parts.back();
+    return out.join(";;");
+}
+
+MessageResult QtServices::MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                     MessageIcon icon) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(Q(caption.empty() ? std::string("Orvane Designer") : caption));
+    box.setText(Q(text));
+    switch (icon) {
+        case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+        case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case MessageIcon::None: break;
+    }
+    switch (buttons) {
+        case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MessageButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Cancel: return MessageResult::Cancel;
+        case QMessageBox::Yes: return MessageResult::Yes;
+        case QMessageBox::No: return MessageResult::No;
+        default: return buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Ok;
+    }
+}
+
+std::string QtServices::OpenFileDialog(const FileDialogOptions& options) {
+    const QString start = Q(options.initial_dir.empty() ? options.file_name : options.initial_dir + "/" + options.file_name);
+    return QFileDialog::getOpenFileName(parent_, Q(options.title), start, QtFileFilter(options.filter)).toStdString();
+}
+
+std::string QtServices::SaveFileDialog(const FileDialogOptions& options) {
+    const QString start = Q(options.initial_dir.empty() ? options.file_name : options.initial_dir + "/" + options.file_name);
+    return QFileDialog::getSaveFileName(parent_, Q(options.title), start, QtFileFilter(options.filter)).toStdString();
+}
+
+bool QtServices::ChooseColor(unsigned& color) {
+    const QColor chosen = QColorDialog::getColor(QColor(RedOf(color), GreenOf(color), BlueOf(color)), parent_);
+    if (!chosen.isValid()) return false;
+    color = RgbColor(chosen.red(), chosen.green(), chosen.blue());
+    return true;
+}
+
+std::string QtServices::ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
+
+void QtServices::SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(Q(text)); }
+
+bool QtServices::LoadCursor(int slot, const std::string& path, int hot_x, int hot_y) {
+    BmpImage image;
+    std::string error;
+    if (!ReadBmpFile(path, image, error)) return false;
+    QImage q(image.rgba.data(), image.width, image.height, image.width * 4, QImage::Format_RGBA8888);
+    cursors_[slot] = QCursor(QPixmap::fromImage(q.copy()), hot_x, hot_y);
+    return true;
+}
+
+void QtServices::SetBusyCursor(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+QCursor QtServices::CursorForSlot(int slot) const {
+    if (slot == kCursorHourglass) return QCursor(Qt::WaitCursor);
+    auto it = cursors_.find(slot);
+    return it == cursors_.end() ? QCursor(Qt::ArrowCursor) : it->second;
+}
+
+bool QtServices::ApplySkin(const std::string& path, std::string& error) {
+    QFile file(Q(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        error = file.errorString().toStdString() + ".";
+        return false;
+    }
+    qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+    return true;
+}
+
+bool QtServices::ShellOpen(const std::string& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path))); }
+
+int QtServices::RunProcessAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                                  const ProcessOptions& options) {
+    QProcess process;
+    QStringList args;
+    for (const auto& a : arguments) args << Q(a);
+    if (!options.working_dir.empty()) process.setWorkingDirectory(Q(options.working_dir));
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(Q(program), args);
+    if (!process.waitForStarted(-1)) return -1;
+    process.waitForFinished(-1);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+void QtServices::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+}  // namespace orvane

@@ -1,0 +1,44 @@
+#pragma once
+// The desktop services on Qt: message boxes, file and colour dialogs, clipboard, cursors, the skin as an
+// application style sheet, opening documents, starting processes with an argument list.
+
+#include <QCursor>
+#include <QWidget>
+#include <map>
+
+#include "controls/services.h"
+
+namespace orvane {
+
+class QtServices : public DesktopServices {
+public:
+    // Dialogs are owned by the window returned by `dialog_parent` (the main window once it exists).
+    void SetDialogParent(QWidget* parent) { parent_ = parent; }
+
+    MessageResult MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
+                             MessageIcon icon) override;
+    std::string OpenFileDialog(const FileDialogOptions& options) override;
+    std::string SaveFileDialog(const FileDialogOptions& options) override;
+    bool ChooseColor(unsigned& color) override;
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& text) override;
+    bool LoadCursor(int slot, const std::string& path, int hot_x, int hot_y) override;
+    void SetBusyCursor(bool busy) override;
+    bool ApplySkin(const std::string& path, std::string& error) override;
+    bool ShellOpen(const std::string& path) override;
+    int RunProcessAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                          const ProcessOptions& options) override;
+    void ProcessPendingEvents() override;
+
+    // The cursor of a slot (the arrow for slot 0 or a slot that was not loaded).
+    QCursor CursorForSlot(int slot) const;
+
+private:
+    QWidget* parent_ = nullptr;
+    std::map<int, QCursor> cursors_;
+};
+
+// Converts a filter "Bitmaps (*.bmp)|*.bmp|All files|*" into Qt's "Bitmaps (*.bmp);;All files (*)".
+QString QtFileFilter(const std::string& filter);
+
+}  // namespace orvane
