@@ -64,6 +64,7 @@ TForm1::TForm1(Application& app) : Form("Form1", "Orvane Designer"), app_(app) {
     DepthSortTable.fill(DepthSortEntry{});
 
     WireShellHandlers();
+    InstallForm1View(*this);
     app_.OnIdle = [this](bool& done) { AppIdle(done); };
     Form1 = this;
 }

@@ -6,7 +6,6 @@
 namespace orvane {
 
 WindParticleFieldData WindParticleField{};
-float SunPosition[3] = {-13.0f, -30.0f, 18.0f};
 
 void FillWindParticleField(WindParticleFieldData& field) {
     for (int row = 0; row < 10; ++row) {

@@ -10,6 +10,7 @@ struct ContactingSection : HeaderSection {
         : HeaderSection(parent, "ContactingTeHeaderPanel", "Contacting", /*rolled=*/true) {}
 
     // Controls of the section, in display order.
+    CheckBox ShowRestraintsCheckBox{this, "ShowRestraintsCheckBox", "Show restraints"};
 };
 
 }  // namespace orvane

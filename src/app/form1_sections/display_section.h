@@ -10,6 +10,12 @@ struct DisplaySection : HeaderSection {
         : HeaderSection(parent, "DisplayTeHeaderPanel", "Display", /*rolled=*/true) {}
 
     // Controls of the section, in display order.
+    CheckBox ShowAxesCheckBox{this, "ShowAxesCheckBox", "Show axes"};
+    CheckBox AnnotateGraphCheckBox{this, "AnnotateGraphCheckBox", "Annotate graph"};
+    CheckBox ShowGridCheckBox{this, "ShowGridCheckBox", "Show grid"};
+    LabeledEdit OpenGL_SurfaceShininessTeLabeledEdit{this, "OpenGL_SurfaceShininessTeLabeledEdit", "Shininess:", "30"};
+    TrackBar TransparencyTrackBar{this, "TransparencyTrackBar", 0, 100, 50, "Transparency"};
+    CheckBox VaryTransparencyCheckBox{this, "VaryTransparencyCheckBox", "Animate  transparency"};
     ColorSwatch BackgroundColorShape{this, "BackgroundColorShape", RgbColor(85, 85, 85)};
     LabeledEdit SkyBoxWidthTeLabeledEdit{this, "SkyBoxWidthTeLabeledEdit", "Skybox width", "80"};
     LabeledEdit SkyBoxHeightTeLabeledEdit{this, "SkyBoxHeightTeLabeledEdit", "Skybox height", "25"};

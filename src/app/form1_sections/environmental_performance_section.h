@@ -10,6 +10,9 @@ struct EnvironmentalPerformanceSection : HeaderSection {
         : HeaderSection(parent, "EnvironmentalPerformanceTeHeaderPanel", "Environmental Performance", /*rolled=*/true) {}
 
     // Controls of the section, in display order.
+    TrackBar SunDayTrackBar{this, "SunDayTrackBar", 12, 360, 44, "Day"};
+    CheckBox ShowShadowCheckBox{this, "ShowShadowCheckBox", "Show shadow"};
+    CheckBox AnimateSunPositionCheckBox{this, "AnimateSunPositionCheckBox", "Animate sun position"};
 };
 
 }  // namespace orvane

@@ -10,6 +10,11 @@ struct LoadingSection : HeaderSection {
         : HeaderSection(parent, "LoadingTeHeaderPanel", "Loading", /*rolled=*/true) {}
 
     // Controls of the section, in display order.
+    CheckBox AnimateLoadIntensityCheckBox{this, "AnimateLoadIntensityCheckBox", "Animate  load intensity"};
+    TrackBar LoadAnimationIntensityTrackBar{this, "LoadAnimationIntensityTrackBar", 0, 100, 0, "Load intensity"};
+    CheckBox AnimateLoadPositionCheckBox{this, "AnimateLoadPositionCheckBox", "Animate  mask position"};
+    TrackBar LoadPositionTrackBar{this, "LoadPositionTrackBar", -100, 100, 0, "Mask position"};
+    CheckBox ShowCornerBillboardGraphTrackBar{this, "ShowCornerBillboardGraphTrackBar", "Popup graph"};
     Image CpDistributionImage{this, "CpDistributionImage"};
 };
 

@@ -10,6 +10,8 @@ struct ReferenceImagesSection : HeaderSection {
         : HeaderSection(parent, "ReferenceImagesTeHeaderPanel", "Reference Images", /*rolled=*/false) {}
 
     // Controls of the section, in display order.
+    TrackBar TracingImageXTrackBar{this, "TracingImageXTrackBar", 0, 2000, 0, "Tracing image X"};
+    TrackBar TracingImageYTrackBar{this, "TracingImageYTrackBar", 0, 2000, 0, "Tracing image Y"};
 };
 
 }  // namespace orvane

@@ -10,6 +10,11 @@ struct TextileSurfacesSection : HeaderSection {
         : HeaderSection(parent, "TextileSurfacesTeHeaderPanel", "Textile Surfaces", /*rolled=*/true) {}
 
     // Controls of the section, in display order.
+    // Where the surface texture lies on the ground (model units).
+    Edit SurfaceTextureOriginXEdit{this, "SurfaceTextureOriginXEdit", "0"};
+    Edit SurfaceTextureOriginYEdit{this, "SurfaceTextureOriginYEdit", "0"};
+    Edit SurfaceTextureRealWidthEdit{this, "SurfaceTextureRealWidthEdit", "20"};
+    Edit SurfaceTextureRealHeightEdit{this, "SurfaceTextureRealHeightEdit", "20"};
 };
 
 }  // namespace orvane

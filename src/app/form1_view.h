@@ -1,0 +1,122 @@
+#pragma once
+// The main window's half of the 3D view: the view fields of TForm1, and the handlers that read the window's
+// controls and hand their values to the drawing code of view/.
+//
+// Index
+//   form1_view_frame.cpp     set-up, projection, camera transform, RenderFrame and its animation steps,
+//                            RenderAxesAndGrid, the hooks installed into TForm1
+//   form1_view_keys.cpp      AppMessageHook, NavigateViewByKey, ResetViewCursor
+//   form1_view_lists.cpp     CreateViewResources, RebuildModelDisplayLists and the single-list rebuilds, the
+//                            start textures, the start model
+//   form1_view_camera.cpp    SetViewHorizontalAngle and the camera bars (edits, perspective orbit)
+//
+// Every handler here reads the controls anew; none raises out of the frame loop: a target or camera edit whose
+// text is no number keeps its last good value and is reported once on the console.
+
+#include <functional>
+#include <memory>
+
+#include "view/view_display_lists.h"
+
+namespace orvane {
+
+class TForm1;
+struct Form1ViewReaders;
+
+// Steps of the view that later parts of the program fill in; an empty hook is skipped (or, where said, a basic
+// stand-in runs).
+struct ViewLayerHooks {
+    // The scene pass after the axes and grid. Empty: the surface and the link lines in plain colours.
+    std::function<void()> renderScene;
+    // One form-finding run ("Force equilibriate model"); run by the node-translation animation.
+    std::function<void()> formfind;
+    // The axis tick labels of "Annotate graph", with the camera transform current.
+    std::function<void()> drawAxisTickLabels;
+    // The two response-test lists, at their place in CreateViewResources.
+    std::function<void(ViewDisplayLists&)> buildResponseTestLists;
+    // The texture pickers' change handlers at start-up. Empty: the pickers' start images are loaded.
+    std::function<void(ViewTextures&)> loadPickerTextures;
+};
+
+// The view fields of the main window (TForm1 derives from this struct, so they are its fields).
+struct Form1ViewState {
+    Form1ViewState();
+    ~Form1ViewState();
+
+    float ViewportWidth = 1.0f, ViewportHeight = 1.0f;  // pixels, taken by UpdateProjection
+    int ViewportFollowsPanel = 1;  // 1: the viewport follows OglPanel1; 0: the form's client area
+    float ViewVerticalAngle = 0.0f;     // degrees about x (0 plan view, -90 front view); not wrapped
+    float ViewHorizontalAngle = 0.0f;   // degrees about z, 0..360; set through SetViewHorizontalAngle
+    float OrthographicViewZoom = 11.0f;  // half-height of the orthographic view volume, model units
+    float OrthographicViewOffsetX = 0.0f, OrthographicViewOffsetY = 0.0f;  // screen-plane pan
+    int SurfaceStyle = 3;       // 0 points, 1 lines, 2 flat, 3 smooth, 4 textured
+    int SurfaceTextured = 0;    // 1 while SurfaceStyle is 4
+    int PropsTextured = 0;      // set by every frame (the pick pass clears it)
+    float SurfaceAlpha = 0.5f;  // alpha of the transparent textile surface
+    unsigned char TransparencyRising = 1;  // direction of the transparency oscillation
+    int HighlightedNode = 0;    // node of CurrentModel highlighted by inspection (0 none)
+
+    ViewDisplayLists Lists;
+    ViewTextures Textures;
+    ViewLayerHooks ViewHooks;
+
+    // Per-edit readers that keep the last good value of the edits read on every frame.
+    std::unique_ptr<Form1ViewReaders> viewReaders;
+};
+
+// True after a left click on the 3D panel, false after one elsewhere: the panel then takes the arrow keys.
+extern unsigned char ViewPanelHasKeyFocus;
+
+// Connects the view to the window: the start-up and drawing seams of TForm1::hooks, the camera bars' handlers
+// and the view start values. Called once, right after the window is constructed.
+void InstallForm1View(TForm1& form);
+
+// --- set-up, projection, camera, frame (form1_view_frame.cpp) ----------------------------------------------
+
+// The clear colour from BackgroundColorShape and the depth test.
+void SetupClearColorAndDepthTest(TForm1& form);
+// Material, light 0 at SunPosition and the light model; shininess from OpenGL_SurfaceShininessTeLabeledEdit.
+void SetupLightingAndMaterial(TForm1& form);
+// Viewport from OglPanel1 (or the form's client area) and the projection of the perspective bars or the
+// orthographic zoom; every value kept in a range that gives an invertible matrix.
+void UpdateProjection(TForm1& form);
+// Multiplies the current matrix by the view transform (perspective: the camera edits; orthographic: the
+// orbit fields); `lift` moves everything 0.1 toward the viewer first.
+void ApplyCameraTransform(TForm1& form, bool lift);
+// One frame into the back buffer: clear, light, every view animation's step, axes and grid, scene. Never
+// presents; the caller swaps.
+void RenderFrame(TForm1& form);
+// The current picture again, advancing nothing (for repaints the toolkit asks for).
+void RepaintFrame(TForm1& form);
+// Surface style state, axes (and their labels) and grid.
+void RenderAxesAndGrid(TForm1& form);
+
+// --- keyboard (form1_view_keys.cpp) ------------------------------------------------------------------------
+
+// Virtual-key navigation of the view; `shift` holds kShift and kCtrl bits (ShiftFlag).
+void NavigateViewByKey(TForm1& form, int key, unsigned shift);
+// The cursor after a key is released: drag over a highlighted node, else point.
+void ResetViewCursor(TForm1& form);
+
+// --- display lists (form1_view_lists.cpp) ------------------------------------------------------------------
+
+void CreateViewResources(TForm1& form);
+void RebuildModelDisplayLists(TForm1& form);
+void BuildTextileSurfaceDisplayList(TForm1& form);
+void BuildShadowDisplayList(TForm1& form);
+void BuildPropsDisplayList(TForm1& form);
+// Loads ApplicationFolder + "Sample.ovm" into CurrentModel (and ReferenceModel) and rebuilds the lists, so the
+// view has something to show before a model is given; reports on the console and changes nothing on failure.
+void LoadStartModel(TForm1& form);
+
+// --- camera controls (form1_view_camera.cpp) ---------------------------------------------------------------
+
+// ViewHorizontalAngle := degrees, brought once into 0..360 (below 0 + 360, then above 360 - 360);
+// PerspectiveHorizontalAngleTrackBar := the angle truncated.
+void SetViewHorizontalAngle(TForm1& form, float degrees);
+float GetViewHorizontalAngle(const TForm1& form);
+// The camera bars' handlers: the six bars rewrite the six camera edits; the horizontal-angle and distance bars
+// move the perspective eye around the look-at point.
+void InstallCameraControls(TForm1& form);
+
+}  // namespace orvane

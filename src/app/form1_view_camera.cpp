@@ -1,0 +1,61 @@
+// The horizontal-angle setter and the camera bars of the "View" section (see form1_view.h).
+
+#include <cmath>
+
+#include "app/form1.h"
+#include "app/form1_view.h"
+#include "platform/number_text.h"
+
+namespace orvane {
+
+void SetViewHorizontalAngle(TForm1& form, float degrees) {
+    float angle = degrees;
+    if (angle < 0.0f) angle += 360.0f;
+    if (angle > 360.0f) angle -= 360.0f;
+    form.ViewHorizontalAngle = angle;
+    form.View.PerspectiveHorizontalAngleTrackBar.SetPosition(static_cast<int>(std::trunc(angle)));
+}
+
+float GetViewHorizontalAngle(const TForm1& form) { return form.ViewHorizontalAngle; }
+
+namespace {
+
+// The six bars (tenths) into the six edits (model units, general number text: 300 gives "30").
+void CameraPositionXTeTrackBarChange(TForm1& form) {
+    ViewSection& v = form.View;
+    const std::pair<TrackBar*, LabeledEdit*> pairs[] = {
+        {&v.CameraPositionXTeTrackBar, &v.CameraPositionXTeLabeledEdit},
+        {&v.CameraPositionYTeTrackBar, &v.CameraPositionYTeLabeledEdit},
+        {&v.CameraPositionZTeTrackBar, &v.CameraPositionZTeLabeledEdit},
+        {&v.CameraLookAtXTeTrackBar, &v.CameraLookAtXTeLabeledEdit},
+        {&v.CameraLookAtYTeTrackBar, &v.CameraLookAtYTeLabeledEdit},
+        {&v.CameraLookAtZTeTrackBar, &v.CameraLookAtZTeLabeledEdit},
+    };
+    for (const auto& [bar, edit] : pairs) edit->SetText(FormatGeneral(bar->Position() * 0.1));
+}
+
+// The perspective eye on a circle of the distance bar's radius about the look-at point, at the horizontal
+// angle: the two camera bars move, the height stays.
+void PerspectiveOrbit(TForm1& form) {
+    ViewSection& v = form.View;
+    const double theta = v.PerspectiveHorizontalAngleTrackBar.Position() * M_PI / 180.0;
+    const double d = v.PerspectiveDistanceTrackBar.Position() * 0.1;
+    v.CameraPositionXTeTrackBar.SetPosition(static_cast<int>(std::trunc(10.0 * (-d * std::sin(theta)))) +
+                                            v.CameraLookAtXTeTrackBar.Position());
+    v.CameraPositionYTeTrackBar.SetPosition(static_cast<int>(std::trunc(10.0 * (-d * std::cos(theta)))) +
+                                            v.CameraLookAtYTeTrackBar.Position());
+}
+
+}  // namespace
+
+void InstallCameraControls(TForm1& form) {
+    TForm1* f = &form;
+    ViewSection& v = form.View;
+    for (TrackBar* bar : {&v.CameraPositionXTeTrackBar, &v.CameraPositionYTeTrackBar, &v.CameraPositionZTeTrackBar,
+                          &v.CameraLookAtXTeTrackBar, &v.CameraLookAtYTeTrackBar, &v.CameraLookAtZTeTrackBar})
+        bar->OnChange = [f] { CameraPositionXTeTrackBarChange(*f); };
+    v.PerspectiveHorizontalAngleTrackBar.OnChange = [f] { PerspectiveOrbit(*f); };
+    v.PerspectiveDistanceTrackBar.OnChange = [f] { PerspectiveOrbit(*f); };
+}
+
+}  // namespace orvane
