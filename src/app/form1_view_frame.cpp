@@ -293,6 +293,10 @@ void RenderBasicScene(TForm1& form) {
     ApplyCameraTransform(form, false);
     glColor3f(1.0f, 128.0f / 255.0f, 51.0f / 255.0f);
     glCallList(form.Lists.SurfaceList);
+    glPopMatrix();
+    // The lines are lifted toward the viewer so the surface they lie in does not hide them.
+    glPushMatrix();
+    ApplyCameraTransform(form, true);
     glDisable(GL_LIGHTING);
     glColor3f(0.0f, 0.0f, 0.0f);
     for (GLuint list : {form.Lists.CablesList, form.Lists.WarpNetLinesList, form.Lists.WeftNetLinesList})
