@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "capacity_model.h"
 #include "model/globals.h"
 #include "platform/egl_context.h"
 #include "view/view_camera.h"
@@ -18,46 +19,6 @@ namespace orvane {
 namespace {
 
 constexpr int kWidth = 1000, kHeight = 650;
-
-// A saddle net of 50 x 100 = 5000 nodes (the node capacity) over the 20 x 20 working area, with 9850 warp
-// and weft links and 9702 triangles; textile grid keys row * 10000 + column.
-std::unique_ptr<OrvaneDynamicModel> CapacityModel() {
-    auto m = std::make_unique<OrvaneDynamicModel>();
-    constexpr int rows = 100, columns = 50;
-    auto index = [&](int r, int c) { return r * columns + c + 1; };
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            const int i = index(r, c);
-            const double x = 20.0 * c / (columns - 1), y = 20.0 * r / (rows - 1);
-            m->NodeKey[i] = 40000000 + (r + 1) * 10000 + (c + 1);
-            m->NodePositionX[i] = x;
-            m->NodePositionY[i] = y;
-            m->NodePositionZ[i] = 3.5 + 2.5 * (x - 10.0) * (y - 10.0) / 100.0;
-        }
-    m->NumberOfAllNodes = m->NumberOfFreeOrPartiallyFixedNodes = rows * columns;
-    auto link = [&](int a, int b) {
-        const int l = ++m->NumberOfAllLinks;
-        m->LinkNodeA[l] = a;
-        m->LinkNodeB[l] = b;
-        m->LinkForceDensity[l] = 1.0;
-    };
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            if (c + 1 < columns) link(index(r, c), index(r, c + 1));
-            if (r + 1 < rows) link(index(r, c), index(r + 1, c));
-            if (c + 1 < columns && r + 1 < rows) {
-                int t = ++m->NumberOfTriangles;
-                m->TriangleNodeA[t] = index(r, c);
-                m->TriangleNodeB[t] = index(r, c + 1);
-                m->TriangleNodeC[t] = index(r + 1, c + 1);
-                t = ++m->NumberOfTriangles;
-                m->TriangleNodeA[t] = index(r, c);
-                m->TriangleNodeB[t] = index(r + 1, c + 1);
-                m->TriangleNodeC[t] = index(r + 1, c);
-            }
-        }
-    return m;
-}
 
 struct ViewFixture {
     std::unique_ptr<EglContext> context;
