@@ -1,5 +1,7 @@
 #include "platform/parse_decimal_text.h"
 
+#include "platform/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,6 +54,17 @@ TEST(ParseDecimalText, RefusesTextsThatAreNoNumber) {
         ParseDecimalText("abc");
     } catch (const ConvertError& e) {
         EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
+    }
+}
+
+TEST(ParseDecimalText, ReadsBackEveryNumberTheProgramWritesIntoEdits) {
+    // The general 15-digit format with either separator, compared with the C library's reading of the "." form.
+    for (double v : {0.0, 1.0 / 3, -2.0 / 3, 0.15, -0.15, 12345.678901234, 1e20, 1.5e-7, -4.2e-12, 123456789012345.0,
+                     0.0001, 0.00001234}) {
+        const std::string point = FormatGeneral(v, '.');
+        const std::string comma = FormatGeneral(v, ',');
+        EXPECT_DOUBLE_EQ(ParseDecimalText(point), std::strtod(point.c_str(), nullptr)) << point;
+        EXPECT_DOUBLE_EQ(ParseDecimalText(comma), std::strtod(point.c_str(), nullptr)) << comma;
     }
 }
 

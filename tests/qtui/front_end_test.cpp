@@ -1,0 +1,133 @@
+// The Qt front end keeps controls and widgets in step both ways, and every user event reaches the program
+// through the application's dispatch (runs on Qt's offscreen platform).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QToolButton>
+#include <stdexcept>
+
+#include "qtui/front_end.h"
+
+namespace orvane {
+namespace {
+
+QApplication& QtApp() {
+    static int argc = 1;
+    static char name[] = "test_qtui";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+struct Window : Form {
+    Window() : Form("TestWindow", "Test") {}
+    CheckBox ShowCablesCheckBox{this, "ShowCablesCheckBox", "Show cables"};
+    TrackBar TransparencyTrackBar{this, "TransparencyTrackBar", 0, 100, 50};
+    Edit SpinToDistanceViewEdit{this, "SpinToDistanceViewEdit", "0"};
+    Panel Toggles{this, "Toggles"};
+    SpeedButton First{&Toggles, "First", "First"};
+    SpeedButton Second{&Toggles, "Second", "Second"};
+    HeaderSection Console{this, "ConsoleSection", "Console", false};
+    Memo Memo1{&Console, "Memo1"};
+};
+
+struct FrontEndFixture : ::testing::Test {
+    FrontEndFixture() : app(recorded) {
+        QtApp();
+        for (SpeedButton* b : {&window.First, &window.Second}) {
+            b->SetGroupIndex(3);
+            b->SetAllowAllUp(true);
+        }
+        front_end = std::make_unique<FrontEnd>(app, qt_services);
+        front_end->Callbacks().form_created(window);
+        window.ShowForm();
+    }
+    ~FrontEndFixture() override { front_end->Shutdown(); }
+    template <class W>
+    W* Find(const char* name) {
+        return front_end->WindowOf(window)->findChild<W*>(name);
+    }
+
+    RecordingServices recorded;
+    QtServices qt_services;
+    Application app;
+    Window window;
+    std::unique_ptr<FrontEnd> front_end;
+};
+
+TEST_F(FrontEndFixture, ChangesFromCodeReachTheWidgets) {
+    window.ShowCablesCheckBox.SetChecked(true);
+    window.TransparencyTrackBar.SetPosition(500);
+    window.SpinToDistanceViewEdit.SetText("3,5");
+    window.Memo1.Lines().Add("Running script...");
+    window.Memo1.Lines().Add("Done.");
+    window.Second.SetDown(true);
+    EXPECT_TRUE(Find<QCheckBox>("ShowCablesCheckBox")->isChecked());
+    EXPECT_EQ(Find<QWidget>("TransparencyTrackBar")->findChild<QSlider*>()->value(), 100);
+    EXPECT_EQ(Find<QLineEdit>("SpinToDistanceViewEdit")->text(), "3,5");
+    EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), "Running script...\nDone.");
+    EXPECT_TRUE(Find<QToolButton>("Second")->isChecked());
+    window.Memo1.Lines().Clear();
+    window.Memo1.Lines().Add("after clear");
+    EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), "after clear");
+    window.Console.SetRolled(true);
+    EXPECT_FALSE(Find<QPlainTextEdit>("Memo1")->isVisibleTo(Find<QWidget>("ConsoleSection")));
+    window.ShowCablesCheckBox.Hide();
+    EXPECT_FALSE(Find<QCheckBox>("ShowCablesCheckBox")->isVisibleTo(front_end->WindowOf(window)));
+}
+
+TEST_F(FrontEndFixture, UserChangesRunTheHandlersOnce) {
+    int clicks = 0, changes = 0, edits = 0;
+    window.ShowCablesCheckBox.OnClick = [&] { ++clicks; };
+    window.TransparencyTrackBar.OnChange = [&] { ++changes; };
+    window.SpinToDistanceViewEdit.OnChange = [&] { ++edits; };
+    Find<QCheckBox>("ShowCablesCheckBox")->click();
+    EXPECT_TRUE(window.ShowCablesCheckBox.Checked());
+    auto* slider = Find<QWidget>("TransparencyTrackBar")->findChild<QSlider*>();
+    slider->setValue(70);
+    slider->setValue(70);
+    EXPECT_EQ(window.TransparencyTrackBar.Position(), 70);
+    emit Find<QLineEdit>("SpinToDistanceViewEdit")->textEdited("35");
+    EXPECT_EQ(window.SpinToDistanceViewEdit.Text(), "35");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(edits, 1);
+
+    // A speed button pressed by the user releases its group mate in both the control and the widget.
+    Find<QToolButton>("First")->click();
+    Find<QToolButton>("Second")->click();
+    EXPECT_TRUE(window.Second.Down());
+    EXPECT_FALSE(window.First.Down());
+    EXPECT_FALSE(Find<QToolButton>("First")->isChecked());
+}
+
+TEST_F(FrontEndFixture, AHandlerThatThrowsIsShownAndTheWidgetFollowsTheControl) {
+    window.ShowCablesCheckBox.OnClick = [] { throw std::runtime_error("'x' is not a valid floating point value"); };
+    Find<QCheckBox>("ShowCablesCheckBox")->click();
+    ASSERT_EQ(recorded.message_boxes.size(), 1u);
+    EXPECT_EQ(recorded.message_boxes[0], "'x' is not a valid floating point value");
+    EXPECT_EQ(Find<QCheckBox>("ShowCablesCheckBox")->isChecked(), window.ShowCablesCheckBox.Checked());
+}
+
+TEST_F(FrontEndFixture, ClosingAToolWindowGoesThroughTheFormsClose) {
+    Form tool("ToolWindow", "Tool");
+    tool.SetToolWindow(true);
+    int hides = 0;
+    tool.OnHide = [&] { ++hides; };
+    front_end->Callbacks().form_created(tool);
+    tool.ShowForm();
+    ASSERT_TRUE(front_end->WindowOf(tool)->isVisible());
+    front_end->WindowOf(tool)->close();
+    EXPECT_FALSE(tool.Visible());
+    EXPECT_FALSE(front_end->WindowOf(tool)->isVisible());
+    EXPECT_EQ(hides, 1);
+    front_end->Callbacks().form_released(tool);
+    EXPECT_EQ(front_end->WindowOf(tool), nullptr);
+}
+
+}  // namespace
+}  // namespace orvane
