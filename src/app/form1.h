@@ -146,6 +146,7 @@ public:
         EventHandler gradientImageClick;           // FormShow: the force colour ramp
         EventHandler createGeodesicLine;           // FormShow
         EventHandler loadScripts;                  // FormShow: the script list and the first script
+        EventHandler rebuildModelDisplayLists;     // after CurrentModel changed: the view's model lists
         EventHandler createTrees;                  // FormShow: after the wind particle field
         EventHandler undockAndHideLibrary;         // FormShow
         EventHandler updateProjection;             // FormShow and FormResize: viewport and projection
@@ -189,6 +190,20 @@ public:
     void TeEffectSpeedButton19Click();
     void TeEffectSpeedButton24Click();
 
+    // [SECTION] Scripting (script/form1_scripting.cpp) -----------------------------------------------------
+    void ScriptLoadSpeedButtonClick();
+    void ScriptsStringGridClick();
+    void ScriptNewSpeedButtonClick();
+    void ScriptEditSpeedButtonClick();
+    void ScriptSaveSpeedButtonClick();
+    void ScriptRecordSpeedButtonClick();
+    void ScriptDeleteSpeedButtonClick();
+    // "Run" ("Test" while editing): the current model goes to the script and, after a successful run, the
+    // script's output model comes back.  Refused while a script runs.
+    void ScriptPlaySpeedButtonClick();
+    // "Stop": ends the running script.
+    void ScriptStopSpeedButtonClick();
+
     // [SECTION] Render drive (form1_render_drive.cpp) -----------------------------------------------------
     void AppIdle(bool& done);
     void AppActivate();
@@ -197,6 +212,8 @@ public:
 
 private:
     void WireShellHandlers();
+    void WireScriptingHandlers();
+    void SetScriptEditing(bool editing);
     void LoadCursors();
     void ApplySkin();
     void LoadStartPicture(Image& image, const std::string& relative_path);

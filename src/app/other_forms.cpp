@@ -24,10 +24,6 @@ TForm3::TForm3() : Form("Form3", "Animation Controller") {
     SnowWindParticlesTrackBar.SetCaption("Particles");
 }
 
-TOrvaneScriptServerForm::TOrvaneScriptServerForm() : Form("OrvaneScriptServerForm", "Shading Analysis") {
-    MakeToolWindow(*this, 640, 520);
-}
-
 TForm4::TForm4() : Form("Form4", "Library") {
     MakeToolWindow(*this, 127, 446);
     DisplayPanel.SetAlign(Align::Client);

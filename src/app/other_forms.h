@@ -4,6 +4,7 @@
 // window shown while the program starts.  Each holds the controls other windows read; their own features
 // are added in files of their own.
 
+#include "app/script/orvane_script_server_form.h"
 #include "controls/controls.h"
 
 namespace orvane {
@@ -18,11 +19,7 @@ public:
     TrackBar SnowWindParticlesTrackBar{this, "SnowWindParticlesTrackBar", 0, 100, 0};
 };
 
-// The script server: runs scripts and shows their console and drawing.
-class TOrvaneScriptServerForm : public Form {
-public:
-    TOrvaneScriptServerForm();
-};
+// The script server TOrvaneScriptServerForm: see app/script/orvane_script_server_form.h.
 
 // The library window that receives the library column when it is undocked.
 class TForm4 : public Form {

@@ -1,6 +1,5 @@
 #include "app/script/script_canvas.h"
 
-#include "platform/bmp.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -207,15 +206,22 @@ int ScriptCanvas::TextOut(int x, int y, const std::string& text) {
     return cellWidth;
 }
 
-bool ScriptCanvas::SaveToBmpFile(const std::string& path) const {
+BmpImage ScriptCanvas::ToImage() const {
     BmpImage image = BmpImage::Filled(width_, height_, 255, 255, 255);
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             const uint32_t p = pixels_[static_cast<std::size_t>(y) * width_ + x];
-            image.SetPixel(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            uint8_t* rgba = image.PixelBytes(x, y);
+            rgba[0] = (p >> 16) & 0xFF;
+            rgba[1] = (p >> 8) & 0xFF;
+            rgba[2] = p & 0xFF;
         }
+    return image;
+}
+
+bool ScriptCanvas::SaveToBmpFile(const std::string& path) const {
     std::string error;
-    return WriteBmpFile(path, image, error, 24);
+    return WriteBmpFile(path, ToImage(), error, 24);
 }
 
 }  // namespace orvane

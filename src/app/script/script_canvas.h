@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bmp.h"
+
 namespace orvane {
 
 // Colours as the class library keeps them: red in the low byte (0x00BBGGRR).
@@ -64,6 +66,8 @@ public:
     uint32_t PixelAt(int x, int y) const;
     const std::vector<uint32_t>& Pixels() const { return pixels_; }
 
+    // The canvas as an image (rows top first, RGBA, alpha 255).
+    BmpImage ToImage() const;
     // Writes the canvas as an uncompressed 24-bit BMP file.  False when the file cannot be written.
     bool SaveToBmpFile(const std::string& path) const;
 

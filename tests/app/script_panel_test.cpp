@@ -1,0 +1,182 @@
+// The "Scripting" section of the main window and the script server window, headless: the list and the
+// editor's two states, and "Run" with the model exchange, the server's console and canvas, "Stop" and a
+// refused second "Run".
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/script/orvane_script_server_form.h"
+#include "model/globals.h"
+#include "shell_fixture.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+const std::string Net = std::string(ORVANE_TEST_DATA_DIR) + "/script_square_net.ein";
+
+// An application folder of the test's own, which is also the current folder (the exchange files go there).
+class ScriptingPanel : public ::testing::Test {
+protected:
+    ScriptingPanel() {
+        const fs::path folder = fs::absolute(std::string("panel_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "Scripts");
+        fs::current_path(folder);
+        shell = std::make_unique<ShellFixture>(folder.string());
+        CurrentModel.LoadFromEinFile(Net, nullptr);
+        form().Console.Memo1.Lines().Clear();  // the folder has no skin and no cursors: start-up said so
+        shell->services.message_boxes.clear();
+    }
+    ~ScriptingPanel() override {
+        shell.reset();
+        fs::current_path(home);
+    }
+    TForm1& form() { return shell->form(); }
+    ScriptingSection& section() { return form().Scripting; }
+    static void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    Lines GridRows() {
+        Lines rows;
+        for (int r = 0; r < section().ScriptsStringGrid.RowCount(); ++r) rows.push_back(section().ScriptsStringGrid.Cell(0, r));
+        return rows;
+    }
+    void SetEditor(const Lines& lines) {
+        section().LocalScriptMemo.Lines().Clear();
+        for (const auto& line : lines) section().LocalScriptMemo.Lines().Add(line);
+    }
+    void LoadAtStart() { form().hooks.loadScripts(); }
+
+    const fs::path home = fs::current_path();
+    std::unique_ptr<ShellFixture> shell;
+};
+
+TEST_F(ScriptingPanel, StartShowsTheListAndTheFirstScript) {
+    Write("Scripts/ScriptList.txt", "Hello\r\nListed without a file\r\n");
+    Write("Scripts/Hello.ovs", "trace('hello')\r\n// done\r\n");
+    LoadAtStart();
+    EXPECT_EQ(GridRows(), (Lines{"Hello", "Listed without a file"}));
+    EXPECT_EQ(section().LocalScriptMemo.Lines().Lines(), (Lines{"trace('hello')", "// done"}));
+    EXPECT_EQ(section().ScriptNameLabel.Caption(), "Hello");
+
+    section().ScriptsStringGrid.ClickCellByUser(0, 1);
+    EXPECT_TRUE(section().LocalScriptMemo.Lines().Lines().empty());
+    EXPECT_TRUE(form().Console.Lines().empty());
+}
+
+TEST_F(ScriptingPanel, AMissingListIsAnEmptyListWithoutAnError) {
+    LoadAtStart();
+    EXPECT_EQ(GridRows(), (Lines{""}));
+    EXPECT_TRUE(form().Console.Lines().empty());
+    EXPECT_TRUE(shell->services.message_boxes.empty());
+}
+
+TEST_F(ScriptingPanel, EditingAndSavingSwitchTheButtons) {
+    Write("Scripts/ScriptList.txt", "A\r\nB\r\n");
+    LoadAtStart();
+    ScriptingSection& s = section();
+    EXPECT_EQ(s.ScriptPlaySpeedButton.Caption(), "Run");
+    EXPECT_FALSE(s.ScriptSaveSpeedButton.Visible());
+    EXPECT_TRUE(s.LocalScriptMemo.ReadOnly());
+
+    s.ScriptNewSpeedButton.ClickByUser();
+    EXPECT_EQ(GridRows(), (Lines{"Script3", "A", "B"}));
+    EXPECT_EQ(Read("Scripts/ScriptList.txt"), "Script3\r\nA\r\nB\r\n");
+    EXPECT_EQ(s.ScriptPlaySpeedButton.Caption(), "Test");
+    EXPECT_TRUE(s.ScriptSaveSpeedButton.Visible());
+    EXPECT_TRUE(s.ScriptRecordSpeedButton.Visible());
+    for (SpeedButton* b : {&s.ScriptLoadSpeedButton, &s.ScriptNewSpeedButton, &s.ScriptEditSpeedButton,
+                           &s.ScriptDeleteSpeedButton})
+        EXPECT_FALSE(b->Visible()) << b->Name();
+    EXPECT_FALSE(s.ScriptsStringGrid.Enabled());
+    EXPECT_FALSE(s.LocalScriptMemo.ReadOnly());
+    EXPECT_EQ(s.ScriptNameEdit.Text(), "Script3");
+
+    // "Record" hides "Run" and "Save..." while it is down.
+    s.ScriptRecordSpeedButton.ClickByUser();
+    EXPECT_EQ(s.ScriptRecordSpeedButton.Caption(), "Stop");
+    EXPECT_FALSE(s.ScriptPlaySpeedButton.Visible());
+    s.ScriptRecordSpeedButton.ClickByUser();
+    EXPECT_TRUE(s.ScriptSaveSpeedButton.Visible());
+
+    // A name outside the folder is refused and editing goes on, so nothing typed is lost.
+    SetEditor({"trace(1)"});
+    s.ScriptNameEdit.SetText("../Outside");
+    s.ScriptSaveSpeedButton.ClickByUser();
+    EXPECT_EQ(form().Console.Lines(), (Lines{"Scripting: Error! Invalid script name: ../Outside"}));
+    EXPECT_TRUE(s.ScriptSaveSpeedButton.Visible());
+    EXPECT_FALSE(fs::exists("Outside.ovs"));
+
+    s.ScriptNameEdit.SetText("Mine");
+    s.ScriptSaveSpeedButton.ClickByUser();
+    EXPECT_EQ(GridRows(), (Lines{"Mine", "A", "B"}));
+    EXPECT_EQ(Read("Scripts/Mine.ovs"), "trace(1)\r\n");
+    EXPECT_EQ(s.ScriptNameLabel.Caption(), "Mine");
+    EXPECT_EQ(s.ScriptPlaySpeedButton.Caption(), "Run");
+    EXPECT_TRUE(s.ScriptLoadSpeedButton.Visible());
+    EXPECT_TRUE(s.ScriptDeleteSpeedButton.Visible());
+    EXPECT_TRUE(s.ScriptsStringGrid.Enabled());
+
+    // "Delete" drops the selected row only.
+    s.ScriptsStringGrid.ClickCellByUser(0, 1);
+    s.ScriptDeleteSpeedButton.ClickByUser();
+    EXPECT_EQ(GridRows(), (Lines{"Mine", "B"}));
+    EXPECT_EQ(Read("Scripts/ScriptList.txt"), "Mine\r\nB\r\n");
+}
+
+TEST_F(ScriptingPanel, RunExchangesTheModelAndShowsTheDrawing) {
+    LoadAtStart();
+    SetEditor({"var m = new Model();", "m.LoadFromFile('ScriptInputModel.ein'); // the current model",
+               "m.Translate(0, 0, 4);", "m.Plot();", "trace('nodes: ' + m.NumberOfAllNodes)",
+               "m.SaveToFile('ScriptOutputModel.ein');"});
+    const double z = CurrentModel.NodePositionZ[5];
+    section().ScriptPlaySpeedButton.ClickByUser();
+    EXPECT_EQ(CurrentModel.NodePositionZ[5], z + 4);
+    EXPECT_EQ(form().Console.Lines().front(), "Running script...");
+    EXPECT_EQ(form().Console.Lines().back(), "Done.");
+    EXPECT_EQ(OrvaneScriptServerForm->Memo1.Lines().Lines(), (Lines{"nodes: 5"}));  // "Run Silently" is ticked
+    EXPECT_FALSE(OrvaneScriptServerForm->Image1.Picture().Empty());
+    EXPECT_EQ(OrvaneScriptServerForm->Image1.Picture().ColorAt(5, 505) & 0xFFFFFF, 0u);  // a plotted link
+    EXPECT_FALSE(section().ScriptStopSpeedButton.Visible());
+}
+
+TEST_F(ScriptingPanel, StopEndsAnEndlessScriptAndASecondRunIsRefused) {
+    LoadAtStart();
+    SetEditor({"while (true) {}"});
+    int events = 0;
+    OrvaneScriptServerForm->processPendingEvents = [&] {
+        if (++events != 2) return;
+        EXPECT_TRUE(section().ScriptStopSpeedButton.Visible());
+        section().ScriptPlaySpeedButton.ClickByUser();  // refused: a script runs
+        section().ScriptStopSpeedButton.ClickByUser();
+    };
+    const double x = CurrentModel.NodePositionX[1];
+    section().ScriptPlaySpeedButton.ClickByUser();
+    EXPECT_EQ(form().Console.Lines(),
+              (Lines{"Running script...", "Scripting: Error! A script is already running.", "Error running script!"}));
+    EXPECT_EQ(OrvaneScriptServerForm->Memo1.Lines().Lines(),
+              (Lines{"JavaScript: Script stopped by the user.", "JavaScript: Error running script!"}));
+    EXPECT_EQ(CurrentModel.NodePositionX[1], x);
+    EXPECT_FALSE(section().ScriptStopSpeedButton.Visible());
+}
+
+TEST_F(ScriptingPanel, ClearImageFillsTheCanvasWithTheBrush) {
+    OrvaneScriptServerForm->Canvas().MoveTo(0, 0);
+    OrvaneScriptServerForm->Canvas().LineTo(100, 100);
+    OrvaneScriptServerForm->Clearimage1.Click();
+    EXPECT_EQ(OrvaneScriptServerForm->Image1.Picture().ColorAt(50, 50) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(OrvaneScriptServerForm->Image1.Picture().width, 382);
+    EXPECT_EQ(OrvaneScriptServerForm->Image1.Picture().height, 510);
+    EXPECT_TRUE(OrvaneScriptServerForm->RunSilentlyCheckBox.Checked());
+    EXPECT_EQ(OrvaneScriptServerForm->Caption(), "Shading Analysis");
+}
+
+}  // namespace
+}  // namespace orvane
