@@ -146,7 +146,6 @@ public:
         EventHandler gradientImageClick;           // FormShow: the force colour ramp
         EventHandler createGeodesicLine;           // FormShow
         EventHandler loadScripts;                  // FormShow: the script list and the first script
-        EventHandler rebuildModelDisplayLists;     // after CurrentModel changed: the view's model lists
         EventHandler createTrees;                  // FormShow: after the wind particle field
         EventHandler undockAndHideLibrary;         // FormShow
         EventHandler updateProjection;             // FormShow and FormResize: viewport and projection

@@ -3,6 +3,7 @@
 // the exchange is RunScriptExchange's; these handlers move texts between them and the controls.
 
 #include "app/form1.h"
+#include "app/form1_view.h"
 #include "app/other_forms.h"
 #include "app/script/script_exchange.h"
 #include "app/script/script_library.h"
@@ -139,7 +140,7 @@ void TForm1::ScriptPlaySpeedButtonClick() {
         return server->RunScript();
     });
     s.ScriptStopSpeedButton.Hide();
-    if (result.modelLoaded && hooks.rebuildModelDisplayLists) hooks.rebuildModelDisplayLists();
+    if (result.modelLoaded) RebuildModelDisplayLists(*this);
 }
 
 void TForm1::ScriptStopSpeedButtonClick() {
