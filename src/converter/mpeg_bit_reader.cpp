@@ -94,6 +94,14 @@ int MpegBitReader::RawByte() {
 }
 
 bool MpegBitReader::SkipRaw(int64_t count) {
+    if (count > bufLen_ - pos_ + kBlockSize) {
+        // A long skip (another stream's packet): seek past it instead of reading it.
+        const int64_t target = blockOffset_ + pos_ + count;
+        if (fseeko(file_, static_cast<off_t>(target), SEEK_SET) != 0) return false;
+        blockOffset_ = target;
+        bufLen_ = pos_ = limit_ = 0;
+        return true;
+    }
     while (count > 0) {
         if (pos_ >= bufLen_ && !ReadBlock()) return false;
         const int take = static_cast<int>(std::min<int64_t>(count, bufLen_ - pos_));
@@ -134,16 +142,21 @@ uint8_t MpegBitReader::SlowByte() {
 // of video stream 0. Returns false at the end of the data (file end, end code) or on a fault.
 bool MpegBitReader::NextVideoPacket() {
     for (;;) {
-        uint32_t code = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int b = RawByte();
-            if (b < 0) return false;
-            code = (code << 8) | static_cast<uint32_t>(b);
+        // The start code prefix; zero bytes before it (files padded to whole blocks) are passed over.
+        int zeros = 0;
+        int b = RawByte();
+        while (b == 0) {
+            ++zeros;
+            b = RawByte();
         }
-        if ((code >> 8) != 0x000001) {
+        if (b < 0) return false;
+        if (b != 1 || zeros < 2) {
             systemFault_ = true;
             return false;
         }
+        b = RawByte();
+        if (b < 0) return false;
+        const uint32_t code = 0x00000100u | static_cast<uint32_t>(b);
         if (code == 0x000001BA) {  // pack_start_code
             const int b = RawByte();
             if (b < 0) return false;
@@ -170,7 +183,7 @@ bool MpegBitReader::NextVideoPacket() {
             continue;
         }
         int used = 1;
-        int b = RawByte();
+        b = RawByte();
         while (b == 0xFF && used <= 16) {  // stuffing_byte
             b = RawByte();
             ++used;

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs the MPEG-1 reader's tests (damaged, truncated and bit-flipped streams among them) under
+# AddressSanitizer and UBSan, in a build tree of their own (build-asan-mpeg/).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+cmake -S . -B build-asan-mpeg -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_ASAN=ON \
+  -DORVANE_BUILD_GUI=OFF -DORVANE_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-asan-mpeg --target test_converter
+mkdir -p build-asan-mpeg/testrun/converter
+cd build-asan-mpeg/testrun/converter
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ../../tests/test_converter --gtest_filter='*Mpeg*' --gtest_brief=1
