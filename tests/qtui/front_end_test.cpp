@@ -19,6 +19,8 @@ QApplication& QtApp() {
     static int argc = 1;
     static char name[] = "test_qtui";
     static char* argv[] = {name, nullptr};
+    // No display is needed: the widgets live on Qt's offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(argc, argv);
     return app;
 }
