@@ -277,9 +277,9 @@ void FrontEnd::ReleaseForm(Form& form) {
     auto it = windows_.find(&form);
     if (it == windows_.end()) return;
     ClearObservers(form);
-    it->second->hide();
-    it->second->deleteLater();
+    FormWindow* window = it->second;
     windows_.erase(it);
+    delete window;
 }
 
 void FrontEnd::Shutdown() {

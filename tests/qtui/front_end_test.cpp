@@ -21,8 +21,9 @@ QApplication& QtApp() {
     static char* argv[] = {name, nullptr};
     // No display is needed: the widgets live on Qt's offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Kept for the whole run and never destroyed: Qt's own teardown at exit outlives its thread storage.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 struct Window : Form {
