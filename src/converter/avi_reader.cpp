@@ -71,10 +71,7 @@ int AviReader::ReadFrame(FrameBuffer* out, int index, int) {
     size_t dibSize = 0;
     if (media_.VideoFrameAt(index, false, &dib, &dibSize) != MediaFile::FrameResult::kOk)
         return kReaderFrameUnavailable;
-    SourceDib = dib;
-    SourceDibSize = dibSize;
-    SourceBitsPerPixel = dibSize >= 16 ? dib[14] | (dib[15] << 8) : 0;
-    return ConvertDibToFrame(out) == kReaderOk ? kReaderOk : kReaderOutOfMemory;
+    return TakeSourceDib(dib, dibSize, out);
 }
 
 int AviReader::GetSize(int size[2]) {
@@ -174,14 +171,14 @@ bool AviReader::PrepareAudioConversion() {
     target.avgBytesPerSec = target.samplesPerSec * target.blockAlign;
     targetFormat_ = target;
     conversionStages_ = 1;
-    // Source units (samples or blocks) per PCM sample; from the stream's own clock when the format record
-    // lacks the byte rates.
-    if (source.avgBytesPerSec > 0 && source.blockAlign > 0) {
-        audioSampleRatio_ = (double(source.avgBytesPerSec) / target.avgBytesPerSec) *
-                            (double(target.blockAlign) / source.blockAlign);
-    } else if (AudioInfo().rate > 0) {
+    // Source units (samples or blocks) per PCM sample.  The stream's own clock says it exactly; the format
+    // record's byte rates (which writers often leave approximate) serve only when the clock is missing.
+    if (AudioInfo().rate > 0) {
         audioSampleRatio_ =
             double(AudioInfo().rate) / std::max<uint32_t>(AudioInfo().scale, 1) / target.samplesPerSec;
+    } else if (source.avgBytesPerSec > 0 && source.blockAlign > 0) {
+        audioSampleRatio_ = (double(source.avgBytesPerSec) / target.avgBytesPerSec) *
+                            (double(target.blockAlign) / source.blockAlign);
     }
     if (!(audioSampleRatio_ > 0.0)) audioSampleRatio_ = 1.0;
     return true;

@@ -43,6 +43,14 @@ int FrameReader::FrameIndexToMs(int index, int* ms) {
     return kReaderOk;
 }
 
+int FrameReader::TakeSourceDib(const uint8_t* dib, size_t size, FrameBuffer* out) {
+    SourceDib = dib;
+    SourceDibSize = size;
+    DibInfoHeader header;
+    SourceBitsPerPixel = ReadDibInfoHeader(dib, size, &header) ? header.biBitCount : 0;
+    return ConvertDibToFrame(out) == kReaderOk ? kReaderOk : kReaderOutOfMemory;
+}
+
 int FrameReader::SourceFrameByteSize() const {
     const int64_t bytes = DibRowBytes(FrameRect.right, SourceBitsPerPixel) * FrameRect.bottom;
     return int(std::min<int64_t>(std::max<int64_t>(bytes, 0), INT32_MAX));

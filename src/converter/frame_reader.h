@@ -138,6 +138,9 @@ class FrameReader {
     // Returns 0, kReaderOutOfMemory (no record, a header that does not fit the DIB's size, sizes out of
     // range, no memory) or kReaderUnsupportedDepth.  Palette indices beyond the palette give black.
     int ConvertDibToFrame(FrameBuffer* out);
+    // Takes `dib` (`size` bytes, owned by whoever produced it) as the last source frame and converts it into
+    // `out`; 0, or kReaderOutOfMemory for any conversion failure.
+    int TakeSourceDib(const uint8_t* dib, size_t size, FrameBuffer* out);
     // Bytes of one source frame of SourceBitsPerPixel over FrameRect (padded rows times rows; 0 before a
     // frame is read), capped at the largest int.
     int SourceFrameByteSize() const;

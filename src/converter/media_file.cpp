@@ -91,7 +91,7 @@ struct StreamDecoder {
     void Rewind(int64_t position) {
         ++seeks;
         av_seek_frame(demuxer.format, index, position, AVSEEK_FLAG_BACKWARD);
-        avcodec_flush_buffers(codec.get());
+        if (codec) avcodec_flush_buffers(codec.get());
         drained = false;
     }
 };

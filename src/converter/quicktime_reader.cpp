@@ -51,10 +51,7 @@ int QuickTimeReader::ReadFrame(FrameBuffer* out, int index, int) {
     size_t dibSize = 0;
     if (media_.VideoFrameAt(position, true, &dib, &dibSize) != MediaFile::FrameResult::kOk)
         return kReaderNoPicture;
-    SourceDib = dib;
-    SourceDibSize = dibSize;
-    SourceBitsPerPixel = dibSize >= 16 ? dib[14] | (dib[15] << 8) : 0;
-    return ConvertDibToFrame(out) == kReaderOk ? kReaderOk : kReaderOutOfMemory;
+    return TakeSourceDib(dib, dibSize, out);
 }
 
 int QuickTimeReader::GetSize(int size[2]) {

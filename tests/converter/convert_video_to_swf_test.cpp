@@ -229,11 +229,14 @@ TEST_F(ConverterDriver, UnreadableFramesNeverShowAPictureFromAnEarlierRun) {
 
 TEST_F(ConverterDriver, LongVideosAreCutAtTheMovieFrameLimit) {
     StubReader reader(kMaxMovieFrames + 100, 8.0f, 8, 8);
+    for (int i = 0; i < kMaxMovieFrames + 100; ++i)
+        reader.failing.insert(i);  // no pictures: the count matters
     std::vector<std::string> lines;
     ASSERT_EQ(ConvertFramesToSwf(&reader, "long.avi", [&lines](const std::string& l) { lines.push_back(l); }),
               0);
-    EXPECT_EQ(lines, std::vector<std::string>{
-                         "Vodrel: Warning! Only the first 32767 frames of long.avi are converted."});
+    ASSERT_EQ(lines.size(), size_t(kMaxMovieFrames) + 1);
+    EXPECT_EQ(lines[0], "Vodrel: Warning! Only the first 32767 frames of long.avi are converted.");
+    EXPECT_EQ(lines.back(), "Vodrel: Cannot read frame 32766 (error -510)");
     EXPECT_EQ(ReadSwfHeader(ReadBytes(kMovieFileName)).frameCount, kMaxMovieFrames);
 }
 
