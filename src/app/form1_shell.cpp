@@ -265,7 +265,9 @@ void TForm1::FormShow() {
 // [SECTION] Resize and destroy -------------------------------------------------------------------------------
 
 void TForm1::FormResize() {
-    if (hooks.updateProjection) hooks.updateProjection();
+    // The projection is GL state of the view's context: without a usable context there is nothing to update
+    // (the surface reports its size again once it has one).
+    if (hooks.updateProjection && MakeViewCurrent()) hooks.updateProjection();
 }
 
 void TForm1::FormDestroy() {

@@ -139,6 +139,12 @@ TEST(PanelToggles, TasksAndParametersShowTheirPanelsAndResize) {
     ShellFixture f(BuiltApplicationFolder());
     int resizes = 0;
     f.form().hooks.updateProjection = [&] { ++resizes; };
+    f.form().TopPanel.TasksPanelVisibleCheckBox.SetChecked(true);
+    EXPECT_EQ(resizes, 0) << "no projection without a current GL context";
+    f.form().TopPanel.TasksPanelVisibleCheckBox.SetChecked(false);
+    FakeSurface surface;
+    surface.usable = true;
+    f.form().OglPanel1.AttachSurface(&surface);
     EXPECT_FALSE(f.form().TaskPanel.Visible());
     EXPECT_FALSE(f.form().ControlPanel.Visible());
     f.form().TopPanel.TasksPanelVisibleCheckBox.ClickByUser();
