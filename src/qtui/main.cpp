@@ -18,15 +18,22 @@
 #include "platform/message_box.h"
 #include "qtui/front_end.h"
 #include "qtui/qt_services.h"
+#include "view/view_setup.h"
 
 namespace {
 
+// The pixel format the 3D view asks for (view/view_setup.h): RGBA, 24-bit depth, double buffer, compatibility.
 void SetDefaultGlFormat() {
+    using F = orvane::ViewSurfaceFormat;
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setProfile(F::CompatibilityProfile ? QSurfaceFormat::CompatibilityProfile : QSurfaceFormat::CoreProfile);
+    format.setRedBufferSize(F::RedBits);
+    format.setGreenBufferSize(F::GreenBits);
+    format.setBlueBufferSize(F::BlueBits);
+    format.setAlphaBufferSize(F::AlphaBits);
+    format.setDepthBufferSize(F::DepthBits);
+    format.setSwapBehavior(F::DoubleBuffer ? QSurfaceFormat::DoubleBuffer : QSurfaceFormat::SingleBuffer);
     QSurfaceFormat::setDefaultFormat(format);
 }
 

@@ -9,10 +9,11 @@
 
 namespace orvane {
 
-// The frame buffer the view asks its surface for: RGBA with 8 bits a channel, a 24-bit depth buffer, double
-// buffering, and an OpenGL compatibility profile (immediate mode and display lists; never a core profile).
+// The frame buffer the view asks its window surface for: RGBA with 24 colour bits and no alpha planes, a 24-bit
+// depth buffer, double buffering, and an OpenGL compatibility profile (immediate mode and display lists; never
+// a core profile).
 struct ViewSurfaceFormat {
-    static constexpr int RedBits = 8, GreenBits = 8, BlueBits = 8, AlphaBits = 8;
+    static constexpr int RedBits = 8, GreenBits = 8, BlueBits = 8, AlphaBits = 0;
     static constexpr int DepthBits = 24;
     static constexpr bool DoubleBuffer = true;
     static constexpr bool CompatibilityProfile = true;
