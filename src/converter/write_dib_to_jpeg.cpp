@@ -53,35 +53,40 @@ void ConvertRow(const DibLayout& d, int y, JSAMPROW out) {
         o[1] = entry[1];
         o[2] = entry[0];
     };
-    for (int x = 0; x < d.width; ++x, out += 3) {
-        switch (d.header.biBitCount) {
-            case 1:
-                putEntry(out, (s[x / 8] >> (7 - x % 8)) & 1);
-                break;
-            case 4:
+    const int w = d.width;
+    switch (d.header.biBitCount) {
+        case 1:
+            for (int x = 0; x < w; ++x, out += 3) putEntry(out, (s[x / 8] >> (7 - x % 8)) & 1);
+            break;
+        case 4:
+            for (int x = 0; x < w; ++x, out += 3)
                 putEntry(out, (x % 2 == 0) ? (s[x / 2] >> 4) : (s[x / 2] & 0x0F));
-                break;
-            case 8:
-                putEntry(out, s[x]);
-                break;
-            case 16: {
+            break;
+        case 8:
+            for (int x = 0; x < w; ++x, out += 3) putEntry(out, s[x]);
+            break;
+        case 16:
+            for (int x = 0; x < w; ++x, out += 3) {
                 const unsigned pixel = ReadLe16(s + 2 * x);
                 out[0] = ExpandFiveBitChannel((pixel >> 10) & 0x1F);
                 out[1] = ExpandFiveBitChannel((pixel >> 5) & 0x1F);
                 out[2] = ExpandFiveBitChannel(pixel & 0x1F);
-                break;
             }
-            case 24:
-                out[0] = s[3 * x + 2];
-                out[1] = s[3 * x + 1];
-                out[2] = s[3 * x];
-                break;
-            case 32:
-                out[0] = s[4 * x + 2];
-                out[1] = s[4 * x + 1];
-                out[2] = s[4 * x];
-                break;
-        }
+            break;
+        case 24:
+            for (int x = 0; x < w; ++x, out += 3, s += 3) {
+                out[0] = s[2];
+                out[1] = s[1];
+                out[2] = s[0];
+            }
+            break;
+        case 32:
+            for (int x = 0; x < w; ++x, out += 3, s += 4) {
+                out[0] = s[2];
+                out[1] = s[1];
+                out[2] = s[0];
+            }
+            break;
     }
 }
 
