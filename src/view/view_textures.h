@@ -22,7 +22,8 @@ std::vector<uint8_t> BuildTextureTexels(const BmpImage& image, const BmpImage* m
 
 // Uploads 256 x 256 RGBA `texels` into texture `name`: an existing texture name is refilled in place, so
 // display lists that bind it show the new image; 0 (or a name that is no texture) gets a freshly generated
-// name. Leaves the texture bound.
+// name. Leaves the texture bound. A picker that changes an image must therefore not delete the old name first:
+// Mesa never hands a deleted name out again, and the lists compiled at start-up would bind a dead texture.
 void UploadViewTexture(GLuint& name, const std::vector<uint8_t>& texels);
 
 // Loads the BMP at `path` into texture `name` (see UploadViewTexture). Returns false with a reason in `error`
