@@ -33,6 +33,7 @@ TDemoControllerForm::TDemoControllerForm() : Form("DemoControllerForm", "Zandrel
     MakeToolWindow(*this, 1016, 39);
     SetChildFlow(Flow::Row);
     DemoLabelPanel.SetWidth(750);
+    DemoLabel.SetAlign(Align::Client);
     DemoLabel.SetFontColor(0xFFFFFF);
     DemoTrackBar.Hide();
     StopAutorunButton.Hide();
