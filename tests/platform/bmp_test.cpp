@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 extern char** environ;
 
@@ -164,6 +165,42 @@ TEST(Bmp, MalformedFilesAreRefusedAndLeaveTheImageAlone) {
     std::string error;
     const std::vector<uint8_t> noPad = truncated(good.size() - 1);
     EXPECT_TRUE(DecodeBmp(noPad.data(), noPad.size(), image, error)) << error;
+}
+
+TEST(Bmp, EveryTruncationAndByteCorruptionIsDecodedOrRefusedCleanly) {
+    // Every prefix of a file, and the file with each byte forced to 0x00 and to 0xFF: each decode either
+    // succeeds with a consistent image or refuses with a reason (run under AddressSanitizer by
+    // scripts/tests.d/asan-bmp.sh, which would catch any read past the data).
+    std::vector<std::vector<uint8_t>> files = {EncodeBmp(Pattern(5, 3), 24), EncodeBmp(Pattern(3, 2), 32)};
+    files.push_back({'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 0xFE, 0xFF, 0xFF,
+                     0xFF, 1, 0, 8, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
+                     0x30, 0x20, 0x10, 0, 0, 0, 0xFF, 0, 0, 1, 0, 0, 1, 0, 0, 0});
+    int decoded = 0, refused = 0;
+    auto check = [&](const std::vector<uint8_t>& bytes) {
+        // A copy of exactly the bytes, so that reading past them is a heap overflow the sanitizer sees.
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() + 1]);
+        std::copy(bytes.begin(), bytes.end(), exact.get());
+        BmpImage image;
+        std::string error;
+        if (DecodeBmp(exact.get(), bytes.size(), image, error)) {
+            ++decoded;
+            ASSERT_EQ(image.rgba.size(), static_cast<size_t>(image.width) * image.height * 4);
+        } else {
+            ++refused;
+            ASSERT_FALSE(error.empty());
+        }
+    };
+    for (const std::vector<uint8_t>& file : files) {
+        for (size_t n = 0; n <= file.size(); ++n) check(std::vector<uint8_t>(file.begin(), file.begin() + n));
+        for (size_t i = 0; i < file.size(); ++i)
+            for (uint8_t v : {uint8_t{0x00}, uint8_t{0xFF}}) {
+                std::vector<uint8_t> damaged = file;
+                damaged[i] = v;
+                check(damaged);
+            }
+    }
+    EXPECT_GT(decoded, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST(Bmp, FailedWriteKeepsThePreviousFile) {
