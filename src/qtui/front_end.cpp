@@ -456,7 +456,7 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
             auto* q = new QLabel(parent);
             sync = [q, &label](ControlChange) {
                 q->setText(Q(label.Caption()));
-                if (label.FontColor() != 0) q->setStyleSheet("color: " + ColorName(label.FontColor()));
+                q->setStyleSheet("color: " + ColorName(label.FontColor()));
             };
             widget = q;
             break;
@@ -472,10 +472,10 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
         case ControlKind::SpeedButton: {
             auto& button = static_cast<SpeedButton&>(control);
             auto* q = new QToolButton(parent);
-            q->setCheckable(button.GroupIndex() != 0);
             sync = [q, &button](ControlChange) {
                 QSignalBlocker block(q);
                 q->setText(Q(button.Caption()));
+                q->setCheckable(button.GroupIndex() != 0);
                 q->setChecked(button.Down());
             };
             connect(q, &QToolButton::clicked, this, [&app, &button, sync] {
