@@ -80,17 +80,18 @@ void StepHorizontalAngleTarget(TForm1& form) {
     const int target = WrapSpinTarget(ReadIntegerEdit(form, form.viewReaders->horizontalAngleTarget,
                                                       m.SpinToHorizontalViewAngleEdit),
                                       bar.Min(), bar.Max());
-    if (m.SpinToHorizontalViewAngleCheckBox.Checked()) {
-        if (Skipping()) {
+    // The angle follows the bar only while the animation runs: otherwise the orthographic spin's fractions of a
+    // degree would be cut off on every frame and the view would never turn.
+    if (!m.SpinToHorizontalViewAngleCheckBox.Checked()) return;
+    if (Skipping()) {
+        m.SpinToHorizontalViewAngleCheckBox.SetChecked(false);
+        bar.SetPosition(target);
+    } else {
+        const AnimationStep<int> s = StepSpinTowardTarget(bar.Position(), target, bar.Min(), bar.Max());
+        if (s.reached)
             m.SpinToHorizontalViewAngleCheckBox.SetChecked(false);
-            bar.SetPosition(target);
-        } else {
-            const AnimationStep<int> s = StepSpinTowardTarget(bar.Position(), target, bar.Min(), bar.Max());
-            if (s.reached)
-                m.SpinToHorizontalViewAngleCheckBox.SetChecked(false);
-            else
-                bar.SetPosition(s.value);
-        }
+        else
+            bar.SetPosition(s.value);
     }
     form.ViewHorizontalAngle = static_cast<float>(bar.Position()) * 360.0f / static_cast<float>(bar.Max());
 }

@@ -105,6 +105,36 @@ TEST(Form1View, SpinWrapsTheAngleBarAndARepaintAdvancesNothing) {
     EXPECT_NEAR(std::hypot(ex, ey), 37.5, 0.15);
 }
 
+TEST(Form1View, OrthographicSpinTurnsByThreeQuartersOfADegreeAndWraps) {
+    ViewFixture f;
+    TForm1& w = f.form();
+    SetViewHorizontalAngle(w, 359.0f);
+    w.ModeToolbarContainerPanel.Mode_0_0_ToolbarPanel.SpinCheckBox.SetChecked(true);
+    f.Frames(1);
+    EXPECT_FLOAT_EQ(w.ViewHorizontalAngle, 359.75f);
+    f.Frames(1);
+    EXPECT_FLOAT_EQ(w.ViewHorizontalAngle, 0.5f);  // 360.5 wrapped
+    EXPECT_EQ(w.View.PerspectiveHorizontalAngleTrackBar.Position(), 0);
+    f.Frames(4);
+    EXPECT_FLOAT_EQ(w.ViewHorizontalAngle, 3.5f);
+}
+
+TEST(Form1View, HorizontalTargetBelowTheAngleIsReachedTurningUpward) {
+    ViewFixture f;
+    TForm1& w = f.form();
+    SetViewHorizontalAngle(w, 350.0f);
+    w.TasksMisc.SpinToHorizontalViewAngleEdit.SetText("365");  // the same as 5
+    w.TasksMisc.SpinToHorizontalViewAngleCheckBox.SetChecked(true);
+    std::vector<int> seen;
+    while (w.TasksMisc.SpinToHorizontalViewAngleCheckBox.Checked() && seen.size() < 400) {
+        f.Frames(1);
+        seen.push_back(w.View.PerspectiveHorizontalAngleTrackBar.Position());
+    }
+    EXPECT_EQ(seen.size(), 16u);  // 351 .. 359, 0 .. 5, then the frame that finds the target
+    EXPECT_EQ(seen[9], 0);
+    EXPECT_FLOAT_EQ(w.ViewHorizontalAngle, 5.0f);
+}
+
 TEST(Form1View, ZoomTargetIsReachedExactlyOnFrame21) {
     ViewFixture f;
     TForm1& w = f.form();
