@@ -14,6 +14,11 @@ void Zoom(TForm1& form, float factor) {
     form.OrthographicViewZoom = static_cast<float>(ClampOrthographicZoom(form.OrthographicViewZoom * factor));
 }
 
+// Keys arrive between frames, when another context may be current: the projection is set only in the view's.
+void UpdateProjectionIfCurrent(TForm1& form) {
+    if (form.MakeViewCurrent()) UpdateProjection(form);
+}
+
 }  // namespace
 
 void NavigateViewByKey(TForm1& form, int key, unsigned shift) {
@@ -30,10 +35,10 @@ void NavigateViewByKey(TForm1& form, int key, unsigned shift) {
         if (key == kVkRight) form.OrthographicViewOffsetX += step;
         if (key == kVkUp) form.OrthographicViewOffsetY += step;
         if (key == kVkDown) form.OrthographicViewOffsetY -= step;
-        UpdateProjection(form);
+        UpdateProjectionIfCurrent(form);
     } else if (shifted) {  // zoom
         Zoom(form, (key == kVkLeft || key == kVkDown) ? 1.1f : 1.0f / 1.1f);
-        UpdateProjection(form);
+        UpdateProjectionIfCurrent(form);
     } else {  // turn; the next frame shows it
         if (key == kVkLeft) SetViewHorizontalAngle(form, form.ViewHorizontalAngle - 5.0f);
         if (key == kVkRight) SetViewHorizontalAngle(form, form.ViewHorizontalAngle + 5.0f);
