@@ -115,21 +115,17 @@ TEST(SwfMovie, DepthsFollowZOrderThenCharacterIdThenPlacing) {
     movie.GetFrame(2)->AddItem(&c);
     movie.GetFrame(3)->AddItem(&a);  // a second instance of a
     a.RemoveFrom(movie.GetFrame(4), &movie);
-    auto depthOf = [&movie](const DisplayItem& item, size_t n) {
-        return movie.placements.at(item.characterId)[n].place;
-    };
-    PlaceObject2Tag* a0 = depthOf(a, 0);
-    PlaceObject2Tag* a1 = depthOf(a, 1);
-    PlaceObject2Tag* b0 = depthOf(b, 0);
-    PlaceObject2Tag* c0 = depthOf(c, 0);
-    RemoveObjectTag* removeA = movie.placements.at(a.characterId)[1].remove;
-    ASSERT_NE(removeA, nullptr);
+    ASSERT_NE(movie.placements.at(a.characterId)[1].remove, nullptr);
     ASSERT_TRUE(movie.Write("depths.swf"));
-    EXPECT_EQ(c0->depth, 0);
-    EXPECT_EQ(a0->depth, 1);
-    EXPECT_EQ(a1->depth, 2);
-    EXPECT_EQ(b0->depth, 3);
-    EXPECT_EQ(removeA->depth, 2);
+    // In file order: a (frame 0), b (frame 1), c (frame 2), a again (frame 3), then the removal of the second
+    // a.
+    std::vector<int> placed, removed;
+    for (const TagView& tag : ReadTags(ReadFile("depths.swf"), 21)) {
+        if (tag.code == kSwfTagPlaceObject2) placed.push_back(tag.body[1] | (tag.body[2] << 8));
+        if (tag.code == kSwfTagRemoveObject) removed.push_back(tag.body[2] | (tag.body[3] << 8));
+    }
+    EXPECT_EQ(placed, (std::vector<int>{1, 3, 0, 2}));
+    EXPECT_EQ(removed, (std::vector<int>{2}));
     ResetCharacterIds();
 }
 
