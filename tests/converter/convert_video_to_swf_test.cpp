@@ -86,6 +86,12 @@ TEST_F(ConverterProgram, QuickTimeMovieIsSampledTenTimesASecond) {
               Expected(24, [](int i) { return (i * 5 / 4) * 25 / 10; }));
 }
 
+TEST_F(ConverterProgram, MpegVideoGoesThroughTheMpegReader) {
+    MakeStripeVideo("clip.Mpg", 320, 48, "25", 50, {"-c:v", "mpeg1video", "-q:v", "2"});
+    ASSERT_EQ(RunProgram({kVodrel, "clip.Mpg"}), 0);
+    EXPECT_EQ(SwfStripeNumbers("Sample.swf", 320, 48), Expected(16, [](int i) { return i * 25 / 8; }));
+}
+
 TEST_F(ConverterProgram, FramesWiderThanTheFixedHeaderFieldsStillMakeAValidMovie) {
     MakeStripeVideo("wide.avi", 1000, 880, "8", 3, {"-c:v", "rawvideo", "-pix_fmt", "bgr24"});
     ASSERT_EQ(RunProgram({kVodrel, "wide.avi"}), 0);
