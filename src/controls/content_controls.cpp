@@ -133,6 +133,11 @@ void StringGrid::ClickCellByUser(int col, int row) {
     if (OnClick) OnClick();
 }
 
+void StringGrid::DoubleClickCellByUser(int col, int row) {
+    Select(col, row);
+    if (OnDblClick) OnDblClick();
+}
+
 void Image::SetPicture(BmpImage picture) {
     picture_ = std::move(picture);
     Notify(ControlChange::Content);

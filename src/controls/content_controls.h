@@ -86,6 +86,9 @@ public:
     EventHandler OnClick;
     // The user's click on a cell: selects it, then runs OnClick.
     void ClickCellByUser(int col, int row);
+    EventHandler OnDblClick;
+    // The user's double click on a cell: selects it, then runs OnDblClick.
+    void DoubleClickCellByUser(int col, int row);
 
 private:
     void Resize(int cols, int rows);
@@ -109,10 +112,14 @@ public:
     void SetStretch(bool v) { stretch_ = v; }
     EventHandler OnClick;
     void Click();
+    // The pop-up menu the image opens on a right click (not owned), or null.
+    class PopupMenu* PopupMenuRef() const { return popup_; }
+    void SetPopupMenu(class PopupMenu* menu) { popup_ = menu; }
 
 private:
     BmpImage picture_;
     bool stretch_ = true;
+    class PopupMenu* popup_ = nullptr;
 };
 
 // A coloured shape; its brush colour is a Windows colour value (red in the low byte).

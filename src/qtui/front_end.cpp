@@ -77,6 +77,24 @@ int VirtualKey(int key) {
     }
 }
 
+// Opens `popup`'s visible items as a context menu of `widget` on a right click (nothing when `popup` is null).
+void AttachPopupMenu(QWidget* widget, PopupMenu* popup, Application& app) {
+    if (!popup) return;
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(widget, &QWidget::customContextMenuRequested, widget, [&app, popup, widget](const QPoint& at) {
+        QMenu menu(widget);
+        for (Control* item : popup->Children()) {
+            auto* menu_item = dynamic_cast<MenuItem*>(item);
+            if (!menu_item || !menu_item->Visible()) continue;
+            QAction* action = menu.addAction(Q(menu_item->Caption()));
+            action->setEnabled(menu_item->Enabled());
+            QObject::connect(action, &QAction::triggered, widget,
+                             [&app, menu_item] { app.Dispatch([&] { menu_item->Click(); }); });
+        }
+        menu.exec(widget->mapToGlobal(at));
+    });
+}
+
 // A picture stretched over the widget (or drawn at its size from the top-left corner).
 class ImageWidget : public QWidget {
 public:
@@ -619,21 +637,7 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
                 shown->first = memo.Lines().Count();
                 shown->second = memo.Lines().Generation();
             });
-            if (memo.PopupMenuRef()) {
-                q->setContextMenuPolicy(Qt::CustomContextMenu);
-                connect(q, &QWidget::customContextMenuRequested, this, [this, &app, &memo, q](const QPoint& at) {
-                    QMenu menu(q);
-                    for (Control* item : memo.PopupMenuRef()->Children()) {
-                        auto* menu_item = dynamic_cast<MenuItem*>(item);
-                        if (!menu_item || !menu_item->Visible()) continue;
-                        QAction* action = menu.addAction(Q(menu_item->Caption()));
-                        action->setEnabled(menu_item->Enabled());
-                        connect(action, &QAction::triggered, this,
-                                [&app, menu_item] { app.Dispatch([&] { menu_item->Click(); }); });
-                    }
-                    menu.exec(q->mapToGlobal(at));
-                });
-            }
+            AttachPopupMenu(q, memo.PopupMenuRef(), app);
             widget = q;
             break;
         }
@@ -646,6 +650,9 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
             q->horizontalHeader()->setStretchLastSection(true);
             connect(q, &QTableWidget::cellClicked, this,
                     [&app, &grid](int row, int col) { app.Dispatch([&] { grid.ClickCellByUser(col, row); }); });
+            connect(q, &QTableWidget::cellDoubleClicked, this, [&app, &grid](int row, int col) {
+                app.Dispatch([&] { grid.DoubleClickCellByUser(col, row); });
+            });
             sync = [q, &grid](ControlChange) {
                 QSignalBlocker block(q);
                 q->setRowCount(grid.RowCount());
@@ -669,6 +676,7 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
         case ControlKind::Image: {
             auto& image = static_cast<Image&>(control);
             auto* q = new ImageWidget(image, app, parent);
+            AttachPopupMenu(q, image.PopupMenuRef(), app);
             sync = [q](ControlChange change) {
                 if (change == ControlChange::Content) q->Reload();
             };

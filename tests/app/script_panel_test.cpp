@@ -147,6 +147,17 @@ TEST_F(ScriptingPanel, RunExchangesTheModelAndShowsTheDrawing) {
     EXPECT_FALSE(section().ScriptStopSpeedButton.Visible());
 }
 
+TEST_F(ScriptingPanel, ADoubleClickOnTheListRunsTheScript) {
+    Write("Scripts/ScriptList.txt", "Raise\r\n");
+    Write("Scripts/Raise.ovs", "var m = new Model(); m.LoadFromFile('ScriptInputModel.ein');\r\n"
+                               "m.Translate(0, 0, 1); m.SaveToFile('ScriptOutputModel.ein');\r\n");
+    LoadAtStart();
+    const double z = CurrentModel.NodePositionZ[2];
+    section().ScriptsStringGrid.DoubleClickCellByUser(0, 0);
+    EXPECT_EQ(CurrentModel.NodePositionZ[2], z + 1);
+    EXPECT_EQ(form().Console.Lines().back(), "Done.");
+}
+
 TEST_F(ScriptingPanel, StopEndsAnEndlessScriptAndASecondRunIsRefused) {
     LoadAtStart();
     SetEditor({"while (true) {}"});
@@ -170,6 +181,7 @@ TEST_F(ScriptingPanel, StopEndsAnEndlessScriptAndASecondRunIsRefused) {
 TEST_F(ScriptingPanel, ClearImageFillsTheCanvasWithTheBrush) {
     OrvaneScriptServerForm->Canvas().MoveTo(0, 0);
     OrvaneScriptServerForm->Canvas().LineTo(100, 100);
+    ASSERT_EQ(OrvaneScriptServerForm->Image1.PopupMenuRef(), &OrvaneScriptServerForm->ImagePopupMenu);
     OrvaneScriptServerForm->Clearimage1.Click();
     EXPECT_EQ(OrvaneScriptServerForm->Image1.Picture().ColorAt(50, 50) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(OrvaneScriptServerForm->Image1.Picture().width, 382);

@@ -36,6 +36,7 @@ void SetEditorLines(Memo& memo, const std::vector<std::string>& lines) {
 void TForm1::WireScriptingHandlers() {
     ScriptingSection& s = Scripting;
     s.ScriptsStringGrid.OnClick = [this] { ScriptsStringGridClick(); };
+    s.ScriptsStringGrid.OnDblClick = [this] { ScriptPlaySpeedButtonClick(); };
     s.ScriptPlaySpeedButton.OnClick = [this] { ScriptPlaySpeedButtonClick(); };
     s.ScriptStopSpeedButton.OnClick = [this] { ScriptStopSpeedButtonClick(); };
     s.ScriptNewSpeedButton.OnClick = [this] { ScriptNewSpeedButtonClick(); };

@@ -15,6 +15,7 @@ TOrvaneScriptServerForm::TOrvaneScriptServerForm() : Form("OrvaneScriptServerFor
     Image1.SetWidth(canvas_.Width());
     Image1.SetHeight(canvas_.Height());
     Image1.SetStretch(false);
+    Image1.SetPopupMenu(&ImagePopupMenu);
     Clearimage1.OnClick = [this] { Clearimage1Click(); };
 
     RightPanel.SetLeft(392);
