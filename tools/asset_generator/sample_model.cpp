@@ -2,9 +2,10 @@
 //
 // A 13 x 13 net over the 20 x 20 working area: the four corners are fixed, two high (z 6 at (0, 0) and
 // (20, 20)) and two low (z 1 at (20, 0) and (0, 20)); every other node is free. Keys follow the key coding:
-// corners 99000001..99000004, edge nodes 8RRR0CCC (so the links along the edges are cables), inner nodes
-// 4RRR0CCC on the textile grid (row in digits 1-4, column in digits 5-8, so links along a row are warp and
-// links along a column weft). All links are force-density links; each grid cell is two triangles.
+// corners 99000001..99000004, edge nodes 80000000 + row * 10000 + column (so the links along the edges are
+// cables), inner nodes 40000000 + row * 10000 + column on the textile grid (column in digits 5-8, so links
+// along a row are warp and links along a column weft). All links are force-density links; each grid cell is
+// two triangles.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
