@@ -30,15 +30,6 @@ class AviReaderTest : public ScratchFolderTest {
     }
 };
 
-int FrameNumber(const FrameBuffer& frame) {
-    // Bottom-up BGR rows; the pattern is the same on every row, so any row serves.
-    std::vector<uint8_t> grey(size_t(frame.width) * frame.height);
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x)
-            grey[size_t(y) * frame.width + x] = frame.pixels[size_t(y) * frame.stride + 3 * x + 1];
-    return StripeNumber(grey.data(), frame.width, frame.height);
-}
-
 TEST_F(AviReaderTest, DescribesTheFirstVideoStreamAndReadsItsFrames) {
     AviReader reader;
     ASSERT_EQ(reader.Open(0, "clip.avi"), 0);
@@ -68,7 +59,7 @@ TEST_F(AviReaderTest, DescribesTheFirstVideoStreamAndReadsItsFrames) {
         ASSERT_EQ(reader.ReadFrame(&frame, index, 0), 0) << index;
         EXPECT_EQ(frame.index, index);
         EXPECT_EQ(reader.GetCurrentIndex(), index);
-        EXPECT_EQ(FrameNumber(frame), index);
+        EXPECT_EQ(FrameStripeNumber(frame), index);
     }
     EXPECT_EQ(reader.GetBitsPerPixel(), 24);
     EXPECT_EQ(reader.GetFrameByteSize(), 280 * 3 * 32);
@@ -93,7 +84,7 @@ TEST_F(AviReaderTest, SteppingForwardDecodesOnwardWithoutSeeking) {
     FrameBuffer frame;
     ASSERT_EQ(reader.ReadFrame(&frame, 90, 0), 0);
     ASSERT_EQ(reader.ReadFrame(&frame, 7, 0), 0);
-    EXPECT_EQ(FrameNumber(frame), 7);
+    EXPECT_EQ(FrameStripeNumber(frame), 7);
 }
 
 TEST_F(AviReaderTest, ReadsPcmAsStored) {

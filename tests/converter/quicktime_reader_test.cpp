@@ -9,14 +9,6 @@
 namespace vodrel {
 namespace {
 
-int FrameNumber(const FrameBuffer& frame) {
-    std::vector<uint8_t> grey(size_t(frame.width) * frame.height);
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x)
-            grey[size_t(y) * frame.width + x] = frame.pixels[size_t(y) * frame.stride + 3 * x + 1];
-    return StripeNumber(grey.data(), frame.width, frame.height);
-}
-
 using QuickTimeReaderTest = ScratchFolderTest;
 
 TEST_F(QuickTimeReaderTest, SamplesTheMovieTenTimesASecond) {
@@ -45,7 +37,7 @@ TEST_F(QuickTimeReaderTest, SamplesTheMovieTenTimesASecond) {
         FrameBuffer frame;
         ASSERT_EQ(reader.ReadFrame(&frame, n, 0), 0) << n;
         EXPECT_EQ(frame.index, n);
-        EXPECT_EQ(FrameNumber(frame), n * 5 / 2) << n;
+        EXPECT_EQ(FrameStripeNumber(frame), n * 5 / 2) << n;
     }
     FrameBuffer frame;
     EXPECT_EQ(reader.ReadFrame(&frame, 10, 0), kReaderIndexOutOfRange);
@@ -94,7 +86,7 @@ TEST_F(QuickTimeReaderTest, DescribesTheSoundTrackAndReopensWithAnotherMovie) {
     EXPECT_EQ(reader.GetFrameCount(), 10);
     FrameBuffer frame;
     ASSERT_EQ(reader.ReadFrame(&frame, 7, 0), 0);
-    EXPECT_EQ(FrameNumber(frame), 7);
+    EXPECT_EQ(FrameStripeNumber(frame), 7);
 }
 
 TEST_F(QuickTimeReaderTest, RefusesWhatIsNoMovie) {

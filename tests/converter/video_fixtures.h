@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "converter/frame_reader.h"
+
 extern char** environ;
 
 namespace vodrel {
@@ -78,6 +80,16 @@ inline int StripeNumber(const uint8_t* grey, int width, int height) {
         if (grey[size_t(height / 2) * width + k * kStripeWidth + kStripeWidth / 2] > 128) n |= 1 << k;
     }
     return n;
+}
+
+// Reads the frame number back from a decoded frame (bottom-up BGR rows; the pattern is the same on every
+// row).
+inline int FrameStripeNumber(const FrameBuffer& frame) {
+    std::vector<uint8_t> green(size_t(frame.width) * frame.height);
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            green[size_t(y) * frame.width + x] = frame.pixels[size_t(y) * frame.stride + 3 * x + 1];
+    return StripeNumber(green.data(), frame.width, frame.height);
 }
 
 // Decodes every picture of an SWF movie with ffmpeg's SWF demuxer and reads their stripe numbers.
