@@ -222,15 +222,23 @@ TEST(AnalysisFFShape, PretensionedTiesSagAsTheScalarEquationSays) {
     }
 }
 
-// Two reference nodes, each hung from a support at z = 1 by a cable (q1, q2) and free only vertically; the
-// dependent node between them carries the load -P and is pulled down to a fixed anchor at z = -1 by the
-// T-element link (qt).  With zB = w1·z1 + w2·z2 the vertical balance of the reference nodes reads
-//   (q1 + w1²·qt)·z1 + w1·w2·qt·z2 = q1 + w1·(qt·zA - P)
-//   w1·w2·qt·z1 + (q2 + w2²·qt)·z2 = q2 + w2·(qt·zA - P).
+// Two reference nodes, each hung from a support at z = 1 and free only vertically; the dependent node between
+// them carries the load -P and is pulled down to a fixed anchor at zA = -1 by the T-element link.  All links
+// are vertical, so each pulls with c·(rest - z): a cable q gives c = q, rest·c = q·(other end's z); a tie
+// (EA, L0) gives c = EA/L0 and its length past L0 instead.  With zB = w1·z1 + w2·z2 the reference nodes balance
+//   (c1 + w1²·ct)·z1 + w1·w2·ct·z2 = r1 + w1·(rt - P)
+//   w1·w2·ct·z1 + (c2 + w2²·ct)·z2 = r2 + w2·(rt - P)
+// with r the c·rest terms: the T-element's link pulls the dependent node with rt - ct·zB.
 TEST(AnalysisFFShape, TElementKeepsItsNodeOnTheLineAndSplitsItsLoad) {
-    const double q1 = 2.0, q2 = 5.0, qt = 3.0, P = 1.2, zA = -1.0;
-    for (auto [w1, w2] : {std::pair{0.5, 0.5}, std::pair{0.25, 0.75}}) {
-        SCOPED_TRACE("w1 " + std::to_string(w1));
+    const double P = 1.2, zA = -1.0;
+    const double c1 = 2.0, c2 = 5.0, ct = 3.0, L0 = 0.5;  // ties: EA = c·L0, so EA/L0 = c
+    struct Case {
+        double w1, w2;
+        bool elastic;
+    };
+    for (const Case& k : {Case{0.5, 0.5, false}, Case{0.25, 0.75, false}, Case{0.25, 0.75, true}}) {
+        SCOPED_TRACE("w1 " + std::to_string(k.w1) + (k.elastic ? " elastic" : " force density"));
+        const double w1 = k.w1, w2 = k.w2;
         FfModel model;
         const int t1 = model.Node(0.0, 0.0, 0.0, 0, 0, 1);
         const int t2 = model.Node(2.0, 0.0, 0.0, 0, 0, 1);
@@ -239,26 +247,39 @@ TEST(AnalysisFFShape, TElementKeepsItsNodeOnTheLineAndSplitsItsLoad) {
         const int s1 = model.FixedNode(0.0, 0.0, 1.0);
         const int s2 = model.FixedNode(2.0, 0.0, 1.0);
         const int anchor = model.FixedNode(2.0 * w2, 0.0, zA);
-        model.Link(s1, t1, q1);
-        model.Link(s2, t2, q2);
-        model.TElement(anchor, b, t1, t2, w1, w2, qt);
+        double r1 = c1 * 1.0, r2 = c2 * 1.0, rt = ct * zA;
+        if (k.elastic) {
+            model.Tie(s1, t1, 1.0, c1 * L0, L0);
+            model.Tie(s2, t2, 1.0, c2 * L0, L0);
+            const int i = model.TElement(anchor, b, t1, t2, w1, w2, 1.0);
+            model->LinkStiffness[i] = ct * L0;
+            model->LinkUnstressedLength[i] = L0;
+            model->NumberOfElasticLinks = i;
+            r1 = c1 * (1.0 - L0), r2 = c2 * (1.0 - L0), rt = ct * (zA + L0);
+        } else {
+            model.Link(s1, t1, c1);
+            model.Link(s2, t2, c2);
+            model.TElement(anchor, b, t1, t2, w1, w2, ct);
+        }
 
         CAnalysisFF solver;
         const int result = solver.Equilibrium(*model, nullptr);
         ASSERT_TRUE(Converged(*model, result)) << result;
 
-        const double a11 = q1 + w1 * w1 * qt, a12 = w1 * w2 * qt, a22 = q2 + w2 * w2 * qt;
-        const double r1 = q1 + w1 * (qt * zA - P), r2 = q2 + w2 * (qt * zA - P);
+        const double a11 = c1 + w1 * w1 * ct, a12 = w1 * w2 * ct, a22 = c2 + w2 * w2 * ct;
+        const double b1 = r1 + w1 * (rt - P), b2 = r2 + w2 * (rt - P);
         const double det = a11 * a22 - a12 * a12;
-        const double z1 = (r1 * a22 - a12 * r2) / det, z2 = (a11 * r2 - a12 * r1) / det;
-        EXPECT_NEAR(model->NodePositionZ[t1], z1, kEps);
-        EXPECT_NEAR(model->NodePositionZ[t2], z2, kEps);
+        const double z1 = (b1 * a22 - a12 * b2) / det, z2 = (a11 * b2 - a12 * b1) / det;
+        const double zB = w1 * z1 + w2 * z2;
+        const double tolerance = k.elastic ? 1e-8 : kEps;
+        EXPECT_NEAR(model->NodePositionZ[t1], z1, tolerance);
+        EXPECT_NEAR(model->NodePositionZ[t2], z2, tolerance);
         EXPECT_NEAR(model->NodePositionX[b], 2.0 * w2, 1e-12);
         EXPECT_NEAR(model->NodePositionY[b], 0.0, 1e-12);
-        EXPECT_NEAR(model->NodePositionZ[b], w1 * z1 + w2 * z2, kEps);
+        EXPECT_NEAR(model->NodePositionZ[b], zB, tolerance);
         EXPECT_EQ(model->NodalResidualZ[b], 0.0);
         // The anchor holds the T-element link's pull.
-        EXPECT_NEAR(model->NodalResidualZ[anchor], -qt * (zA - (w1 * z1 + w2 * z2)), kEps);
+        EXPECT_NEAR(model->NodalResidualZ[anchor], -(rt - ct * zB), tolerance);
     }
 }
 
