@@ -58,7 +58,7 @@ MpegStreamPosition MpegBitReader::Position() const {
     return {-1, 0};
 }
 
-void MpegBitReader::Refill() {
+void MpegBitReader::RefillSlowly() {
     while (bits_ <= 56) {
         const uint8_t b = pos_ < limit_ ? buf_[pos_++] : SlowByte();
         cache_ |= static_cast<uint64_t>(b) << (56 - bits_);

@@ -78,7 +78,23 @@ private:
     static constexpr int kRecordCount = 16;
 
     int64_t PayloadCount() const { return payloadBase_ + pos_ + syntheticCount_; }
-    void Refill();
+    void Refill() {
+        if (limit_ - pos_ >= 8) {
+            // Eight bytes at once; the bits beyond the whole bytes taken are the true next bits, so the
+            // next refill ORs the same values over them.
+            const uint8_t* p = buf_ + pos_;
+            const uint64_t next = (uint64_t(p[0]) << 56) | (uint64_t(p[1]) << 48) | (uint64_t(p[2]) << 40) |
+                                  (uint64_t(p[3]) << 32) | (uint64_t(p[4]) << 24) | (uint64_t(p[5]) << 16) |
+                                  (uint64_t(p[6]) << 8) | uint64_t(p[7]);
+            cache_ |= next >> bits_;
+            const int take = (64 - bits_) >> 3;
+            pos_ += take;
+            bits_ += 8 * take;
+            return;
+        }
+        RefillSlowly();
+    }
+    void RefillSlowly();
     uint8_t SlowByte();
     bool ReadBlock();
     int RawByte();

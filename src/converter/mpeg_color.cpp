@@ -10,19 +10,12 @@ namespace vodrel {
 namespace {
 inline uint8_t Clip255(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
-// The 6-tap half-sample filter: output 2i from s[i-3..i+2], output 2i+1 mirrored, taps summing to 256.
-// `at(k)` reads sample k of the line with the index held inside 0..n-1 (nearest edge sample).
-template <typename At>
-inline void UpsampleLine(const int taps[6], int n, At at, uint8_t* even, uint8_t* odd, int step) {
-    for (int i = 0; i < n; ++i) {
-        const int e = taps[0] * at(i - 3) + taps[1] * at(i - 2) + taps[2] * at(i - 1) + taps[3] * at(i) +
-                      taps[4] * at(i + 1) + taps[5] * at(i + 2);
-        const int o = taps[0] * at(i + 3) + taps[1] * at(i + 2) + taps[2] * at(i + 1) + taps[3] * at(i) +
-                      taps[4] * at(i - 1) + taps[5] * at(i - 2);
-        even[2 * i * step] = Clip255((e + 128) >> 8);
-        odd[2 * i * step] = Clip255((o + 128) >> 8);
-    }
+// The 6-tap half-sample filter of one output pair: sample i gives output 2i from s[i-3..i+2] and output
+// 2i+1 from the mirrored taps over s[i-2..i+3]; the taps sum to 256.
+inline int EvenTap(const int t[6], int m3, int m2, int m1, int z, int p1, int p2) {
+    return t[0] * m3 + t[1] * m2 + t[2] * m1 + t[3] * z + t[4] * p1 + t[5] * p2;
 }
+inline uint8_t Round256(int v) { return Clip255((v + 128) >> 8); }
 
 constexpr int kVerticalTaps[6] = {3, -16, 67, 227, -32, 7};
 constexpr int kHorizontalTaps[6] = {5, -21, 70, 228, -37, 11};
@@ -36,17 +29,32 @@ constexpr int kCrToGreen = 53279;
 }  // namespace
 
 void UpsampleChromaVertical(const uint8_t* src, int w, int h, uint8_t* dst) {
-    for (int x = 0; x < w; ++x) {
-        auto at = [&](int k) { return static_cast<int>(src[std::clamp(k, 0, h - 1) * w + x]); };
-        UpsampleLine(kVerticalTaps, h, at, dst + x, dst + w + x, w);
+    const int* t = kVerticalTaps;
+    auto row = [&](int k) { return src + static_cast<size_t>(std::clamp(k, 0, h - 1)) * w; };
+    for (int i = 0; i < h; ++i) {
+        const uint8_t *m3 = row(i - 3), *m2 = row(i - 2), *m1 = row(i - 1), *z = row(i), *p1 = row(i + 1),
+                      *p2 = row(i + 2), *p3 = row(i + 3);
+        uint8_t* even = dst + static_cast<size_t>(2 * i) * w;
+        uint8_t* odd = even + w;
+        for (int x = 0; x < w; ++x) {
+            even[x] = Round256(EvenTap(t, m3[x], m2[x], m1[x], z[x], p1[x], p2[x]));
+            odd[x] = Round256(EvenTap(t, p3[x], p2[x], p1[x], z[x], m1[x], m2[x]));
+        }
     }
 }
 
 void UpsampleChromaHorizontal(const uint8_t* src, int w, int h, uint8_t* dst) {
+    const int* t = kHorizontalTaps;
+    std::vector<int> line(static_cast<size_t>(w) + 6);  // the row with three edge samples on each side
     for (int y = 0; y < h; ++y) {
-        const uint8_t* row = src + y * w;
-        auto at = [&](int k) { return static_cast<int>(row[std::clamp(k, 0, w - 1)]); };
-        UpsampleLine(kHorizontalTaps, w, at, dst + 2 * w * y, dst + 2 * w * y + 1, 1);
+        const uint8_t* in = src + static_cast<size_t>(y) * w;
+        for (int k = -3; k < w + 3; ++k) line[k + 3] = in[std::clamp(k, 0, w - 1)];
+        const int* s = line.data() + 3;
+        uint8_t* out = dst + static_cast<size_t>(2 * w) * y;
+        for (int j = 0; j < w; ++j) {
+            out[2 * j] = Round256(EvenTap(t, s[j - 3], s[j - 2], s[j - 1], s[j], s[j + 1], s[j + 2]));
+            out[2 * j + 1] = Round256(EvenTap(t, s[j + 3], s[j + 2], s[j + 1], s[j], s[j - 1], s[j - 2]));
+        }
     }
 }
 
@@ -59,10 +67,14 @@ void YCbCrToBgr(int y, int cb, int cr, uint8_t bgr[3]) {
     bgr[2] = Clip255((l + kCrToRed * v + 32768) >> 16);
 }
 
-bool ConvertPlanesToBgr(const MpegPlanes& planes, int width, int height, uint8_t* out, int stride) {
+bool ConvertPlanesToBgr(const MpegPlanes& planes, int width, int height, uint8_t* out, int stride,
+                        MpegChromaScratch& scratch) {
     const int cw = planes.codedWidth / 2;
     const int ch = planes.codedHeight / 2;
-    std::vector<uint8_t> cb422, cr422, cb444, cr444;
+    std::vector<uint8_t>& cb422 = scratch.cb422;
+    std::vector<uint8_t>& cr422 = scratch.cr422;
+    std::vector<uint8_t>& cb444 = scratch.cb444;
+    std::vector<uint8_t>& cr444 = scratch.cr444;
     try {
         cb422.resize(static_cast<size_t>(cw) * ch * 2);
         cr422.resize(cb422.size());

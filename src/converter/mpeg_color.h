@@ -4,6 +4,7 @@
 // horizontal 4:2:2 -> 4:4:4) and converted with the ITU-R BT.601 coefficients in 16.16 fixed point.
 
 #include <cstdint>
+#include <vector>
 
 namespace vodrel {
 
@@ -25,10 +26,17 @@ void UpsampleChromaHorizontal(const uint8_t* src, int w, int h, uint8_t* dst);
 // One pixel's BGR from Y, Cb, Cr (BT.601, 16.16 fixed point).
 void YCbCrToBgr(int y, int cb, int cr, uint8_t bgr[3]);
 
+// The temporary chroma planes of the conversion, kept between frames so that each frame does not map
+// fresh memory.
+struct MpegChromaScratch {
+    std::vector<uint8_t> cb422, cr422, cb444, cr444;
+};
+
 // Writes the top-left width x height pixels of `planes` into `out` as rows from the bottom row of the
 // picture up, each `stride` bytes apart (3 bytes per pixel, padding bytes 0). width and height must
 // not exceed the coded sizes; out must hold stride * height bytes. Returns false when the temporary
 // chroma planes cannot be allocated (out is then left unspecified).
-bool ConvertPlanesToBgr(const MpegPlanes& planes, int width, int height, uint8_t* out, int stride);
+bool ConvertPlanesToBgr(const MpegPlanes& planes, int width, int height, uint8_t* out, int stride,
+                        MpegChromaScratch& scratch);
 
 }  // namespace vodrel

@@ -176,9 +176,8 @@ int MpegDecoder::InitSequence() {
 }
 
 void MpegDecoder::ReleaseStores() {
-    for (Store& s : stores_) {
-        s = Store();
-    }
+    for (Store& s : stores_) s = Store();
+    chroma_ = MpegChromaScratch();
 }
 
 void MpegDecoder::Blacken(Store& s) {
@@ -292,7 +291,7 @@ int MpegDecoder::DecodeFrame(int n, FrameBuffer& out) {
     if (result != kReaderOk) return result;
     FrameBuffer frame;
     if (!frame.Allocate(sequence_.horizontalSize, sequence_.verticalSize)) return kReaderOutOfMemory;
-    if (!ConvertPlanesToBgr(planes, frame.width, frame.height, frame.pixels.data(), frame.stride))
+    if (!ConvertPlanesToBgr(planes, frame.width, frame.height, frame.pixels.data(), frame.stride, chroma_))
         return kReaderOutOfMemory;
     frame.index = n;
     out = std::move(frame);

@@ -104,6 +104,7 @@ private:
     std::shared_ptr<const PictureIndex> index_;
     Store stores_[3];
     int output_ = kBackward;
+    MpegChromaScratch chroma_;
     int64_t picturesDecoded_ = 0;
 };
 

@@ -12,8 +12,10 @@ constexpr int W5 = 1609;  // 2048 * sqrt(2) * cos(5 * pi / 16)
 constexpr int W6 = 1108;  // 2048 * sqrt(2) * cos(6 * pi / 16)
 constexpr int W7 = 565;   // 2048 * sqrt(2) * cos(7 * pi / 16)
 
-// Intermediate sums of garbage coefficients can leave 32 bits; 64-bit arithmetic keeps them exact.
-using Acc = int64_t;
+// Coefficients are saturated to -2048..2047, which keeps every sum inside 32 bits except the products
+// by 181 (1/sqrt(2) in 8 bits); those are formed in 64 bits.
+using Acc = int32_t;
+inline Acc Times181(Acc a) { return static_cast<Acc>((INT64_C(181) * a + 128) >> 8); }
 
 // One row; the result is scaled by 8 (a row with only a DC term becomes DC * 8).
 inline void InverseDctRow(int32_t* b) {
@@ -46,20 +48,20 @@ inline void InverseDctRow(int32_t* b) {
     x8 -= x3;
     x3 = x0 + x2;
     x0 -= x2;
-    x2 = (181 * (x4 + x5) + 128) >> 8;
-    x4 = (181 * (x4 - x5) + 128) >> 8;
+    x2 = Times181(x4 + x5);
+    x4 = Times181(x4 - x5);
     // fourth stage
-    b[0] = static_cast<int32_t>((x7 + x1) >> 8);
-    b[1] = static_cast<int32_t>((x3 + x2) >> 8);
-    b[2] = static_cast<int32_t>((x0 + x4) >> 8);
-    b[3] = static_cast<int32_t>((x8 + x6) >> 8);
-    b[4] = static_cast<int32_t>((x8 - x6) >> 8);
-    b[5] = static_cast<int32_t>((x0 - x4) >> 8);
-    b[6] = static_cast<int32_t>((x3 - x2) >> 8);
-    b[7] = static_cast<int32_t>((x7 - x1) >> 8);
+    b[0] = ((x7 + x1) >> 8);
+    b[1] = ((x3 + x2) >> 8);
+    b[2] = ((x0 + x4) >> 8);
+    b[3] = ((x8 + x6) >> 8);
+    b[4] = ((x8 - x6) >> 8);
+    b[5] = ((x0 - x4) >> 8);
+    b[6] = ((x3 - x2) >> 8);
+    b[7] = ((x7 - x1) >> 8);
 }
 
-inline int32_t ClipSample(Acc v) { return static_cast<int32_t>(std::clamp<Acc>(v, -256, 255)); }
+inline int32_t ClipSample(Acc v) { return std::clamp<Acc>(v, -256, 255); }
 
 // One column of the row results; removes the scale and clips.
 inline void InverseDctColumn(int32_t* b) {
@@ -93,8 +95,8 @@ inline void InverseDctColumn(int32_t* b) {
     x8 -= x3;
     x3 = x0 + x2;
     x0 -= x2;
-    x2 = (181 * (x4 + x5) + 128) >> 8;
-    x4 = (181 * (x4 - x5) + 128) >> 8;
+    x2 = Times181(x4 + x5);
+    x4 = Times181(x4 - x5);
     // fourth stage
     b[8 * 0] = ClipSample((x7 + x1) >> 14);
     b[8 * 1] = ClipSample((x3 + x2) >> 14);

@@ -7,8 +7,8 @@
 
 namespace vodrel {
 
-// Transforms `block` (64 coefficients, raster order) in place into 64 samples clipped to -256..255.
-// Any coefficient values are safe (no overflow), whatever the stream held.
+// Transforms `block` (64 coefficients in -2048..2047, raster order) in place into 64 samples clipped to
+// -256..255.
 void InverseDct8x8(int32_t block[64]);
 
 }  // namespace vodrel

@@ -24,40 +24,39 @@ inline int Oddify(int v) { return (v & 1) ? v : v - (v > 0) + (v < 0); }
 // Result of reading one run-level pair of a block.
 enum class Coefficient { kOk, kEndOfBlock, kInvalid };
 
-inline Coefficient ReadCoefficient(MpegBitReader& r, int& run, int& level) {
-    const uint32_t next = r.Show(16);
+inline Coefficient ReadCoefficient(MpegBitReader& r, const MpegVlcTable& top, const MpegVlcTable& low, int& run,
+                                   int& level) {
+    // 24 bits hold the longest code (16) and its sign bit.
+    const uint32_t next = r.Show(24);
     const MpegVlcEntry* e;
     int length;
-    if (next >> 10) {
-        e = &DctCoefficientTableTop().Lookup(next >> 6);
+    if (next >> 18) {
+        e = &top.Lookup(next >> 14);
         length = e->length;
     } else {
-        e = &DctCoefficientTableLow().Lookup(next & 1023);
+        e = &low.Lookup((next >> 8) & 1023);
         length = e->length + kMpegVlcZeroPrefix;
     }
     if (e->length == 0) return Coefficient::kInvalid;
-    if (e->value == kDctEndOfBlock) {
-        r.Skip(length);
-        return Coefficient::kEndOfBlock;
-    }
-    if (e->value == kDctEscape) {
-        r.Skip(length);
-        run = static_cast<int>(r.Get(6));
-        int v = static_cast<int>(r.Get(8));
-        if (v == 0) {
-            v = static_cast<int>(r.Get(8));  // 128..255
-        } else if (v == 128) {
-            v = static_cast<int>(r.Get(8)) - 256;  // -256..-129
-        } else if (v > 128) {
-            v -= 256;
-        }
-        level = v;
+    if (e->value >= 0) {
+        run = e->value & 0xFF;
+        level = (next >> (23 - length)) & 1 ? -(e->value >> 8) : e->value >> 8;
+        r.Skip(length + 1);
         return Coefficient::kOk;
     }
     r.Skip(length);
-    run = e->value & 0xFF;
-    level = e->value >> 8;
-    if (r.Get1()) level = -level;
+    if (e->value == kDctEndOfBlock) return Coefficient::kEndOfBlock;
+    // Escape: 6-bit run, then an 8-bit level, or 16 bits for levels beyond 127 in magnitude.
+    run = static_cast<int>(r.Get(6));
+    int v = static_cast<int>(r.Get(8));
+    if (v == 0) {
+        v = static_cast<int>(r.Get(8));  // 128..255
+    } else if (v == 128) {
+        v = static_cast<int>(r.Get(8)) - 256;  // -256..-129
+    } else if (v > 128) {
+        v -= 256;
+    }
+    level = v;
     return Coefficient::kOk;
 }
 
@@ -76,32 +75,18 @@ inline void PutBlock(int32_t blk[64], bool dcOnly, uint8_t* dst, int stride) {
         for (int c = 0; c < 8; ++c) dst[c] = kAdd ? Clip255(dst[c] + blk[8 * r + c]) : Clip255(blk[8 * r + c]);
 }
 
-// Forms a size x size prediction at whole-sample position (sx, sy) of a w x h plane with half-sample
-// offsets hx, hy; with kAverage the result is averaged into dst (bidirectional prediction). Samples
-// outside the plane repeat its nearest edge sample.
-template <bool kAverage>
-void PredictBlock(const uint8_t* ref, int w, int h, int sx, int sy, int hx, int hy, int size, uint8_t* dst,
-                  int dstStride) {
-    uint8_t edge[17 * 17];
-    int stride = w;
-    if (sx < 0 || sy < 0 || sx + size + hx > w || sy + size + hy > h) {
-        for (int r = 0; r <= size; ++r) {
-            const uint8_t* row = ref + static_cast<size_t>(std::clamp(sy + r, 0, h - 1)) * w;
-            for (int c = 0; c <= size; ++c) edge[17 * r + c] = row[std::clamp(sx + c, 0, w - 1)];
-        }
-        ref = edge;
-        stride = 17;
-        sx = sy = 0;
-    }
-    const uint8_t* s = ref + static_cast<size_t>(sy) * stride + sx;
-    for (int r = 0; r < size; ++r, s += stride, dst += dstStride) {
-        for (int c = 0; c < size; ++c) {
+// The prediction rows of one half-sample case: kHx, kHy select the average of horizontal and vertical
+// neighbours; with kAverage the result is averaged into dst (bidirectional prediction).
+template <int kSize, bool kAverage, bool kHx, bool kHy>
+inline void PredictRows(const uint8_t* s, int stride, uint8_t* dst, int dstStride) {
+    for (int r = 0; r < kSize; ++r, s += stride, dst += dstStride) {
+        for (int c = 0; c < kSize; ++c) {
             int p;
-            if (!hx && !hy) {
+            if (!kHx && !kHy) {
                 p = s[c];
-            } else if (!hy) {
+            } else if (!kHy) {
                 p = (s[c] + s[c + 1] + 1) >> 1;
-            } else if (!hx) {
+            } else if (!kHx) {
                 p = (s[c] + s[c + stride] + 1) >> 1;
             } else {
                 p = (s[c] + s[c + 1] + s[c + stride] + s[c + stride + 1] + 2) >> 2;
@@ -111,22 +96,46 @@ void PredictBlock(const uint8_t* ref, int w, int h, int sx, int sy, int hx, int 
     }
 }
 
+// Forms a kSize x kSize prediction at whole-sample position (sx, sy) of a w x h plane with half-sample
+// offsets hx, hy. Samples outside the plane repeat its nearest edge sample.
+template <int kSize, bool kAverage>
+void PredictBlock(const uint8_t* ref, int w, int h, int sx, int sy, int hx, int hy, uint8_t* dst, int dstStride) {
+    uint8_t edge[(kSize + 1) * (kSize + 1)];
+    int stride = w;
+    if (sx < 0 || sy < 0 || sx + kSize + hx > w || sy + kSize + hy > h) {
+        for (int r = 0; r <= kSize; ++r) {
+            const uint8_t* row = ref + static_cast<size_t>(std::clamp(sy + r, 0, h - 1)) * w;
+            for (int c = 0; c <= kSize; ++c) edge[(kSize + 1) * r + c] = row[std::clamp(sx + c, 0, w - 1)];
+        }
+        ref = edge;
+        stride = kSize + 1;
+        sx = sy = 0;
+    }
+    const uint8_t* s = ref + static_cast<size_t>(sy) * stride + sx;
+    switch (hx | (hy << 1)) {
+        case 0: PredictRows<kSize, kAverage, false, false>(s, stride, dst, dstStride); break;
+        case 1: PredictRows<kSize, kAverage, true, false>(s, stride, dst, dstStride); break;
+        case 2: PredictRows<kSize, kAverage, false, true>(s, stride, dst, dstStride); break;
+        default: PredictRows<kSize, kAverage, true, true>(s, stride, dst, dstStride); break;
+    }
+}
+
 // One macroblock's prediction from one store: 16 x 16 luminance and 8 x 8 of each chroma plane.
 // mv in half samples; chroma vectors are half the luminance ones, truncated toward zero.
 template <bool kAverage>
 void PredictFromStore(const MpegFrameStore& ref, const MpegFrameStore& target, int width, int height, int mbx,
                       int mby, const int mv[2]) {
     const int x = 16 * mbx, y = 16 * mby;
-    PredictBlock<kAverage>(ref.y, width, height, x + (mv[0] >> 1), y + (mv[1] >> 1), mv[0] & 1, mv[1] & 1, 16,
-                           target.y + static_cast<size_t>(y) * width + x, width);
+    PredictBlock<16, kAverage>(ref.y, width, height, x + (mv[0] >> 1), y + (mv[1] >> 1), mv[0] & 1, mv[1] & 1,
+                               target.y + static_cast<size_t>(y) * width + x, width);
     const int cmx = mv[0] / 2, cmy = mv[1] / 2;
     const int cw = width / 2, ch = height / 2;
     const int cx = x / 2, cy = y / 2;
     const size_t at = static_cast<size_t>(cy) * cw + cx;
-    PredictBlock<kAverage>(ref.cb, cw, ch, cx + (cmx >> 1), cy + (cmy >> 1), cmx & 1, cmy & 1, 8, target.cb + at,
-                           cw);
-    PredictBlock<kAverage>(ref.cr, cw, ch, cx + (cmx >> 1), cy + (cmy >> 1), cmx & 1, cmy & 1, 8, target.cr + at,
-                           cw);
+    PredictBlock<8, kAverage>(ref.cb, cw, ch, cx + (cmx >> 1), cy + (cmy >> 1), cmx & 1, cmy & 1, target.cb + at,
+                              cw);
+    PredictBlock<8, kAverage>(ref.cr, cw, ch, cx + (cmx >> 1), cy + (cmy >> 1), cmx & 1, cmy & 1, target.cr + at,
+                              cw);
 }
 }  // namespace
 
@@ -162,7 +171,9 @@ MpegPictureDecoder::MpegPictureDecoder(MpegBitReader& reader, const uint8_t* int
       mbCols_(mbCols),
       mbRows_(mbRows),
       width_(16 * mbCols),
-      height_(16 * mbRows) {}
+      height_(16 * mbRows),
+      dctTop_(DctCoefficientTableTop()),
+      dctLow_(DctCoefficientTableLow()) {}
 
 int MpegPictureDecoder::DecodePictureData(const MpegPictureHeader& header, const MpegFrameStore& target,
                                           const MpegFrameStore& forward, const MpegFrameStore& backward) {
@@ -342,7 +353,7 @@ bool MpegPictureDecoder::DecodeIntraBlock(int block, int quantiserScale, uint8_t
         int i = 0;
         for (;;) {
             int run = 0, level = 0;
-            const Coefficient c = ReadCoefficient(reader_, run, level);
+            const Coefficient c = ReadCoefficient(reader_, dctTop_, dctLow_, run, level);
             if (c == Coefficient::kEndOfBlock) break;
             if (c == Coefficient::kInvalid) return false;
             i += run + 1;
@@ -369,7 +380,7 @@ bool MpegPictureDecoder::DecodeNonIntraBlock(int quantiserScale, uint8_t* dst, i
             reader_.Skip(1);
             level = reader_.Get1() ? -1 : 1;
         } else {
-            const Coefficient c = ReadCoefficient(reader_, run, level);
+            const Coefficient c = ReadCoefficient(reader_, dctTop_, dctLow_, run, level);
             if (c == Coefficient::kEndOfBlock) break;
             if (c == Coefficient::kInvalid) return false;
         }

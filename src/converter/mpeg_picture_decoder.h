@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "converter/mpeg_bit_reader.h"
+#include "converter/mpeg_vlc.h"
 
 namespace vodrel {
 
@@ -70,6 +71,8 @@ private:
     int pmv_[2][2] = {};              // motion vector predictors, coded units
     int previousFlags_ = 0;           // macroblock type of the previous macroblock (B skipping)
     int previousMv_[2][2] = {};       // its vectors, half samples
+    const MpegVlcTable& dctTop_;
+    const MpegVlcTable& dctLow_;
 };
 
 }  // namespace vodrel
