@@ -64,6 +64,8 @@ struct FactsCase {
     int stride;
 };
 
+void PrintTo(const FactsCase& c, std::ostream* os) { *os << c.width << " x " << c.height << " at " << c.rate; }
+
 class MpegReaderFacts : public ::testing::TestWithParam<FactsCase> {};
 
 TEST_P(MpegReaderFacts, SizesRateAndRowLayout) {
@@ -272,6 +274,8 @@ std::string MakeRefusedFile(const std::string& name) {
     }
     return path;
 }
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class MpegReaderRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
