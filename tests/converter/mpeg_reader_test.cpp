@@ -166,6 +166,22 @@ TEST(MpegReaderAccess, RandomOrderGivesTheFramesOfSequentialOrder) {
     }
 }
 
+// A second Open of the same file in the process takes the index kept from the first; a file rewritten under
+// the same path is indexed anew.
+TEST(MpegReaderAccess, SecondOpenUsesTheKeptIndexUntilTheFileChanges) {
+    const std::string path = IpbClip("cached.mpg", "mpeg", {}, 20);
+    MpegReader first, second;
+    ASSERT_EQ(first.Open(0, path), 0);
+    ASSERT_EQ(second.Open(0, path), 0);
+    EXPECT_EQ(&first.Decoder()->Index(), &second.Decoder()->Index());
+    EXPECT_EQ(ReadPixels(second, 13), ReadPixels(first, 13));
+    IpbClip("cached.mpg", "mpeg", {}, 14);
+    MpegReader third;
+    ASSERT_EQ(third.Open(0, path), 0);
+    EXPECT_EQ(third.GetFrameCount(), 14);
+    EXPECT_NE(&third.Decoder()->Index(), &first.Decoder()->Index());
+}
+
 // Coded order I0 P3 B1 B2 P6 B4 B5: display order I0 B1 B2 P3 B4 B5 P6; a jump back from 6 to 1 decodes
 // I0 and P3 again, then B1.
 TEST(MpegReaderAccess, JumpBackDecodesTheReferencesFromTheLastIPicture) {
