@@ -1,5 +1,7 @@
 // The script canvas: the pen's line rule, the brush, the text cell and the BMP file.
 
+#include "app/script/script_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +11,6 @@
 #include <iterator>
 #include <set>
 #include <utility>
-
-#include "app/script/script_canvas.h"
 
 namespace orvane {
 namespace {
@@ -33,12 +33,27 @@ TEST(ScriptCanvas, LinesKeepTheStartAndLeaveOutTheEndPixel) {
         int x0, y0, x1, y1;
         PixelSet expected;
     } cases[] = {
-        {5, 505, 50, 505, [] { PixelSet s; for (int x = 5; x < 50; ++x) s.insert({x, 505}); return s; }()},
-        {50, 505, 5, 505, [] { PixelSet s; for (int x = 50; x > 5; --x) s.insert({x, 505}); return s; }()},
+        {5, 505, 50, 505,
+         [] {
+             PixelSet s;
+             for (int x = 5; x < 50; ++x) s.insert({x, 505});
+             return s;
+         }()},
+        {50, 505, 5, 505,
+         [] {
+             PixelSet s;
+             for (int x = 50; x > 5; --x) s.insert({x, 505});
+             return s;
+         }()},
         {7, 10, 7, 14, {{7, 10}, {7, 11}, {7, 12}, {7, 13}}},
         // From the bottom-left corner upwards: (0, 510) lies one row below the canvas.
-        {0, 510, 10, 500, [] { PixelSet s; for (int k = 1; k < 10; ++k) s.insert({k, 510 - k}); return s; }()},
-        {3, 3, 3, 3, {}},  // a line to its own start draws nothing
+        {0, 510, 10, 500,
+         [] {
+             PixelSet s;
+             for (int k = 1; k < 10; ++k) s.insert({k, 510 - k});
+             return s;
+         }()},
+        {3, 3, 3, 3, {}},      // a line to its own start draws nothing
         {1, 510, 2, 510, {}},  // the row y = height is below the canvas
     };
     for (const auto& c : cases) {
@@ -103,9 +118,9 @@ TEST(ScriptCanvas, TextIsWrittenOnAnOpaqueCellAtItsTopLeftCorner) {
     const int width = canvas.TextOut(10, 490, "A");
     ASSERT_GT(width, 0) << "no font could be loaded";
     const uint32_t red = 0xFFFF0000;
-    EXPECT_EQ(canvas.PixelAt(10, 490), red);         // the cell's corner
-    EXPECT_EQ(canvas.PixelAt(9, 490), White);        // nothing left of it
-    EXPECT_EQ(canvas.PixelAt(10, 489), White);       // nothing above it
+    EXPECT_EQ(canvas.PixelAt(10, 490), red);    // the cell's corner
+    EXPECT_EQ(canvas.PixelAt(9, 490), White);   // nothing left of it
+    EXPECT_EQ(canvas.PixelAt(10, 489), White);  // nothing above it
     int glyphPixels = 0, bottom = 490;
     for (const auto& [x, y] : PixelsNotWhite(canvas)) {
         EXPECT_GE(x, 10);
@@ -114,8 +129,8 @@ TEST(ScriptCanvas, TextIsWrittenOnAnOpaqueCellAtItsTopLeftCorner) {
         bottom = std::max(bottom, y);
         glyphPixels += canvas.PixelAt(x, y) == Black;
     }
-    EXPECT_GT(glyphPixels, 5);             // the letter itself, in the font colour
-    EXPECT_GE(bottom - 490 + 1, 11);       // at least one line of an 11-pixel font
+    EXPECT_GT(glyphPixels, 5);        // the letter itself, in the font colour
+    EXPECT_GE(bottom - 490 + 1, 11);  // at least one line of an 11-pixel font
     EXPECT_LE(bottom - 490 + 1, 16);
 }
 
@@ -149,8 +164,8 @@ TEST(ScriptCanvas, SavedBmpDecodesToTheSamePixels) {
     for (int y = 0; y < 21; ++y)
         for (int x = 0; x < 37; ++x) {
             const std::size_t at = (std::size_t(y) * 37 + x) * 3;
-            const uint32_t decoded = 0xFF000000u | (uint8_t(rgb[at]) << 16) | (uint8_t(rgb[at + 1]) << 8) |
-                                     uint8_t(rgb[at + 2]);
+            const uint32_t decoded =
+                0xFF000000u | (uint8_t(rgb[at]) << 16) | (uint8_t(rgb[at + 1]) << 8) | uint8_t(rgb[at + 2]);
             ASSERT_EQ(decoded, canvas.PixelAt(x, y)) << x << "," << y;
         }
 }

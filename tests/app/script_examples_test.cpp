@@ -16,7 +16,7 @@ const std::string Net = std::string(ORVANE_TEST_DATA_DIR) + "/script_square_net.
 const std::string ScriptsFolder = std::string(ORVANE_TEST_DATA_DIR) + "/../../resources/Scripts/";
 
 class ExampleScripts : public ScriptHostFixture {
-protected:
+  protected:
     ExampleScripts() {
         // A folder of its own for the exchange files: CTest runs tests side by side.
         const std::string folder =
@@ -45,7 +45,8 @@ TEST_F(ExampleScripts, EveryListedScriptRuns) {
     ASSERT_GE(rows.size(), 3u);
     for (const std::string& name : rows) {
         current->LoadFromEinFile(Net, nullptr);
-        EXPECT_TRUE(RunExample(name).ran) << name << ": " << (console.lines.empty() ? "" : console.lines.back());
+        EXPECT_TRUE(RunExample(name).ran)
+            << name << ": " << (console.lines.empty() ? "" : console.lines.back());
     }
 }
 

@@ -1,6 +1,8 @@
 // The model exchange around a script run, end to end: the current model reaches the script through
 // "ScriptInputModel.ein" and comes back through "ScriptOutputModel.ein".
 
+#include "app/script/script_exchange.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <iterator>
 #include <memory>
 
-#include "app/script/script_exchange.h"
 #include "model/analysis_ff.h"
 #include "script_test_support.h"
 
@@ -25,7 +26,7 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 class ScriptExchange : public ScriptHostFixture {
-protected:
+  protected:
     // The exchange files lie in the current folder: each test works in a folder of its own, as CTest runs
     // tests side by side in one working folder.
     ScriptExchange() {
@@ -83,9 +84,10 @@ TEST_F(ScriptExchange, AStaleOutputFileFromAnEarlierRunIsNotLoaded) {
     EXPECT_TRUE(result.ran);
     EXPECT_FALSE(result.modelLoaded);
     EXPECT_EQ(current->NodePositionZ[2], 9.0);
-    EXPECT_EQ(mainConsole.lines,
-              (Lines{"Running script...", "Scripting: The script wrote no ScriptOutputModel.ein; the model is unchanged.",
-                     "Done."}));
+    EXPECT_EQ(
+        mainConsole.lines,
+        (Lines{"Running script...",
+               "Scripting: The script wrote no ScriptOutputModel.ein; the model is unchanged.", "Done."}));
 }
 
 TEST_F(ScriptExchange, AFailedRunLeavesTheModel) {

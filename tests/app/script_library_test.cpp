@@ -1,13 +1,13 @@
 // The script list and script files of the scripting panel: names confined to the Scripts folder and
 // no action that loses a script it was not asked to drop.
 
+#include "app/script/script_library.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include "app/script/script_library.h"
 
 namespace orvane {
 namespace {
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 class ScriptLibraryTest : public ::testing::Test {
-protected:
+  protected:
     // Each test has a folder of its own: CTest runs tests side by side in one working folder.
     ScriptLibraryTest() {
         fs::remove_all(root);
@@ -26,7 +26,9 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    static void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    static void Write(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
 
     const std::string root =
         std::string("library_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -36,7 +38,8 @@ protected:
 };
 
 TEST(ScriptNames, OnlyNamesThatStayInTheFolderAreConfined) {
-    for (const char* good : {"Script1", "Form finding", "net-2.v3", "Wölbung"}) EXPECT_TRUE(IsConfinedScriptName(good));
+    for (const char* good : {"Script1", "Form finding", "net-2.v3", "Wölbung"})
+        EXPECT_TRUE(IsConfinedScriptName(good));
     for (const char* bad : {"", "..", "../evil", "a/b", "a\\b", "x..y", "/etc/passwd", "tab\there"})
         EXPECT_FALSE(IsConfinedScriptName(bad)) << bad;
 }

@@ -1,6 +1,8 @@
 // The script class "Model": echo and error texts, the fail-versus-ignore rules, refused indices and
 // counts, and the results of its methods on a small net whose equilibrium is known in closed form.
 
+#include "app/script/script_model_class.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <iterator>
 #include <memory>
 
-#include "app/script/script_model_class.h"
 #include "model/analysis_ff.h"
 #include "script_test_support.h"
 
@@ -24,7 +25,7 @@ const std::string RunFailed = "JavaScript: Error running script!";
 const std::string Net = std::string(ORVANE_TEST_DATA_DIR) + "/script_square_net.ein";
 
 class ScriptModel : public ScriptHostFixture {
-protected:
+  protected:
     // The script console without the host's lines and the model operations' own progress lines.
     Lines Calls() const {
         Lines lines;
@@ -49,78 +50,146 @@ struct ModelCase {
 
 TEST_F(ScriptModel, TranscriptsOfEchoesErrorsAndIgnoredCalls) {
     const std::vector<ModelCase> cases = {
-        {"getter echo and value", "trace(m.GetLinkForceDensity(1.0))", true,
+        {"getter echo and value",
+         "trace(m.GetLinkForceDensity(1.0))",
+         true,
          {"Model.GetLinkForceDensity ( 1 );", "1"}},
-        {"getter with a fraction fails", "m.GetLinkForceDensity(1.5); trace('not reached')", false,
+        {"getter with a fraction fails",
+         "m.GetLinkForceDensity(1.5); trace('not reached')",
+         false,
          {"Model.GetLinkForceDensity: Error! Argument wrong type.", RunFailed}},
-        {"getter above the integers fails", "m.GetNodePositionArrayX(1073741824)", false,
+        {"getter above the integers fails",
+         "m.GetNodePositionArrayX(1073741824)",
+         false,
          {"Model.GetNodePositionArrayX: Error! Argument wrong type.", RunFailed}},
-        {"largest integer is an index out of range", "m.GetNodePositionArrayZ(1073741823)", false,
+        {"largest integer is an index out of range",
+         "m.GetNodePositionArrayZ(1073741823)",
+         false,
          {"Model.GetNodePositionArrayZ: Error! Node index 1073741823 out of range 1..5.", RunFailed}},
-        {"node index 0", "m.GetNodePositionArrayY(0)", false,
+        {"node index 0",
+         "m.GetNodePositionArrayY(0)",
+         false,
          {"Model.GetNodePositionArrayY: Error! Node index 0 out of range 1..5.", RunFailed}},
-        {"link index above the count", "m.GetLinkForce(5)", false,
+        {"link index above the count",
+         "m.GetLinkForce(5)",
+         false,
          {"Model.GetLinkForce: Error! Link index 5 out of range 1..4.", RunFailed}},
-        {"setter index out of range", "m.SetLinkUnstressedLength(-1, 2)", false,
+        {"setter index out of range",
+         "m.SetLinkUnstressedLength(-1, 2)",
+         false,
          {"Model.SetLinkUnstressedLength: Error! Link index -1 out of range 1..4.", RunFailed}},
-        {"getter count", "m.GetLinkStrain()", false,
+        {"getter count",
+         "m.GetLinkStrain()",
+         false,
          {"Model.GetLinkStrain: Error! Wrong number of arguments: Need 1. 0 provided.", RunFailed}},
-        {"position setter echo", "m.SetNodePositionArray(3, 1, 2, 3); trace(m.GetNodePositionArrayY(3))", true,
+        {"position setter echo",
+         "m.SetNodePositionArray(3, 1, 2, 3); trace(m.GetNodePositionArrayY(3))",
+         true,
          {"Model.SetNodePositionArray ( 3 1 , 2, 3 );", "Model.GetNodePositionArrayY ( 3 );", "2"}},
         {"link setter echo", "m.SetLinkForceDensity(1, 2.5)", true, {"Model.SetLinkForceDensity ( 1 2.5 );"}},
-        {"setter kinds", "m.SetLinkForceDensity(1.5, 2)", false,
+        {"setter kinds",
+         "m.SetLinkForceDensity(1.5, 2)",
+         false,
          {"Model.SetLinkForceDensity: Error! Arguments wrong type.", RunFailed}},
-        {"setter value not a number", "m.SetNodePosition(1001, 1, 'x', 3)", false,
+        {"setter value not a number",
+         "m.SetNodePosition(1001, 1, 'x', 3)",
+         false,
          {"Model.SetNodePosition: Error! Arguments wrong type.", RunFailed}},
-        {"setter value NaN", "m.SetNodePositionArray(1, NaN, 0, 0)", false,
+        {"setter value NaN",
+         "m.SetNodePositionArray(1, NaN, 0, 0)",
+         false,
          {"Model.SetNodePositionArray: Error! Arguments wrong type.", RunFailed}},
-        {"setter count", "m.SetLinkDesiredForce(1)", false,
+        {"setter count",
+         "m.SetLinkDesiredForce(1)",
+         false,
          {"Model.SetLinkDesiredForce: Error! Wrong number of arguments: Need 2. 1 provided.", RunFailed}},
-        {"strain without an unstressed length", "trace(String(isNaN(m.GetLinkStrain(2))))", true,
-         {"Model.GetLinkStrain ( 2 );", "Model.GetLinkStrain: Error! Link 2 has unstressed length 0.", "true"}},
-        {"transforms echo", "m.Translate(1, 2, 3); m.Scale(2); m.Scale(2, 3); m.Scale(1, 1, 0.5); m.Rotate(90)",
+        {"strain without an unstressed length",
+         "trace(String(isNaN(m.GetLinkStrain(2))))",
+         true,
+         {"Model.GetLinkStrain ( 2 );", "Model.GetLinkStrain: Error! Link 2 has unstressed length 0.",
+          "true"}},
+        {"transforms echo",
+         "m.Translate(1, 2, 3); m.Scale(2); m.Scale(2, 3); m.Scale(1, 1, 0.5); m.Rotate(90)",
          true,
          {"Model.Translate ( 1 , 2, 3 );", "Model.Scale ( 2 );", "Model.Scale ( 2 , 3, 1.0 );",
           "Model.Scale ( 1 , 1, 0.5 );", "Model.Rotate ( 90 );"}},
         {"transforms ignore what is not a finite number",
-         "m.Translate('a', 0, 0); m.Scale(2, null); m.Rotate(NaN); m.Scale(Infinity); trace(m.GetNodePositionX(1001))",
-         true, {"Model.GetNodePositionX ( 1001 );", "10"}},
-        {"Scale count", "m.Scale(1, 2, 3, 4)", false,
-         {"Model.Scale: Error! Wrong number of arguments: Need 1, 2 or 3. 4 provided.", RunFailed}},
-        {"Translate count", "m.Translate(1, 2)", false,
-         {"Model.Translate: Error! Wrong number of arguments: Need 3. 2 provided.", RunFailed}},
-        {"no-argument methods", "m.Plot(); m.InvertLoading(); m.SelectObjects(); m.DeleteSelectedObjects();"
-                                "m.Orient(); m.AddObjects(); m.BuildMeshes(); m.BuildLoading()",
+         "m.Translate('a', 0, 0); m.Scale(2, null); m.Rotate(NaN); m.Scale(Infinity); "
+         "trace(m.GetNodePositionX(1001))",
          true,
-         {"Model.Plot ();", "Model.InvertLoading ();", "Model.SelectObjects ();", "Model.DeleteSelectedObjects ();",
-          "Model.Orient ();", "Model.AddObjects ();", "Model.BuildMeshes ();", "Model.BuildLoading ();"}},
-        {"declared but not accepted", "m.Plot(0, 0, 100, 100)", false,
+         {"Model.GetNodePositionX ( 1001 );", "10"}},
+        {"Scale count",
+         "m.Scale(1, 2, 3, 4)",
+         false,
+         {"Model.Scale: Error! Wrong number of arguments: Need 1, 2 or 3. 4 provided.", RunFailed}},
+        {"Translate count",
+         "m.Translate(1, 2)",
+         false,
+         {"Model.Translate: Error! Wrong number of arguments: Need 3. 2 provided.", RunFailed}},
+        {"no-argument methods",
+         "m.Plot(); m.InvertLoading(); m.SelectObjects(); m.DeleteSelectedObjects();"
+         "m.Orient(); m.AddObjects(); m.BuildMeshes(); m.BuildLoading()",
+         true,
+         {"Model.Plot ();", "Model.InvertLoading ();", "Model.SelectObjects ();",
+          "Model.DeleteSelectedObjects ();", "Model.Orient ();", "Model.AddObjects ();",
+          "Model.BuildMeshes ();", "Model.BuildLoading ();"}},
+        {"declared but not accepted",
+         "m.Plot(0, 0, 100, 100)",
+         false,
          {"Model.Plot: Error! Wrong number of arguments: Need 0. 4 provided.", RunFailed}},
-        {"file method with a path that is no string", "m.SaveToFile(3); m.LoadFromFile({}); trace('goes on')", true,
+        {"file method with a path that is no string",
+         "m.SaveToFile(3); m.LoadFromFile({}); trace('goes on')",
+         true,
          {"goes on"}},
-        {"file methods that do nothing", "m.ImportFromFile('a.dxf'); m.ExportToFile('b.dxf')", true,
+        {"file methods that do nothing",
+         "m.ImportFromFile('a.dxf'); m.ExportToFile('b.dxf')",
+         true,
          {"Model.ImportFromFile ( \"a.dxf\" );", "Model.ExportToFile ( \"b.dxf\" );"}},
-        {"file method count", "m.LoadFromFile()", false,
+        {"file method count",
+         "m.LoadFromFile()",
+         false,
          {"Model.LoadFromFile: Error! Wrong number of arguments: Need 1. 0 provided.", RunFailed}},
-        {"copy from a Point", "m.SetPropsFromModel(new Point(1, 2, 3)); trace('goes on')", true,
+        {"copy from a Point",
+         "m.SetPropsFromModel(new Point(1, 2, 3)); trace('goes on')",
+         true,
          {"SetPropsFromModel: ModelA.NumberOfAllNodes = 5", "SetPropsFromModel: Class name: Point",
           "SetPropsFromModel: Error! Argument has unknown object class: Point", "goes on"}},
-        {"copy from null or a number is ignored", "m.SetPropsFromModel(null); m.SetPropsFromModel(3)", true, {}},
-        {"copy count", "m.SetPropsFromModel()", false,
+        {"copy from null or a number is ignored",
+         "m.SetPropsFromModel(null); m.SetPropsFromModel(3)",
+         true,
+         {}},
+        {"copy count",
+         "m.SetPropsFromModel()",
+         false,
          {"SetPropsFromModel: Error! Wrong number of arguments. Need 1, 0 provided.", RunFailed}},
-        {"count properties", "m.NumberOfAllNodes = 3; trace(m.NumberOfAllNodes); m.NumberOfAllLinks = 10000", true,
+        {"count properties",
+         "m.NumberOfAllNodes = 3; trace(m.NumberOfAllNodes); m.NumberOfAllLinks = 10000",
+         true,
          {"3"}},
-        {"node count above the capacity", "m.NumberOfAllNodes = 5001", false,
+        {"node count above the capacity",
+         "m.NumberOfAllNodes = 5001",
+         false,
          {"Model.NumberOfAllNodes: Error! Count 5001 out of range 0..5000.", RunFailed}},
-        {"negative link count", "m.NumberOfAllLinks = -1", false,
+        {"negative link count",
+         "m.NumberOfAllLinks = -1",
+         false,
          {"Model.NumberOfAllLinks: Error! Count -1 out of range 0..10000.", RunFailed}},
-        {"count that is no integer", "m.NumberOfAllLinks = 2.5", false,
+        {"count that is no integer",
+         "m.NumberOfAllLinks = 2.5",
+         false,
          {"Model.NumberOfAllLinks: Error! Argument wrong type.", RunFailed}},
-        {"Name is the script's own", "trace(typeof m.Name); m.Name = 'net'; trace(m.Name)", true,
+        {"Name is the script's own",
+         "trace(typeof m.Name); m.Name = 'net'; trace(m.Name)",
+         true,
          {"undefined", "net"}},
-        {"method on another object", "Model.prototype.Plot.call(new Point())", false,
+        {"method on another object",
+         "Model.prototype.Plot.call(new Point())",
+         false,
          {"Model.Plot: Error! Not called on a Model.", RunFailed}},
-        {"called without new", "Model()", false, {"Model: Error! A Model is made with new Model ().", RunFailed}},
+        {"called without new",
+         "Model()",
+         false,
+         {"Model: Error! A Model is made with new Model ().", RunFailed}},
     };
     for (const ModelCase& c : cases) {
         EXPECT_EQ(RunOnNet(c.script), c.ok) << c.name;
@@ -132,20 +201,25 @@ TEST_F(ScriptModel, TranscriptsOfEchoesErrorsAndIgnoredCalls) {
 
 TEST_F(ScriptModel, NewModelsAreEmptyAndKeysThatNoNodeBearsTouchNoNode) {
     silent = true;
-    EXPECT_TRUE(Run("var m = new Model(); trace(m.NumberOfAllNodes + ' ' + m.NumberOfAllLinks);"
-                    "trace(m.GetNodePositionX(12345));"
-                    "m.LoadFromFile('" + Net + "'); m.SetNodePosition(12345, 7, 8, 9);"
-                    "trace(m.GetNodePositionX(12345)); trace(m.GetNodePositionArrayX(1) + ' ' + m.GetNodePositionArrayX(5))"));
+    EXPECT_TRUE(
+        Run("var m = new Model(); trace(m.NumberOfAllNodes + ' ' + m.NumberOfAllLinks);"
+            "trace(m.GetNodePositionX(12345));"
+            "m.LoadFromFile('" +
+            Net +
+            "'); m.SetNodePosition(12345, 7, 8, 9);"
+            "trace(m.GetNodePositionX(12345)); trace(m.GetNodePositionArrayX(1) + ' ' + "
+            "m.GetNodePositionArrayX(5))"));
     EXPECT_EQ(console.lines, (Lines{"0 0", "0", "7", "10 0"}));
 }
 
 TEST_F(ScriptModel, LinkLengthsStrainsAndDesiredForces) {
     silent = true;
     // Link 1 runs from the free node to the corner at the origin.
-    EXPECT_TRUE(RunOnNet("m.SetNodePositionArray(1, 2, 0, 0); trace(m.GetLinkCurrentLength(1));"
-                         "m.SetLinkDesiredForce(1, 10); trace(m.GetLinkForceDensity(1)); trace(m.GetLinkForce(1));"
-                         "m.SetLinkUnstressedLength(1, 1.6); trace(m.GetLinkStrain(1));"
-                         "m.SetNodePositionArray(1, 3, 4, 12); trace(m.GetLinkCurrentLength(1))"));
+    EXPECT_TRUE(
+        RunOnNet("m.SetNodePositionArray(1, 2, 0, 0); trace(m.GetLinkCurrentLength(1));"
+                 "m.SetLinkDesiredForce(1, 10); trace(m.GetLinkForceDensity(1)); trace(m.GetLinkForce(1));"
+                 "m.SetLinkUnstressedLength(1, 1.6); trace(m.GetLinkStrain(1));"
+                 "m.SetNodePositionArray(1, 3, 4, 12); trace(m.GetLinkCurrentLength(1))"));
     EXPECT_EQ(console.lines, (Lines{"2", "5", "10", "0.25", "13"}));
 
     // A link of length 0 has no force density for a desired force: refused, q kept.
@@ -155,27 +229,31 @@ TEST_F(ScriptModel, LinkLengthsStrainsAndDesiredForces) {
 
 TEST_F(ScriptModel, TransformsMoveEveryNode) {
     silent = true;
-    EXPECT_TRUE(RunOnNet("m.Scale(2, 3); trace(m.GetNodePositionX(99000003) + ' ' + m.GetNodePositionY(99000003) +"
-                         " ' ' + m.GetNodePositionZ(99000003));"
-                         "m.SetNodePositionArray(2, 1, 0, 4); m.Rotate(90); trace(Math.round(m.GetNodePositionArrayX(2)"
-                         " * 1e12) / 1e12 + ' ' + m.GetNodePositionArrayY(2) + ' ' + m.GetNodePositionArrayZ(2));"
-                         "m.Translate(1, 2, 3); trace(m.GetNodePositionArrayZ(2))"));
+    EXPECT_TRUE(RunOnNet(
+        "m.Scale(2, 3); trace(m.GetNodePositionX(99000003) + ' ' + m.GetNodePositionY(99000003) +"
+        " ' ' + m.GetNodePositionZ(99000003));"
+        "m.SetNodePositionArray(2, 1, 0, 4); m.Rotate(90); trace(Math.round(m.GetNodePositionArrayX(2)"
+        " * 1e12) / 1e12 + ' ' + m.GetNodePositionArrayY(2) + ' ' + m.GetNodePositionArrayZ(2));"
+        "m.Translate(1, 2, 3); trace(m.GetNodePositionArrayZ(2))"));
     EXPECT_EQ(console.lines, (Lines{"40 60 5", "0 -1 4", "7"}));
 }
 
 TEST_F(ScriptModel, SetPropsFromModelCopiesPositionsByKey) {
     silent = false;
     // B holds the net moved up by 1 plus, as its last node, a key A lacks; A lacks nothing else.
-    EXPECT_TRUE(RunOnNet("var b = new Model(); b.LoadFromFile('" + Net + "'); b.Translate(0, 0, 1);"
-                         "b.NumberOfAllNodes = 6; b.SetNodePositionArray(6, 50, 50, 50);"
-                         "m.SetPropsFromModel(b); trace(m.GetNodePositionArrayZ(1) + ' ' + m.GetNodePositionArrayZ(5) +"
-                         " ' ' + m.NumberOfAllNodes)"));
+    EXPECT_TRUE(RunOnNet(
+        "var b = new Model(); b.LoadFromFile('" + Net +
+        "'); b.Translate(0, 0, 1);"
+        "b.NumberOfAllNodes = 6; b.SetNodePositionArray(6, 50, 50, 50);"
+        "m.SetPropsFromModel(b); trace(m.GetNodePositionArrayZ(1) + ' ' + m.GetNodePositionArrayZ(5) +"
+        " ' ' + m.NumberOfAllNodes)"));
     const Lines calls = Calls();
     ASSERT_GE(calls.size(), 6u);
     const Lines tail(calls.end() - 6, calls.end());
-    EXPECT_EQ(tail, (Lines{"SetPropsFromModel: ModelA.NumberOfAllNodes = 5", "SetPropsFromModel: Class name: Model",
-                           "SetPropsFromModel: ModelB.NumberOfAllNodes = 6", "Model.GetNodePositionArrayZ ( 1 );",
-                           "Model.GetNodePositionArrayZ ( 5 );", "1 6 5"}));
+    EXPECT_EQ(tail,
+              (Lines{"SetPropsFromModel: ModelA.NumberOfAllNodes = 5", "SetPropsFromModel: Class name: Model",
+                     "SetPropsFromModel: ModelB.NumberOfAllNodes = 6", "Model.GetNodePositionArrayZ ( 1 );",
+                     "Model.GetNodePositionArrayZ ( 5 );", "1 6 5"}));
 }
 
 TEST_F(ScriptModel, PlotDrawsTheLinksInPlan) {
@@ -192,15 +270,17 @@ TEST_F(ScriptModel, PlotDrawsTheLinksInPlan) {
 
 TEST_F(ScriptModel, EquilibriumFindsTheClosedFormShape) {
     silent = true;
-    EXPECT_TRUE(RunOnNet("m.Equilibrium(); trace(m.GetNodePositionArrayX(1).toFixed(6) + ' ' +"
-                         " m.GetNodePositionArrayY(1).toFixed(6) + ' ' + m.GetNodePositionArrayZ(1).toFixed(6))"));
+    EXPECT_TRUE(
+        RunOnNet("m.Equilibrium(); trace(m.GetNodePositionArrayX(1).toFixed(6) + ' ' +"
+                 " m.GetNodePositionArrayY(1).toFixed(6) + ' ' + m.GetNodePositionArrayZ(1).toFixed(6))"));
     EXPECT_EQ(console.lines, (Lines{"10.000000 10.000000 2.500000"}));
 }
 
 TEST_F(ScriptModel, LoadFilesGoThroughTheHiddenBufferAndOperationsReportOnlyWhenNotSilent) {
     // A load file with one load on the free node, written by a script and read back by another model.
     const std::string script =
-        "var m = new Model(); m.LoadFromFile('" + Net + "'); m.SaveLoadingToFile('loads_out.las');"
+        "var m = new Model(); m.LoadFromFile('" + Net +
+        "'); m.SaveLoadingToFile('loads_out.las');"
         "m.SaveResidualsToFile('residuals_out.las'); m.LoadLoadingFromFile('loads_out.las'); trace('end')";
     silent = true;
     ASSERT_TRUE(Run(script));
@@ -209,7 +289,9 @@ TEST_F(ScriptModel, LoadFilesGoThroughTheHiddenBufferAndOperationsReportOnlyWhen
     silent = false;
     ASSERT_TRUE(Run(script));
     const Lines lines = console.lines;
-    auto has = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+    auto has = [&](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
     EXPECT_TRUE(has("Model.SaveLoadingToFile ( \"loads_out.las\" );"));
     EXPECT_TRUE(has("Model.SaveResidualsToFile ( \"residuals_out.las\" );"));
     EXPECT_TRUE(has("Model.LoadLoadingFromFile ( \"loads_out.las\" );"));
@@ -225,7 +307,8 @@ std::string ReadWholeFile(const std::string& path) {
 TEST_F(ScriptModel, AScriptEquilibriumMatchesTheModelOperations) {
     // The script's load, equilibrium and save give the same file as the same steps in C++.
     silent = true;
-    EXPECT_TRUE(Run("var m = new Model(); m.LoadFromFile('" + Net + "'); m.SetLinkForceDensity(2, 3);"
+    EXPECT_TRUE(Run("var m = new Model(); m.LoadFromFile('" + Net +
+                    "'); m.SetLinkForceDensity(2, 3);"
                     "m.Equilibrium(); m.SaveToFile('script_result.ein')"));
     auto model = std::make_unique<OrvaneDynamicModel>();
     model->LoadFromEinFile(Net, nullptr);

@@ -21,9 +21,10 @@ const std::string Net = std::string(ORVANE_TEST_DATA_DIR) + "/script_square_net.
 
 // An application folder of the test's own, which is also the current folder (the exchange files go there).
 class ScriptingPanel : public ::testing::Test {
-protected:
+  protected:
     ScriptingPanel() {
-        const fs::path folder = fs::absolute(std::string("panel_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const fs::path folder = fs::absolute(std::string("panel_") +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder / "Scripts");
         fs::current_path(folder);
@@ -38,14 +39,17 @@ protected:
     }
     TForm1& form() { return shell->form(); }
     ScriptingSection& section() { return form().Scripting; }
-    static void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    static void Write(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
     static std::string Read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     Lines GridRows() {
         Lines rows;
-        for (int r = 0; r < section().ScriptsStringGrid.RowCount(); ++r) rows.push_back(section().ScriptsStringGrid.Cell(0, r));
+        for (int r = 0; r < section().ScriptsStringGrid.RowCount(); ++r)
+            rows.push_back(section().ScriptsStringGrid.Cell(0, r));
         return rows;
     }
     void SetEditor(const Lines& lines) {
@@ -141,7 +145,8 @@ TEST_F(ScriptingPanel, RunExchangesTheModelAndShowsTheDrawing) {
     EXPECT_EQ(CurrentModel.NodePositionZ[5], z + 4);
     EXPECT_EQ(form().Console.Lines().front(), "Running script...");
     EXPECT_EQ(form().Console.Lines().back(), "Done.");
-    EXPECT_EQ(OrvaneScriptServerForm->Memo1.Lines().Lines(), (Lines{"nodes: 5"}));  // "Run Silently" is ticked
+    EXPECT_EQ(OrvaneScriptServerForm->Memo1.Lines().Lines(),
+              (Lines{"nodes: 5"}));  // "Run Silently" is ticked
     EXPECT_FALSE(OrvaneScriptServerForm->Image1.Picture().Empty());
     EXPECT_EQ(OrvaneScriptServerForm->Image1.Picture().ColorAt(5, 505) & 0xFFFFFF, 0u);  // a plotted link
     EXPECT_FALSE(section().ScriptStopSpeedButton.Visible());
@@ -149,8 +154,9 @@ TEST_F(ScriptingPanel, RunExchangesTheModelAndShowsTheDrawing) {
 
 TEST_F(ScriptingPanel, ADoubleClickOnTheListRunsTheScript) {
     Write("Scripts/ScriptList.txt", "Raise\r\n");
-    Write("Scripts/Raise.ovs", "var m = new Model(); m.LoadFromFile('ScriptInputModel.ein');\r\n"
-                               "m.Translate(0, 0, 1); m.SaveToFile('ScriptOutputModel.ein');\r\n");
+    Write("Scripts/Raise.ovs",
+          "var m = new Model(); m.LoadFromFile('ScriptInputModel.ein');\r\n"
+          "m.Translate(0, 0, 1); m.SaveToFile('ScriptOutputModel.ein');\r\n");
     LoadAtStart();
     const double z = CurrentModel.NodePositionZ[2];
     section().ScriptsStringGrid.DoubleClickCellByUser(0, 0);
@@ -171,7 +177,8 @@ TEST_F(ScriptingPanel, StopEndsAnEndlessScriptAndASecondRunIsRefused) {
     const double x = CurrentModel.NodePositionX[1];
     section().ScriptPlaySpeedButton.ClickByUser();
     EXPECT_EQ(form().Console.Lines(),
-              (Lines{"Running script...", "Scripting: Error! A script is already running.", "Error running script!"}));
+              (Lines{"Running script...", "Scripting: Error! A script is already running.",
+                     "Error running script!"}));
     EXPECT_EQ(OrvaneScriptServerForm->Memo1.Lines().Lines(),
               (Lines{"JavaScript: Script stopped by the user.", "JavaScript: Error running script!"}));
     EXPECT_EQ(CurrentModel.NodePositionX[1], x);

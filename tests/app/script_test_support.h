@@ -36,7 +36,8 @@ struct ScriptHostFixture : ::testing::Test {
     std::vector<std::string> Transcript() const {
         std::vector<std::string> lines;
         for (const std::string& line : console.lines)
-            if (line != "JavaScript: Defined global user functions OK." && line != "JavaScript: Script run OK.")
+            if (line != "JavaScript: Defined global user functions OK." &&
+                line != "JavaScript: Script run OK.")
                 lines.push_back(line);
         return lines;
     }

@@ -26,8 +26,9 @@ TOrvaneScriptServerForm::TOrvaneScriptServerForm() : Form("OrvaneScriptServerFor
     RunSilentlyCheckBox.SetChecked(true);
 
     ScriptMemo.Hide();
-    for (const char* line : {"// DoIt describes its two arguments on the console.", "var point = new Point(1, 2, 3);",
-                             "DoIt(point, 2.5);", "DoIt(\"12.5 m\", new Model());"})
+    for (const char* line :
+         {"// DoIt describes its two arguments on the console.", "var point = new Point(1, 2, 3);",
+          "DoIt(point, 2.5);", "DoIt(\"12.5 m\", new Model());"})
         ScriptMemo.Lines().Add(line);
     InputOutputMemo.Hide();
     InputOutputMemo.SetWordWrap(false);

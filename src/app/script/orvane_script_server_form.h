@@ -15,7 +15,7 @@
 namespace orvane {
 
 class TOrvaneScriptServerForm : public Form {
-public:
+  public:
     TOrvaneScriptServerForm();
 
     // Left: the canvas.  Its panel is not aligned, so the canvas keeps its size when the window grows.
@@ -54,13 +54,13 @@ public:
     // Shows the canvas's latest drawing in Image1 when it changed.
     void ShowCanvas();
 
-private:
+  private:
     class MemoConsole : public ConsoleSink {
-    public:
+      public:
         explicit MemoConsole(Memo& memo) : memo_(memo) {}
         void AppendLine(const std::string& line) override { memo_.Lines().Add(line); }
 
-    private:
+      private:
         Memo& memo_;
     };
 

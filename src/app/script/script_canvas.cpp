@@ -1,6 +1,5 @@
 #include "app/script/script_canvas.h"
 
-
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -18,7 +17,8 @@ uint32_t WindowColorToPixel(WindowColor color) {
 }
 
 ScriptCanvas::ScriptCanvas(int width, int height)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
       pixels_(static_cast<std::size_t>(width_) * height_, WindowColorToPixel(clWhite)) {}
 
 void ScriptCanvas::SetPixel(int x, int y, uint32_t argb) {
@@ -97,7 +97,7 @@ void ScriptCanvas::LineTo(int x, int y) {
 namespace {
 // The font faces of the process, loaded once on first use and kept until the process ends.
 class FontFaces {
-public:
+  public:
     static FontFaces& Instance() {
         static FontFaces faces;
         return faces;
@@ -113,7 +113,7 @@ public:
         return face;
     }
 
-private:
+  private:
     FontFaces() {
         if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
     }
@@ -193,7 +193,7 @@ int ScriptCanvas::TextOut(int x, int y, const std::string& text) {
             const unsigned char* line = bm.buffer + int64_t(row) * bm.pitch;
             for (unsigned col = 0; col < bm.width; ++col) {
                 const bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (line[col >> 3] >> (7 - (col & 7))) & 1
-                                                                     : line[col] >= 128;
+                                                                    : line[col] >= 128;
                 if (!on) continue;
                 const int64_t px = penX + g->bitmap_left + col, py = baseline - g->bitmap_top + row;
                 if (px >= 0 && py >= 0 && px < width_ && py < height_) SetPixel(int(px), int(py), argb);

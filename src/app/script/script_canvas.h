@@ -20,7 +20,7 @@ constexpr WindowColor clBlack = 0x000000;
 constexpr WindowColor clWhite = 0xFFFFFF;
 
 class ScriptCanvas {
-public:
+  public:
     struct Pen {
         WindowColor color = clBlack;
     };
@@ -29,7 +29,7 @@ public:
     };
     struct Font {
         std::string family = "Liberation Sans";  // the default face of the class library's canvases
-        int pixelSize = 11;                       // 8 points at 96 dots per inch
+        int pixelSize = 11;                      // 8 points at 96 dots per inch
         WindowColor color = clBlack;
     };
 
@@ -74,7 +74,7 @@ public:
     // Counts changes to the pixels, so a window can tell when to repaint.
     uint64_t Generation() const { return generation_; }
 
-private:
+  private:
     void SetPixel(int x, int y, uint32_t argb);
 
     int width_, height_;

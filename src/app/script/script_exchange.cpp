@@ -12,7 +12,8 @@ ScriptExchangeResult RunScriptExchange(OrvaneDynamicModel& current, ConsoleSink*
     Report(console, "Running script...");
     // A file from an earlier run must not pass for this run's result.
     if (std::remove(ScriptOutputModelFile) != 0 && FileExists(ScriptOutputModelFile)) {
-        Report(console, std::string("Scripting: Error! Could not remove the old ") + ScriptOutputModelFile + ".");
+        Report(console,
+               std::string("Scripting: Error! Could not remove the old ") + ScriptOutputModelFile + ".");
         Report(console, "Error running script!");
         return result;
     }

@@ -7,9 +7,9 @@
 #include "app/script/script_canvas.h"
 #include "app/script/script_model_class.h"
 #include "app/script/script_natives.h"
-#include "platform/number_text.h"
 #include "app/script/script_point_class.h"
 #include "app/script/script_runner.h"
+#include "platform/number_text.h"
 
 namespace orvane {
 
@@ -57,7 +57,8 @@ bool ClearImage(JSContext* cx, unsigned argc, JS::Value* vp) {
 // Reads `N` coordinate arguments as pixels: x cut towards zero, y as height - y cut towards zero.
 // False (after the error line) when one is not a finite number.
 template <std::size_t N>
-bool PixelArgs(ScriptRunner& runner, const JS::CallArgs& args, const char* name, std::array<int32_t, N>& out) {
+bool PixelArgs(ScriptRunner& runner, const JS::CallArgs& args, const char* name,
+               std::array<int32_t, N>& out) {
     for (std::size_t k = 0; k < N; ++k) {
         double value;
         if (!IsFiniteScriptNumber(args[k], &value)) {
@@ -74,7 +75,8 @@ bool PlotLine(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     ScriptRunner& runner = ScriptRunner::Of(cx);
     if (argc != 4) {
-        runner.ReportScriptLine("Plot: Error! Wrong number of arguments: Need 4. " + CountText(argc) + " provided.");
+        runner.ReportScriptLine("Plot: Error! Wrong number of arguments: Need 4. " + CountText(argc) +
+                                " provided.");
         return false;
     }
     std::array<int32_t, 4> p;
@@ -140,7 +142,8 @@ bool TextOut(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     y = runner.Canvas().Height() - y;  // as a number; cut only for drawing
     runner.Canvas().TextOut(CutToPixel(x), CutToPixel(y), text);
-    runner.EchoScriptLine("TextOut ( " + FormatGeneral(x) + ", " + FormatGeneral(y) + ", \"" + text + "\" );");
+    runner.EchoScriptLine("TextOut ( " + FormatGeneral(x) + ", " + FormatGeneral(y) + ", \"" + text +
+                          "\" );");
     runner.ProcessPendingEvents();
     args.rval().setUndefined();
     return true;
@@ -150,8 +153,8 @@ bool SaveImageToFile(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     ScriptRunner& runner = ScriptRunner::Of(cx);
     if (argc != 1) {
-        runner.ReportScriptLine("SaveImageToFile: Error! Wrong number of arguments. Need 1. " + CountText(argc) +
-                                " provided.");
+        runner.ReportScriptLine("SaveImageToFile: Error! Wrong number of arguments. Need 1. " +
+                                CountText(argc) + " provided.");
         return false;
     }
     std::string path;
@@ -195,7 +198,8 @@ void DescribeDoItArgument(JSContext* cx, ScriptRunner& runner, int i, const JS::
         if (const OrvanePoint* point = PointOfObject(obj)) {
             runner.EchoScriptLine("DoIt: Point.X = " + FormatGeneral(point->x));
         } else if (const OrvaneDynamicModel* model = ModelOfObject(obj)) {
-            runner.EchoScriptLine("DoIt: Model.NumberOfAllNodes = " + std::to_string(model->NumberOfAllNodes));
+            runner.EchoScriptLine("DoIt: Model.NumberOfAllNodes = " +
+                                  std::to_string(model->NumberOfAllNodes));
         } else if (className != "Point" && className != "Model") {
             // (A prototype of either class carries no data and gets no value line.)
             runner.ReportScriptLine("DoIt: Error! Argument has unknown object class: " + className);
@@ -209,7 +213,8 @@ bool DoIt(JSContext* cx, unsigned argc, JS::Value* vp) {
     ScriptRunner& runner = ScriptRunner::Of(cx);
     runner.EchoScriptLine("Running DoIt...");
     if (argc != 2) {
-        runner.ReportScriptLine("DoIt: Error! Wrong number of arguments. Need 2, " + CountText(argc) + " provided.");
+        runner.ReportScriptLine("DoIt: Error! Wrong number of arguments. Need 2, " + CountText(argc) +
+                                " provided.");
         return false;
     }
     for (int i = 0; i < 2; ++i) DescribeDoItArgument(cx, runner, i, args[i]);

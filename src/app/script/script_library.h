@@ -22,7 +22,7 @@ using ScriptRows = std::vector<std::string>;
 bool IsConfinedScriptName(const std::string& name);
 
 class ScriptLibrary {
-public:
+  public:
     // `scriptsFolder`: the folder of the list and the scripts, ending with "/".
     explicit ScriptLibrary(std::string scriptsFolder);
 
@@ -43,8 +43,8 @@ public:
     // name's file is removed only after the new file is written and only when the name changed.  Refused
     // with an error line, changing nothing, when the name is not confined or names another script (another
     // row, or an existing file of a script that is not this one).  True when everything was written.
-    bool SaveScript(ScriptRows& rows, int row, const std::string& newName, const std::vector<std::string>& lines,
-                    ConsoleSink* console) const;
+    bool SaveScript(ScriptRows& rows, int row, const std::string& newName,
+                    const std::vector<std::string>& lines, ConsoleSink* console) const;
 
     // "New": a new script on top of the list (taking the one empty row of an empty list) named "Script"
     // followed by the row count, or the next number whose name is neither listed nor has a file; then the
@@ -55,7 +55,7 @@ public:
     // The last row gone leaves one empty row.
     void DeleteRow(ScriptRows& rows, int row, ConsoleSink* console) const;
 
-private:
+  private:
     bool NameTakenByOther(const ScriptRows& rows, int row, const std::string& name) const;
 
     std::string folder_;

@@ -14,9 +14,9 @@
 
 #include "app/script/script_canvas.h"
 #include "app/script/script_natives.h"
-#include "platform/number_text.h"
 #include "app/script/script_runner.h"
 #include "model/analysis_ff.h"
+#include "platform/number_text.h"
 
 namespace orvane {
 
@@ -49,14 +49,12 @@ const JSClassOps ModelClassOps = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, FinalizeModel, nullptr, nullptr, nullptr,
 };
 
+// clang-format off
 const JSClass ModelClass = {
-    "Model",
-    JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE,
-    &ModelClassOps,
-    JS_NULL_CLASS_SPEC,
-    JS_NULL_CLASS_EXT,
-    JS_NULL_OBJECT_OPS,
+    "Model", JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE, &ModelClassOps,
+    JS_NULL_CLASS_SPEC, JS_NULL_CLASS_EXT, JS_NULL_OBJECT_OPS,
 };
+// clang-format on
 
 bool ConstructModel(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -126,7 +124,8 @@ bool SetCount(JSContext* cx, unsigned argc, JS::Value* vp) {
                                 std::to_string(capacity) + ".");
         return false;
     }
-    if (OrvaneDynamicModel* model = ThisModel(args)) (Links ? model->NumberOfAllLinks : model->NumberOfAllNodes) = count;
+    if (OrvaneDynamicModel* model = ThisModel(args))
+        (Links ? model->NumberOfAllLinks : model->NumberOfAllNodes) = count;
     args.rval().setUndefined();
     return true;
 }
@@ -136,7 +135,10 @@ bool SetCount(JSContext* cx, unsigned argc, JS::Value* vp) {
 // One call of a method named `name`: the count check and the object check with their error lines.
 struct ModelCall {
     ModelCall(JSContext* cx_, unsigned argc_, JS::Value* vp, const char* name_)
-        : cx(cx_), argc(argc_), args(JS::CallArgsFromVp(argc_, vp)), runner(ScriptRunner::Of(cx_)),
+        : cx(cx_),
+          argc(argc_),
+          args(JS::CallArgsFromVp(argc_, vp)),
+          runner(ScriptRunner::Of(cx_)),
           name(std::string("Model.") + name_) {}
 
     // True when the count is acceptable; otherwise writes the count error ("Need <need>. ").
@@ -179,13 +181,13 @@ struct ModelCall {
 // Node and link index checks: an index must name an existing node or link.
 bool NodeIndexOk(ModelCall& call, const OrvaneDynamicModel& model, int32_t i) {
     if (i >= 1 && i <= model.NumberOfAllNodes) return true;
-    return call.Fail("Node index " + std::to_string(i) + " out of range 1.." + std::to_string(model.NumberOfAllNodes) +
-                     ".");
+    return call.Fail("Node index " + std::to_string(i) + " out of range 1.." +
+                     std::to_string(model.NumberOfAllNodes) + ".");
 }
 bool LinkIndexOk(ModelCall& call, const OrvaneDynamicModel& model, int32_t i) {
     if (i >= 1 && i <= model.NumberOfAllLinks) return true;
-    return call.Fail("Link index " + std::to_string(i) + " out of range 1.." + std::to_string(model.NumberOfAllLinks) +
-                     ".");
+    return call.Fail("Link index " + std::to_string(i) + " out of range 1.." +
+                     std::to_string(model.NumberOfAllLinks) + ".");
 }
 
 // Current length of link i over the node positions; false when an end index lies outside the record.
@@ -219,12 +221,23 @@ bool FileMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* methodN
     ConsoleSink* console = call.runner.OperationConsole();
     std::vector<std::string>& buffer = call.runner.LineBuffer();
     switch (Op) {
-        case FileOp::LoadFromFile: model->LoadFromEinFile(path, console); break;
-        case FileOp::SaveToFile: model->SaveToFile(path, 2, console); break;
-        case FileOp::LoadLoading: model->LoadLoadingFromLastFile(path, buffer, console); break;
-        case FileOp::SaveLoading: model->SaveLoadingToLastFile(path, buffer, console); break;
-        case FileOp::SaveResiduals: model->SaveResidualsToLastFile(path, buffer, console); break;
-        case FileOp::Nothing: break;
+        case FileOp::LoadFromFile:
+            model->LoadFromEinFile(path, console);
+            break;
+        case FileOp::SaveToFile:
+            model->SaveToFile(path, 2, console);
+            break;
+        case FileOp::LoadLoading:
+            model->LoadLoadingFromLastFile(path, buffer, console);
+            break;
+        case FileOp::SaveLoading:
+            model->SaveLoadingToLastFile(path, buffer, console);
+            break;
+        case FileOp::SaveResiduals:
+            model->SaveResidualsToLastFile(path, buffer, console);
+            break;
+        case FileOp::Nothing:
+            break;
     }
     return call.Done();
 }
@@ -314,8 +327,17 @@ ORVANE_NAMED_NATIVE(BuildLoading, EchoOnlyMethod)
 // [SECTION] [6] Getters ----------------------------------------------------------------------------
 
 enum class Getter {
-    NodeArrayX, NodeArrayY, NodeArrayZ, NodeKeyX, NodeKeyY, NodeKeyZ,
-    ForceDensity, UnstressedLength, CurrentLength, Strain, Force
+    NodeArrayX,
+    NodeArrayY,
+    NodeArrayZ,
+    NodeKeyX,
+    NodeKeyY,
+    NodeKeyZ,
+    ForceDensity,
+    UnstressedLength,
+    CurrentLength,
+    Strain,
+    Force
 };
 
 template <Getter G>
@@ -338,12 +360,21 @@ bool GetterMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* metho
     const int node = byKey ? m.FindNodeIndex(n) : n;
     double length = 0.0;
     switch (G) {
-        case Getter::NodeArrayX: case Getter::NodeKeyX: return call.Return(m.NodePositionX[node]);
-        case Getter::NodeArrayY: case Getter::NodeKeyY: return call.Return(m.NodePositionY[node]);
-        case Getter::NodeArrayZ: case Getter::NodeKeyZ: return call.Return(m.NodePositionZ[node]);
-        case Getter::ForceDensity: return call.Return(m.LinkForceDensity[n]);
-        case Getter::UnstressedLength: return call.Return(m.LinkUnstressedLength[n]);
-        default: break;
+        case Getter::NodeArrayX:
+        case Getter::NodeKeyX:
+            return call.Return(m.NodePositionX[node]);
+        case Getter::NodeArrayY:
+        case Getter::NodeKeyY:
+            return call.Return(m.NodePositionY[node]);
+        case Getter::NodeArrayZ:
+        case Getter::NodeKeyZ:
+            return call.Return(m.NodePositionZ[node]);
+        case Getter::ForceDensity:
+            return call.Return(m.LinkForceDensity[n]);
+        case Getter::UnstressedLength:
+            return call.Return(m.LinkUnstressedLength[n]);
+        default:
+            break;
     }
     if (!LinkLength(m, n, &length)) return call.Fail("Link " + std::to_string(n) + " names no node.");
     if (G == Getter::CurrentLength) return call.Return(length);
@@ -351,7 +382,8 @@ bool GetterMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* metho
     const double L0 = m.LinkUnstressedLength[n];
     if (L0 == 0.0) {
         // No strain without an unstressed length; the script gets NaN and goes on.
-        call.runner.ReportScriptLine(call.name + ": Error! Link " + std::to_string(n) + " has unstressed length 0.");
+        call.runner.ReportScriptLine(call.name + ": Error! Link " + std::to_string(n) +
+                                     " has unstressed length 0.");
         return call.Return(std::nan(""));
     }
     return call.Return((length - L0) / L0);
@@ -412,9 +444,15 @@ bool SetterMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* metho
             m.NodePositionZ[node] = v[2];
             break;
         }
-        case Setter::ForceDensity: m.LinkForceDensity[n] = v[0]; break;
-        case Setter::UnstressedLength: m.LinkUnstressedLength[n] = v[0]; break;
-        case Setter::DesiredForce: m.LinkForceDensity[n] = v[0] / length; break;  // q = F / L
+        case Setter::ForceDensity:
+            m.LinkForceDensity[n] = v[0];
+            break;
+        case Setter::UnstressedLength:
+            m.LinkUnstressedLength[n] = v[0];
+            break;
+        case Setter::DesiredForce:
+            m.LinkForceDensity[n] = v[0] / length;
+            break;  // q = F / L
     }
     return call.Done();
 }
@@ -502,7 +540,8 @@ bool SetPropsFromModel(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     JSObject* argument = &args[0].toObject();
     const std::string className = ScriptClassName(argument);
-    runner.EchoScriptLine("SetPropsFromModel: ModelA.NumberOfAllNodes = " + std::to_string(a->NumberOfAllNodes));
+    runner.EchoScriptLine("SetPropsFromModel: ModelA.NumberOfAllNodes = " +
+                          std::to_string(a->NumberOfAllNodes));
     runner.EchoScriptLine("SetPropsFromModel: Class name: " + className);
     const OrvaneDynamicModel* b = ModelOfObject(argument);
     if (!b) {
@@ -510,7 +549,8 @@ bool SetPropsFromModel(JSContext* cx, unsigned argc, JS::Value* vp) {
         args.rval().setUndefined();
         return true;
     }
-    runner.EchoScriptLine("SetPropsFromModel: ModelB.NumberOfAllNodes = " + std::to_string(b->NumberOfAllNodes));
+    runner.EchoScriptLine("SetPropsFromModel: ModelB.NumberOfAllNodes = " +
+                          std::to_string(b->NumberOfAllNodes));
     for (int j = 1; j <= b->NumberOfAllNodes; ++j) {
         const int i = a->FindNodeIndex(b->NodeKey[j]);
         if (i <= 0) continue;  // B's node has no counterpart in A

@@ -10,7 +10,7 @@ namespace orvane {
 // The private data of a "Model" object: owns one OrvaneDynamicModel, created empty with it and
 // deleted with it when the engine finalises the object.
 class JSModel {
-public:
+  public:
     JSModel();
     virtual ~JSModel();
     JSModel(const JSModel&) = delete;
@@ -21,7 +21,7 @@ public:
     // Number of JSModel objects alive in the process (every one is finalised by the end of a run).
     static int LiveCount();
 
-private:
+  private:
     OrvaneDynamicModel* model_;
 };
 

@@ -7,8 +7,8 @@
 #include <atomic>
 
 #include "app/script/script_natives.h"
-#include "platform/number_text.h"
 #include "app/script/script_runner.h"
+#include "platform/number_text.h"
 
 namespace orvane {
 
@@ -36,14 +36,12 @@ const JSClassOps PointClassOps = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, FinalizePoint, nullptr, nullptr, nullptr,
 };
 
+// clang-format off
 const JSClass PointClass = {
-    "Point",
-    JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
-    &PointClassOps,
-    JS_NULL_CLASS_SPEC,
-    JS_NULL_CLASS_EXT,
-    JS_NULL_OBJECT_OPS,
+    "Point", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &PointClassOps,
+    JS_NULL_CLASS_SPEC, JS_NULL_CLASS_EXT, JS_NULL_OBJECT_OPS,
 };
+// clang-format on
 
 bool ConstructPoint(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -111,8 +109,8 @@ bool GetCoordinate(JSContext* cx, unsigned argc, JS::Value* vp) {
     ScriptRunner& runner = ScriptRunner::Of(cx);
     const std::string name = std::string("Point.Get") + CoordinateNames[Axis];
     if (argc != 0) {
-        runner.ReportScriptLine(name + " (): Error! Wrong number of arguments: Need 0. " + std::to_string(argc) +
-                                " provided.");
+        runner.ReportScriptLine(name + " (): Error! Wrong number of arguments: Need 0. " +
+                                std::to_string(argc) + " provided.");
         return false;
     }
     OrvanePoint* point = ThisPoint(args);
@@ -132,8 +130,8 @@ bool SetCoordinate(JSContext* cx, unsigned argc, JS::Value* vp) {
     ScriptRunner& runner = ScriptRunner::Of(cx);
     const std::string name = std::string("Point.Set") + CoordinateNames[Axis];
     if (argc != 1) {
-        runner.ReportScriptLine(name + " (): Error! Wrong number of arguments: Need 1. " + std::to_string(argc) +
-                                " provided.");
+        runner.ReportScriptLine(name + " (): Error! Wrong number of arguments: Need 1. " +
+                                std::to_string(argc) + " provided.");
         return false;
     }
     double value;
@@ -160,9 +158,12 @@ const JSPropertySpec PointProperties[] = {
 };
 
 const JSFunctionSpec PointMethods[] = {
-    JS_FN("GetX", GetCoordinate<0>, 0, 0), JS_FN("GetY", GetCoordinate<1>, 0, 0),
-    JS_FN("GetZ", GetCoordinate<2>, 0, 0), JS_FN("SetX", SetCoordinate<0>, 1, 0),
-    JS_FN("SetY", SetCoordinate<1>, 1, 0), JS_FN("SetZ", SetCoordinate<2>, 1, 0),
+    JS_FN("GetX", GetCoordinate<0>, 0, 0),
+    JS_FN("GetY", GetCoordinate<1>, 0, 0),
+    JS_FN("GetZ", GetCoordinate<2>, 0, 0),
+    JS_FN("SetX", SetCoordinate<0>, 1, 0),
+    JS_FN("SetY", SetCoordinate<1>, 1, 0),
+    JS_FN("SetZ", SetCoordinate<2>, 1, 0),
     JS_FS_END,
 };
 

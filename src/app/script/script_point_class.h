@@ -12,7 +12,7 @@ struct OrvanePoint {
 
 // The private data of a "Point" object: owns its OrvanePoint; deleted by the object's finaliser.
 class JSPoint {
-public:
+  public:
     JSPoint();
     JSPoint(double x, double y, double z);
     virtual ~JSPoint();
@@ -24,7 +24,7 @@ public:
     // Number of JSPoint objects alive in the process (every one is finalised by the end of a run).
     static int LiveCount();
 
-private:
+  private:
     OrvanePoint* point_;
 };
 

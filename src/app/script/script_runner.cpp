@@ -1,6 +1,5 @@
 #include "app/script/script_runner.h"
 
-#include <jsapi.h>
 #include <js/CompilationAndEvaluation.h>
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
@@ -8,6 +7,7 @@
 #include <js/Interrupt.h>
 #include <js/SourceText.h>
 #include <js/Stack.h>
+#include <jsapi.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -38,13 +38,17 @@ bool InitialiseEngineOnce() {
     return initialised;
 }
 
-const JSClass GlobalClass = {"Global",           JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps,
-                             JS_NULL_CLASS_SPEC, JS_NULL_CLASS_EXT,    JS_NULL_OBJECT_OPS};
+// clang-format off
+const JSClass GlobalClass = {
+    "Global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps,
+    JS_NULL_CLASS_SPEC, JS_NULL_CLASS_EXT, JS_NULL_OBJECT_OPS,
+};
+// clang-format on
 
 // Asks the engine for an interrupt at a fixed interval until stopped; the one thread of the host.
 // The engine runs the interrupt callback on the script's own thread.
 class InterruptTicker {
-public:
+  public:
     explicit InterruptTicker(JSContext* cx)
         : thread_([this, cx] {
               std::unique_lock<std::mutex> lock(mutex_);
@@ -60,7 +64,7 @@ public:
         thread_.join();
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable condition_;
     bool done_ = false;
@@ -90,7 +94,9 @@ std::string PendingExceptionText(JSContext* cx) {
 
 ScriptRunner::ScriptRunner(ScriptCanvas& canvas, ConsoleSink& console) : canvas_(canvas), console_(console) {}
 
-ScriptRunner& ScriptRunner::Of(JSContext* cx) { return *static_cast<ScriptRunner*>(JS_GetContextPrivate(cx)); }
+ScriptRunner& ScriptRunner::Of(JSContext* cx) {
+    return *static_cast<ScriptRunner*>(JS_GetContextPrivate(cx));
+}
 
 void ScriptRunner::EchoScriptLine(const std::string& text) {
     if (!RunSilently()) console_.AppendLine(text);
@@ -160,7 +166,8 @@ bool ScriptRunner::RunScript(const std::vector<std::string>& lines) {
 
 bool ScriptRunner::Evaluate(JSContext* cx, const std::string& source) {
     JS::RealmOptions options;
-    JS::RootedObject global(cx, JS_NewGlobalObject(cx, &GlobalClass, nullptr, JS::FireOnNewGlobalHook, options));
+    JS::RootedObject global(cx,
+                            JS_NewGlobalObject(cx, &GlobalClass, nullptr, JS::FireOnNewGlobalHook, options));
     if (!global) {
         ReportScriptLine("JavaScript: Error! Unable to create the global JavaScript object");
         return false;

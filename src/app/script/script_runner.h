@@ -22,7 +22,7 @@ namespace orvane {
 class ScriptCanvas;
 
 class ScriptRunner {
-public:
+  public:
     // `canvas` receives all drawing, `console` the script console's lines; both must outlive the runner.
     ScriptRunner(ScriptCanvas& canvas, ConsoleSink& console);
     ScriptRunner(const ScriptRunner&) = delete;
@@ -60,13 +60,13 @@ public:
     // The runner of the script running on `cx`.
     static ScriptRunner& Of(JSContext* cx);
 
-private:
+  private:
     class LineBufferConsole : public ConsoleSink {
-    public:
+      public:
         explicit LineBufferConsole(std::vector<std::string>& lines) : lines_(lines) {}
         void AppendLine(const std::string& line) override { lines_.push_back(line); }
 
-    private:
+      private:
         std::vector<std::string>& lines_;
     };
 
