@@ -22,7 +22,7 @@ endfunction()
 # orvane_tests(<room> [DEPS <libs>...]) -> test executable test_<room> from tests/<room>/*.cpp (not recursive).
 # Tests find their fixtures through ORVANE_TEST_DATA_DIR (the test folder) and run in a scratch folder.
 function(orvane_tests room)
-  cmake_parse_arguments(R "" "" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(R "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${room}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "_fuzz\\.cpp$")
   if(NOT srcs)
@@ -37,7 +37,7 @@ function(orvane_tests room)
   set(workdir ${CMAKE_BINARY_DIR}/testrun/${room})
   file(MAKE_DIRECTORY ${workdir})
   gtest_discover_tests(test_${room} WORKING_DIRECTORY ${workdir} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;${R_ENV}" TIMEOUT 600)
+    PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" TIMEOUT 600)
 endfunction()
 
 # orvane_benchmarks(<room> [DEPS <libs>...]) -> bench_<room> from bench/<room>/*.cpp
