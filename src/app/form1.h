@@ -50,6 +50,7 @@
 #include "app/form1_sections/vectors_section.h"
 #include "app/form1_sections/view_section.h"
 #include "app/form1_sections/watches_section.h"
+#include "app/form1_formfinding.h"
 #include "controls/controls.h"
 
 namespace orvane {
@@ -208,6 +209,69 @@ public:
     void AppActivate();
     void AppDeactivate();
     void Timer1Timer();
+
+    // [SECTION] Loads and form-finding (form1_formfinding.h lists the files) ----------------------------
+    FormfindingState Formfinding;
+    // Gives the Loading panel, the form-finding controls, the selection buttons and the corner variation
+    // panel their start state and handlers.  Run once by the constructor.
+    void InstallFormfindingHandlers();
+    // Rebuilds the nodal loads of CurrentModel from the Loading panel.
+    void AssembleNodalLoads();
+    // Fills Formfinding.CpDistributionArray from CpDistributionImage.
+    void ReadCpDistributionImage();
+    // The settings and image fields of the Loading panel as the load assembly reads them.
+    LoadingSettings CurrentLoadingSettings();
+    LoadImageFields CurrentLoadImageFields();
+    // Loading panel.
+    void NoneLoadRadioButtonClick();
+    void ConstantZLoadRadioButtonClick();
+    void NormalLoadRadioButtonClick();
+    void NormalLoadingCheckBoxClick();
+    void SuperimposeLoadsInFileCheckBoxClick();
+    void LoadAnimationIntensityTrackBarChange();
+    void IntensityMaskImageClick();
+    void CpDistributionImageClick();
+    void AnimateLoadIntensityCheckBoxClick();
+    void ShowSnowTeEffectSpeedButtonClick();
+    void ShowWindTeEffectSpeedButtonClick();
+    // Form-finding and link attributes.
+    void FormfindButtonClick();
+    void TeEffectSpeedButton15Click();
+    void Basicequilibriumformfinding1Click();
+    void Constantvolumeequilibriumformfinding1Click();
+    void Conformingsurfaceequilibriumformfinding1Click();
+    void ElastifyModelButtonClick();
+    void ScaleForceDensitiesButtonClick();
+    void ScaleStiffnessesButtonClick();
+    void ScaleUnstressedLengthsButtonClick();
+    void TeButton12Click();
+    void MateriButtonClick();
+    void SetUnstressedLengthsToCurrentButtonClick();
+    void DemoScaleForceDensitiesTrackBarChange();
+    // Puts the stress-ratio slider back to 1:1 without scaling anything.  Loading a model must run it: a freshly
+    // loaded model carries no ratio.
+    void ResetStressRatioSlider();
+    void TeButton1Click();
+    // Selection.
+    void SelectAllNodesButtonClick();
+    void DeselectAllNodesButtonClick();
+    void InvertNodalSelectionButtonClick();
+    void SelectFixedNodesButtonClick();
+    void SelectAllLinksButtonClick();
+    void DeselectAllLinksButtonClick();
+    void InvertlLinksSelectionButtonClick();
+    void SelectWarpLinksButtonClick();
+    void SelectCableLinksButtonClick();
+    void SelectWeftLinksButtonClick();
+    // Fixed corner point variation; `tag` is 1001, 1002, 1003 for the X, Y, Z bars, else the added bar's index.
+    void VaryNodeKeyTeLabeledEditChange();
+    void TeSpinButton1MouseUp();
+    void UserTrackbarChange(int tag);
+    void AdTrackBarTeButtonClick();
+    // TeSpinButton1: steps the key in the key edit by `step` and shows that node.
+    void StepVaryNodeKey(int step);
+    // Loads Library/Images/IntensityMask.bmp into IntensityMaskImage (start-up); a failure is reported.
+    void LoadStartIntensityMask();
 
 private:
     void WireShellHandlers();

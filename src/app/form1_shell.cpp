@@ -68,6 +68,7 @@ TForm1::TForm1(Application& app) : Form("Form1", "Orvane Designer"), app_(app) {
     WireScriptingHandlers();
     app_.OnIdle = [this](bool& done) { AppIdle(done); };
     Form1 = this;
+    InstallFormfindingHandlers();
 }
 
 TForm1::~TForm1() {

@@ -10,6 +10,8 @@ struct AnnotationsSection : HeaderSection {
         : HeaderSection(parent, "AnnotationsTeHeaderPanel", "Annotations", /*rolled=*/false) {}
 
     // Controls of the section, in display order.
+    // The text of the 3D annotation.
+    Edit AnnotationTextEdit{this, "AnnotationTextEdit", "Zandrel Design"};
 };
 
 }  // namespace orvane

@@ -33,6 +33,23 @@ struct EditModeToolbarRow : Panel {
     explicit EditModeToolbarRow(Container* parent);
     ModeRowButtons modes{this, "Mode_0_1", "TeEffectSpeedButton24"};
     Edit EquilibriatonsPerformedEdit{this, "EquilibriatonsPerformedEdit", "1"};
+    // Form-finding: "Find force equilibrium" with its drop-down menu, snow and wind loading, the hidden
+    // "Force equilibriate model" button and the result of the last run.
+    SpeedButton TeEffectSpeedButton15{this, "TeEffectSpeedButton15", "Find force equilibrium"};
+    PopupMenu FormfindingButtonPopupMenu{this, "FormfindingButtonPopupMenu"};
+    MenuItem Basicequilibriumformfinding1{&FormfindingButtonPopupMenu, "Basicequilibriumformfinding1",
+                                          "Basic equilibrium form-finding"};
+    MenuItem Constantvolumeequilibriumformfinding1{&FormfindingButtonPopupMenu, "Constantvolumeequilibriumformfinding1",
+                                                   "Constant volume equilibrium form-finding"};
+    MenuItem Conformingsurfaceequilibriumformfinding1{&FormfindingButtonPopupMenu,
+                                                      "Conformingsurfaceequilibriumformfinding1",
+                                                      "Conforming surface equilibrium form-finding"};
+    SpeedButton ShowSnowTeEffectSpeedButton{this, "ShowSnowTeEffectSpeedButton", "Snow"};
+    SpeedButton ShowWindTeEffectSpeedButton{this, "ShowWindTeEffectSpeedButton", "Wind"};
+    Button FormfindButton{this, "FormfindButton", "Formfind"};
+    Edit EquilibriumIterationsPerformedEdit{this, "EquilibriumIterationsPerformedEdit", "1"};
+    CheckBox ForceEquilibriumConvergenceStateCheckBox{this, "ForceEquilibriumConvergenceStateCheckBox",
+                                                      "Model is in equilibrium"};
 };
 
 struct ModeToolbarContainer : Panel {

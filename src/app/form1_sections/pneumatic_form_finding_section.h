@@ -10,6 +10,7 @@ struct PneumaticFormFindingSection : HeaderSection {
         : HeaderSection(parent, "PneumaticFormFindingTeHeaderPanel", "Pneumatic Form-finding", /*rolled=*/true) {}
 
     // Controls of the section, in display order.
+    CheckBox ShowPondingContourCheckBox{this, "ShowPondingContourCheckBox", "Show ponding contour"};
 };
 
 }  // namespace orvane
