@@ -455,3 +455,33 @@ TEST(FormfindingMenu, VariantsRunTheirHooksInOrder) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// The start model (the generated saddle) as the program shows it: "Find force equilibrium" finds a shape, and a
+// changed load gives another one.
+TEST(Formfinding, TheStartSaddleFindsItsShapeAndFollowsTheLoad) {
+    ShellFixture f(BuiltApplicationFolder());
+    EglSurface surface;
+    f.form().OglPanel1.AttachSurface(&surface);
+    f.form().ShowForm();
+    ASSERT_GT(CurrentModel.NumberOfFreeOrPartiallyFixedNodes, 0);
+    EditModeToolbarRow& row = f.form().ModeToolbarContainerPanel.Mode_0_1_ToolbarPanel;
+    row.TeEffectSpeedButton15.ClickByUser();
+    const int r = std::stoi(row.EquilibriumIterationsPerformedEdit.Text());
+    EXPECT_GE(r, 3);
+    EXPECT_LT(r, CurrentModel.MaxOuterIterations);
+    EXPECT_TRUE(row.ForceEquilibriumConvergenceStateCheckBox.Checked());
+    const OrvaneDynamicModel unloaded = CurrentModel;
+    f.form().Loading.UseCpDistributionImageCheckBox.SetChecked(false);
+    f.form().Loading.ConstantZLoadRadioButton.SetChecked(true);
+    EXPECT_TRUE(row.ForceEquilibriumConvergenceStateCheckBox.Checked());
+    double moved = 0.0;
+    for (int i = 1; i <= CurrentModel.NumberOfFreeOrPartiallyFixedNodes; ++i)
+        moved = std::max(moved, std::fabs(CurrentModel.NodePositionZ[i] - unloaded.NodePositionZ[i]));
+    EXPECT_GT(moved, 1e-3);
+}
+
+}  // namespace
+}  // namespace orvane
