@@ -5,6 +5,7 @@
 #include "model/model_file_common.h"
 #include "model/model_text_io.h"
 #include "model/orvane_dynamic_model.h"
+#include "platform/number_text.h"
 #include "platform/replace_file.h"
 
 namespace orvane {
@@ -15,11 +16,7 @@ constexpr size_t kKeyColumns = 10;
 constexpr int kWrittenKeyWidth = 9;  // " %9d": a wider key would push the next key out of its columns
 
 bool ReadKeyColumn(std::string_view line, size_t column, int32_t& key) {
-    int64_t value = 0;
-    if (!ParseWholeInteger(Columns(line, column * kKeyColumns, kKeyColumns), value)) return false;
-    if (value < INT32_MIN || value > INT32_MAX) return false;
-    key = static_cast<int32_t>(value);
-    return true;
+    return ParseInt32(Columns(line, column * kKeyColumns, kKeyColumns), key);
 }
 
 }  // namespace
@@ -68,7 +65,8 @@ bool OrvaneDynamicModel::LoadTrianglesFromDreiFile(const std::string& path, Cons
     bad.Finish();
 
     if (triangleLines == 0 && bad.Count() > 0) {
-        Report(console, prefix + "Error! No line of the file holds a triangle. The triangles were not changed.");
+        Report(console,
+               prefix + "Error! No line of the file holds a triangle. The triangles were not changed.");
         return false;
     }
     if (triangles.size() > static_cast<size_t>(MaxTriangles)) {
@@ -99,8 +97,8 @@ bool OrvaneDynamicModel::SaveTrianglesToDreiFile(const std::string& path, Consol
             int32_t key = 0;
             if (!KeyOfNodeIndex(*this, index, key)) {
                 Report(console, prefix + "Triangle " + std::to_string(i) + " names node index " +
-                                    std::to_string(index) + ", which is not a node of the model. Nothing was written to " +
-                                    path);
+                                    std::to_string(index) +
+                                    ", which is not a node of the model. Nothing was written to " + path);
                 return false;
             }
             text += ' ';
@@ -119,7 +117,8 @@ bool OrvaneDynamicModel::SaveTrianglesToDreiFile(const std::string& path, Consol
             Report(console, prefix + "Could not open DRE file: " + path);
             return false;
         default:
-            Report(console, prefix + "Could not write DRE file: " + path + " (the previous file is unchanged)");
+            Report(console,
+                   prefix + "Could not write DRE file: " + path + " (the previous file is unchanged)");
             return false;
     }
 }

@@ -53,7 +53,7 @@ struct MaterialEntry {
 };
 
 class Reader3ds {
-public:
+  public:
     Reader3ds(const std::vector<uint8_t>& bytes, ImportedMesh& mesh) : bytes_(bytes), mesh_(mesh) {}
 
     // False when the file does not start with a main chunk.
@@ -70,7 +70,7 @@ public:
         return true;
     }
 
-private:
+  private:
     // --- bytes -------------------------------------------------------------------------------------------
     uint16_t U16(size_t at) const { return static_cast<uint16_t>(bytes_[at] | bytes_[at + 1] << 8); }
     uint32_t U32(size_t at) const {
@@ -219,7 +219,8 @@ private:
     void ReadFaceMaterialGroup(const Chunk& group, const std::vector<int64_t>& faceOfEntry) {
         std::string name;
         size_t after = 0, count = 0;
-        if (!ReadName(group.Contents(), group.end, name, after) || !ReadCountedList(after, group.end, 2, count))
+        if (!ReadName(group.Contents(), group.end, name, after) ||
+            !ReadCountedList(after, group.end, 2, count))
             return;
         const MaterialEntry* material = nullptr;
         for (const MaterialEntry& entry : materials_)
@@ -349,15 +350,17 @@ bool OrvaneDynamicModel::BuildFromImportedMesh(ConsoleSink* console) {
     const size_t vertexCount = Imported.vertices.size(), faceCount = Imported.faces.size();
     if (vertexCount > static_cast<size_t>(MaxNodes) || faceCount > static_cast<size_t>(MaxTriangles)) {
         Report(console, prefix + "The mesh has " + std::to_string(vertexCount) + " vertices and " +
-                            std::to_string(faceCount) + " faces; a model holds at most " + std::to_string(MaxNodes) +
-                            " nodes and " + std::to_string(MaxTriangles) + " triangles. The model was not changed.");
+                            std::to_string(faceCount) + " faces; a model holds at most " +
+                            std::to_string(MaxNodes) + " nodes and " + std::to_string(MaxTriangles) +
+                            " triangles. The model was not changed.");
         return false;
     }
     for (size_t f = 0; f < faceCount; ++f) {
         const ImportedFace& face = Imported.faces[f];
         for (int32_t corner : {face.a, face.b, face.c})
             if (corner < 0 || static_cast<size_t>(corner) >= vertexCount) {
-                Report(console, prefix + "Face " + std::to_string(f) + " names vertex " + std::to_string(corner) +
+                Report(console, prefix + "Face " + std::to_string(f) + " names vertex " +
+                                    std::to_string(corner) +
                                     ", which the mesh does not have. The model was not changed.");
                 return false;
             }

@@ -15,17 +15,17 @@ struct ImportedVertex {
 };
 
 struct ImportedFace {
-    int32_t a = 0, b = 0, c = 0;              // corners: 0-based numbers into ImportedMesh::vertices
+    int32_t a = 0, b = 0, c = 0;                 // corners: 0-based numbers into ImportedMesh::vertices
     uint8_t red = 255, green = 255, blue = 255;  // diffuse colour of the face's material, white without one
-    int32_t material = 0;                     // number of the face's material record when textured
-    int32_t textured = 0;                     // 1 when the face's material has a map record
-    int32_t smoothed = 0;                     // 1 when the file gives smoothing groups for the face list
+    int32_t material = 0;                        // number of the face's material record when textured
+    int32_t textured = 0;                        // 1 when the face's material has a map record
+    int32_t smoothed = 0;                        // 1 when the file gives smoothing groups for the face list
 };
 
 struct ImportedMaterial {
     static constexpr size_t MaxTextureNameLength = 127;  // names are cut to this length
-    std::string textureFileName;                          // as written in the file (a bare file name)
-    int32_t hasTexture = 0;                               // 1 when the material has a texture map
+    std::string textureFileName;                         // as written in the file (a bare file name)
+    int32_t hasTexture = 0;                              // 1 when the material has a texture map
 };
 
 struct ImportedMesh {

@@ -9,6 +9,7 @@
 #include "model/model_file_common.h"
 #include "model/model_text_io.h"
 #include "model/orvane_dynamic_model.h"
+#include "platform/number_text.h"
 #include "platform/replace_file.h"
 
 namespace orvane {
@@ -24,9 +25,9 @@ struct LastLine {
 };
 
 // Parses one line's four columns; false when a column holds no number.
-bool ParseLastLine(std::string_view line, int64_t& key, float (&f)[3]) {
-    return ParseWholeInteger(Columns(line, 0, 12), key) && ParseWholeReal(Columns(line, 12, 15), f[0]) &&
-           ParseWholeReal(Columns(line, 27, 15), f[1]) && ParseWholeReal(Columns(line, 42, 15), f[2]);
+bool ParseLastLine(std::string_view line, int32_t& key, float (&f)[3]) {
+    return ParseInt32(Columns(line, 0, 12), key) && ParseFloat(Columns(line, 12, 15), f[0]) &&
+           ParseFloat(Columns(line, 27, 15), f[1]) && ParseFloat(Columns(line, 42, 15), f[2]);
 }
 
 // Formats one component as the file stores it: rounded to single precision, four decimals.
@@ -72,15 +73,16 @@ bool SaveVectors(const OrvaneDynamicModel& m, const std::string& path, std::vect
             Report(console, prefix + "Error! Could not open file: " + path);
             return false;
         default:
-            Report(console, prefix + "Error! Could not write file: " + path + " (the previous file is unchanged)");
+            Report(console,
+                   prefix + "Error! Could not write file: " + path + " (the previous file is unchanged)");
             return false;
     }
 }
 
 }  // namespace
 
-bool OrvaneDynamicModel::LoadLoadingFromLastFile(const std::string& path, std::vector<std::string>& lineBuffer,
-                                                 ConsoleSink* console) {
+bool OrvaneDynamicModel::LoadLoadingFromLastFile(const std::string& path,
+                                                 std::vector<std::string>& lineBuffer, ConsoleSink* console) {
     const std::string prefix = "Model.LoadLoadingFromLastFile: ";
     Report(console, prefix + "Loading from Last file: " + path + "...");
     if (!FileExists(path)) {
@@ -99,20 +101,21 @@ bool OrvaneDynamicModel::LoadLoadingFromLastFile(const std::string& path, std::v
     int vectorLines = 0;
     for (size_t n = 0; n < lineBuffer.size(); ++n) {
         if (IsBlankLine(lineBuffer[n])) continue;
-        int64_t key = 0;
+        int32_t key = 0;
         float f[3] = {};
         if (!ParseLastLine(lineBuffer[n], key, f)) {
             bad.Add(static_cast<int>(n + 1), "nodal load");
             continue;
         }
         ++vectorLines;
-        if (key < 1 || key > INT32_MAX) continue;  // keys below 1 are ignored
-        const int32_t node = keys.Find(static_cast<int32_t>(key));
+        if (key < 1) continue;  // keys below 1 are ignored
+        const int32_t node = keys.Find(key);
         if (node != 0) vectors.push_back({node, f[0], f[1], f[2]});
     }
     bad.Finish();
     if (vectorLines == 0 && bad.Count() > 0) {
-        Report(console, prefix + "Error! No line of the file holds a nodal load. The loads were not changed.");
+        Report(console,
+               prefix + "Error! No line of the file holds a nodal load. The loads were not changed.");
         return false;
     }
 
@@ -133,11 +136,12 @@ bool OrvaneDynamicModel::SaveLoadingToLastFile(const std::string& path, std::vec
     return SaveVectors(*this, path, lineBuffer, console, prefix, NodalLoadX, NodalLoadY, NodalLoadZ);
 }
 
-bool OrvaneDynamicModel::SaveResidualsToLastFile(const std::string& path, std::vector<std::string>& lineBuffer,
-                                                 ConsoleSink* console) {
+bool OrvaneDynamicModel::SaveResidualsToLastFile(const std::string& path,
+                                                 std::vector<std::string>& lineBuffer, ConsoleSink* console) {
     const std::string prefix = "Model.SaveResidualsToLastFile: ";
     Report(console, prefix + "Saving nodal residual forces to Last file: " + path + "...");
-    return SaveVectors(*this, path, lineBuffer, console, prefix, NodalResidualX, NodalResidualY, NodalResidualZ);
+    return SaveVectors(*this, path, lineBuffer, console, prefix, NodalResidualX, NodalResidualY,
+                       NodalResidualZ);
 }
 
 }  // namespace orvane

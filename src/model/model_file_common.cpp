@@ -19,8 +19,12 @@ bool Unscramble(int64_t stored, int64_t multiplier, int64_t addend, int32_t& val
 
 }  // namespace
 
-bool UnscrambleCount(int64_t stored, int32_t& n) { return Unscramble(stored, kCountMultiplier, kCountAddend, n); }
-bool UnscrambleKey(int64_t stored, int32_t& key) { return Unscramble(stored, kKeyMultiplier, kKeyAddend, key); }
+bool UnscrambleCount(int64_t stored, int32_t& n) {
+    return Unscramble(stored, kCountMultiplier, kCountAddend, n);
+}
+bool UnscrambleKey(int64_t stored, int32_t& key) {
+    return Unscramble(stored, kKeyMultiplier, kKeyAddend, key);
+}
 
 bool KeyFitsNativeFile(int32_t key) {
     const int64_t stored = ScrambleKey(key);
@@ -57,7 +61,8 @@ std::string CheckModelCounts(const ModelCounts& c) {
     if (c.tElements > M::MaxTElements) return over("T-elements", c.tElements, M::MaxTElements);
     if (c.freeNodes + c.fixedNodes != c.allNodes)
         return "Free/partial nodes (" + std::to_string(c.freeNodes) + ") and fully fixed nodes (" +
-               std::to_string(c.fixedNodes) + ") do not add up to all nodes (" + std::to_string(c.allNodes) + ").";
+               std::to_string(c.fixedNodes) + ") do not add up to all nodes (" + std::to_string(c.allNodes) +
+               ").";
     if (c.compressiveLinks > c.elasticLinks || c.elasticLinks > c.allLinks)
         return "The link counts are inconsistent (compression " + std::to_string(c.compressiveLinks) +
                ", elastic " + std::to_string(c.elasticLinks) + ", all " + std::to_string(c.allLinks) + ").";
@@ -211,8 +216,8 @@ bool ReadNodeLines(TextLineReader& reader, KeyStorage storage, ParsedModel& pars
     return true;
 }
 
-bool ReadLinkLines(TextLineReader& reader, KeyStorage storage, const FirstMatchKeyIndex& keys, ConsoleSink* console,
-                   ParsedModel& parsed, std::string& error) {
+bool ReadLinkLines(TextLineReader& reader, KeyStorage storage, const FirstMatchKeyIndex& keys,
+                   ConsoleSink* console, ParsedModel& parsed, std::string& error) {
     const int64_t count = parsed.counts.allLinks;
     std::string line;
     parsed.links.resize(static_cast<size_t>(count));
@@ -221,7 +226,8 @@ bool ReadLinkLines(TextLineReader& reader, KeyStorage storage, const FirstMatchK
         ParsedLink& link = parsed.links[static_cast<size_t>(n)];
         FieldScanner scanner(line);
         int32_t keyA = 0, keyB = 0;
-        if (!ReadKey(scanner, kNarrowFieldWidth, storage, keyA) || !ReadKey(scanner, kNarrowFieldWidth, storage, keyB) ||
+        if (!ReadKey(scanner, kNarrowFieldWidth, storage, keyA) ||
+            !ReadKey(scanner, kNarrowFieldWidth, storage, keyB) ||
             !ReadReal(scanner, kNarrowFieldWidth, link.L0) || !ReadReal(scanner, kNarrowFieldWidth, link.q) ||
             !ReadReal(scanner, kNarrowFieldWidth, link.EA)) {
             error = LineText(reader.LineNumber()) + " is not a valid link line.";
@@ -249,8 +255,8 @@ bool ReadTElementLines(TextLineReader& reader, KeyStorage storage, const FirstMa
         FieldScanner scanner(line);
         int32_t keyA = 0, keyB = 0;
         double r = 0.0;
-        if (!ReadKey(scanner, kNarrowFieldWidth, storage, keyA) || !ReadKey(scanner, kNarrowFieldWidth, storage, keyB) ||
-            !ReadReal(scanner, kNarrowFieldWidth, r)) {
+        if (!ReadKey(scanner, kNarrowFieldWidth, storage, keyA) ||
+            !ReadKey(scanner, kNarrowFieldWidth, storage, keyB) || !ReadReal(scanner, kNarrowFieldWidth, r)) {
             error = LineText(reader.LineNumber()) + " is not a valid T-element line.";
             return false;
         }

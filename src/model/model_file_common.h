@@ -84,14 +84,14 @@ struct ParsedModel {
     std::vector<ParsedTriangle> triangles;
 };
 
-// Writes a validated ParsedModel into `model`: counts, nodes (with their loads set to 0), links, T-elements and,
-// when the file had them, triangles. Everything else (names, residuals, selection, solver settings) is left
-// to the caller.
+// Writes a validated ParsedModel into `model`: counts, nodes (with their loads set to 0), links, T-elements
+// and, when the file had them, triangles. Everything else (names, residuals, selection, solver settings) is
+// left to the caller.
 void CommitParsedModel(const ParsedModel& parsed, OrvaneDynamicModel& model);
 
 // Maps node keys to the 1-based index of the first node with that key, in O(1) per lookup.
 class FirstMatchKeyIndex {
-public:
+  public:
     void Add(int32_t key, int32_t index) { map_.emplace(key, index); }  // keeps an earlier index
     void Reserve(size_t n) { map_.reserve(n); }
     // 0 when no node has the key.
@@ -102,7 +102,7 @@ public:
     static FirstMatchKeyIndex Of(const std::vector<ParsedNode>& nodes);
     static FirstMatchKeyIndex Of(const OrvaneDynamicModel& model);
 
-private:
+  private:
     std::unordered_map<int32_t, int32_t> map_;
 };
 
@@ -119,8 +119,8 @@ enum class KeyStorage { Plain, Scrambled };
 // Link and T-element keys are resolved among the nodes just read; unresolved keys are reported on `console`
 // and leave index 0. Returns false with the reason in `error` on a missing or malformed line.
 bool ReadNodeLines(TextLineReader& reader, KeyStorage storage, ParsedModel& parsed, std::string& error);
-bool ReadLinkLines(TextLineReader& reader, KeyStorage storage, const FirstMatchKeyIndex& keys, ConsoleSink* console,
-                   ParsedModel& parsed, std::string& error);
+bool ReadLinkLines(TextLineReader& reader, KeyStorage storage, const FirstMatchKeyIndex& keys,
+                   ConsoleSink* console, ParsedModel& parsed, std::string& error);
 bool ReadTElementLines(TextLineReader& reader, KeyStorage storage, const FirstMatchKeyIndex& keys,
                        ConsoleSink* console, ParsedModel& parsed, std::string& error);
 

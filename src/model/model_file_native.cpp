@@ -1,6 +1,7 @@
-// Reading the native model file (".ovm"): a format line, a version line, a brace and a name line, eight scrambled
-// count lines, then the braced blocks "Nodes {", "Links {", "T-elements {" and "Triangles {". Counts and node
-// keys pass through the scramble of model_file_common.h; everything is validated before the model changes.
+// Reading the native model file (".ovm"): a format line, a version line, a brace and a name line, eight
+// scrambled count lines, then the braced blocks "Nodes {", "Links {", "T-elements {" and "Triangles {".
+// Counts and node keys pass through the scramble of model_file_common.h; everything is validated before the
+// model changes.
 
 #include "model/model_file_common.h"
 #include "model/orvane_dynamic_model.h"
@@ -12,9 +13,9 @@ namespace {
 // Reads the eight scrambled count lines (all nodes, free, fixed, links, elastic, compression, T-elements,
 // triangles).
 bool ReadCountLines(TextLineReader& reader, ModelCounts& counts, std::string& error) {
-    int64_t* const targets[] = {&counts.allNodes,     &counts.freeNodes,        &counts.fixedNodes,
-                                &counts.allLinks,     &counts.elasticLinks,     &counts.compressiveLinks,
-                                &counts.tElements,    &counts.triangles};
+    int64_t* const targets[] = {&counts.allNodes,  &counts.freeNodes,    &counts.fixedNodes,
+                                &counts.allLinks,  &counts.elasticLinks, &counts.compressiveLinks,
+                                &counts.tElements, &counts.triangles};
     std::string line;
     for (int64_t* target : targets) {
         if (!reader.Next(line)) {

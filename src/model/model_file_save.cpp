@@ -21,8 +21,10 @@ std::string NumberText(double value) {
 
 // Builds the lines of one model, recording the first value that cannot be written.
 class ModelTextWriter {
-public:
-    ModelTextWriter(const OrvaneDynamicModel& model, KeyStorage storage) : model_(model), storage_(storage) {}
+  public:
+    ModelTextWriter(const OrvaneDynamicModel& model, KeyStorage storage) : model_(model), storage_(storage) {
+        text.reserve(64 * (model.NumberOfAllNodes + model.NumberOfAllLinks + model.NumberOfTriangles + 64));
+    }
 
     std::string text;
     std::string error;
@@ -31,83 +33,94 @@ public:
 
     // "%12d %14.4f %14.4f %14.4f %1d%1d%1d"
     void NodeLine(int i) {
-        const std::string what = "Node " + std::to_string(i);
-        KeyField(model_.NodeKey[i], kNodeKeyWidth, kNodeKeyWidth, what);
+        Begin("Node", i);
+        KeyField(model_.NodeKey[i], kNodeKeyWidth, kNodeKeyWidth);
         for (double v : {model_.NodePositionX[i], model_.NodePositionY[i], model_.NodePositionZ[i]})
-            RealField(v, 14, 4, kPositionWidth, what + " position");
+            RealField(v, 14, 4, kPositionWidth, " position");
         text += ' ';
         for (int32_t flag : {model_.NodeFreeX[i], model_.NodeFreeY[i], model_.NodeFreeZ[i]})
             if (!AppendInteger(text, flag, kFlagWidth, kFlagWidth))
-                Fail(what + ": freedom flag " + std::to_string(flag) + " is not a single digit.");
+                Fail(What() + ": freedom flag " + std::to_string(flag) + " is not a single digit.");
         text += kLineEnd;
     }
 
     // "%10d %9d %9.4f %9.4f %9.2f"
     void LinkLine(int i) {
-        const std::string what = "Link " + std::to_string(i);
-        KeyField(KeyOfNode(model_.LinkNodeA[i], what), 10, kNarrowFieldWidth, what);
+        Begin("Link", i);
+        KeyField(KeyOfNode(model_.LinkNodeA[i]), 10, kNarrowFieldWidth);
         text += ' ';
-        KeyField(KeyOfNode(model_.LinkNodeB[i], what), 9, kNarrowFieldWidth, what);
-        RealField(model_.LinkUnstressedLength[i], 9, 4, kNarrowFieldWidth, what + ": L0");
-        RealField(model_.LinkForceDensity[i], 9, 4, kNarrowFieldWidth, what + ": q");
-        RealField(model_.LinkStiffness[i], 9, 2, kNarrowFieldWidth, what + ": EA");
+        KeyField(KeyOfNode(model_.LinkNodeB[i]), 9, kNarrowFieldWidth);
+        RealField(model_.LinkUnstressedLength[i], 9, 4, kNarrowFieldWidth, ": L0");
+        RealField(model_.LinkForceDensity[i], 9, 4, kNarrowFieldWidth, ": q");
+        RealField(model_.LinkStiffness[i], 9, 2, kNarrowFieldWidth, ": EA");
         text += kLineEnd;
     }
 
     // "%10d %9d %9.4f" with the ratio r = 1 - 2 w1
     void TElementLine(int i) {
-        const std::string what = "T-element " + std::to_string(i);
-        KeyField(KeyOfNode(model_.TElementNodeA[i], what), 10, kNarrowFieldWidth, what);
+        Begin("T-element", i);
+        KeyField(KeyOfNode(model_.TElementNodeA[i]), 10, kNarrowFieldWidth);
         text += ' ';
-        KeyField(KeyOfNode(model_.TElementNodeB[i], what), 9, kNarrowFieldWidth, what);
-        RealField(1.0 - 2.0 * model_.TElementWeightA[i], 9, 4, kNarrowFieldWidth, what + ": ratio");
+        KeyField(KeyOfNode(model_.TElementNodeB[i]), 9, kNarrowFieldWidth);
+        RealField(1.0 - 2.0 * model_.TElementWeightA[i], 9, 4, kNarrowFieldWidth, ": ratio");
         text += kLineEnd;
     }
 
     // "%9d %9d %9d"
     void TriangleLine(int i) {
-        const std::string what = "Triangle " + std::to_string(i);
-        KeyField(KeyOfNode(model_.TriangleNodeA[i], what), 9, kNarrowFieldWidth, what);
+        Begin("Triangle", i);
+        KeyField(KeyOfNode(model_.TriangleNodeA[i]), 9, kNarrowFieldWidth);
         text += ' ';
-        KeyField(KeyOfNode(model_.TriangleNodeB[i], what), 9, kNarrowFieldWidth, what);
+        KeyField(KeyOfNode(model_.TriangleNodeB[i]), 9, kNarrowFieldWidth);
         text += ' ';
-        KeyField(KeyOfNode(model_.TriangleNodeC[i], what), 9, kNarrowFieldWidth, what);
+        KeyField(KeyOfNode(model_.TriangleNodeC[i]), 9, kNarrowFieldWidth);
         text += kLineEnd;
     }
 
-private:
+  private:
+    // The record whose line is being written, named in error texts ("Link 12").
+    void Begin(const char* kind, int index) {
+        kind_ = kind;
+        index_ = index;
+    }
+    std::string What() const { return std::string(kind_) + " " + std::to_string(index_); }
+
     void Fail(const std::string& reason) {
         if (error.empty()) error = reason;
     }
 
-    // The key of the node at `index`; index 0 (a key that was not found when the model was read) writes key 0.
-    int32_t KeyOfNode(int32_t index, const std::string& what) {
+    // The key of the node at `index`; index 0 (a key that was not found when the model was read) writes key
+    // 0.
+    int32_t KeyOfNode(int32_t index) {
         int32_t key = 0;
         if (!KeyOfNodeIndex(model_, index, key))
-            Fail(what + " names node index " + std::to_string(index) + ", which is not a node of the model.");
+            Fail(What() + " names node index " + std::to_string(index) +
+                 ", which is not a node of the model.");
         return key;
     }
 
-    void KeyField(int32_t key, int width, int maxChars, const std::string& what) {
+    void KeyField(int32_t key, int width, int maxChars) {
         int64_t stored = key;
         if (storage_ == KeyStorage::Scrambled) {
             if (!KeyFitsNativeFile(key)) {
-                Fail(what + ": key " + std::to_string(key) + " cannot be stored in a native model file.");
+                Fail(What() + ": key " + std::to_string(key) + " cannot be stored in a native model file.");
                 return;
             }
             stored = ScrambleKey(key);
         }
         if (!AppendInteger(text, stored, width, maxChars))
-            Fail(what + ": key " + std::to_string(key) + " is wider than its field.");
+            Fail(What() + ": key " + std::to_string(key) + " is wider than its field.");
     }
 
-    void RealField(double value, int width, int decimals, int maxChars, const std::string& what) {
+    void RealField(double value, int width, int decimals, int maxChars, const char* field) {
         text += ' ';
         if (!AppendFixed(text, value, width, decimals, maxChars))
-            Fail(what + " = " + NumberText(value) + " does not fit its " + std::to_string(maxChars) +
-                 "-character field.");
+            Fail(What() + field + " = " + NumberText(value) + " does not fit its " +
+                 std::to_string(maxChars) + "-character field.");
     }
 
+    const char* kind_ = "";
+    int index_ = 0;
     const OrvaneDynamicModel& model_;
     KeyStorage storage_;
 };

@@ -1,5 +1,7 @@
 #include "model/model_text_io.h"
 
+#include "platform/number_text.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -117,16 +119,6 @@ bool FieldScanner::Real(int width, float& value) {
     return true;
 }
 
-bool ParseWholeInteger(std::string_view text, int64_t& value) {
-    FieldScanner scanner(text);
-    return scanner.Integer(static_cast<int>(std::min<size_t>(text.size(), 64)), value) && scanner.OnlyBlanksLeft();
-}
-
-bool ParseWholeReal(std::string_view text, float& value) {
-    FieldScanner scanner(text);
-    return scanner.Real(static_cast<int>(std::min<size_t>(text.size(), 1024)), value) && scanner.OnlyBlanksLeft();
-}
-
 std::string_view Columns(std::string_view line, size_t first, size_t count) {
     if (first >= line.size()) return {};
     return line.substr(first, count);
@@ -140,8 +132,8 @@ void BadLineReporter::Add(int lineNumber, const char* what) {
 
 void BadLineReporter::Finish() {
     if (count_ > kReportedOneByOne)
-        Report(console_, prefix_ + "Error! " + std::to_string(count_ - kReportedOneByOne) +
-                             " more bad lines skipped.");
+        Report(console_,
+               prefix_ + "Error! " + std::to_string(count_ - kReportedOneByOne) + " more bad lines skipped.");
 }
 
 bool IsBlankLine(std::string_view line) {
@@ -170,10 +162,8 @@ bool AppendInteger(std::string& out, int64_t value, int width, int maxChars) {
 
 bool AppendFixed(std::string& out, double value, int width, int decimals, int maxChars) {
     if (!std::isfinite(value)) return false;
-    char text[512];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    if (error != std::errc()) return false;
-    return AppendRightAligned(out, text, static_cast<size_t>(end - text), width, maxChars);
+    const std::string text = FormatFixed(value, decimals);
+    return AppendRightAligned(out, text.data(), text.size(), width, maxChars);
 }
 
 }  // namespace orvane

@@ -3,9 +3,10 @@
 // Everything here works in the C locale whatever the process locale says: "." is the decimal separator.
 //
 // Reading: TextLineReader returns whole lines of any length and accepts LF or CR LF line ends.
-// FieldScanner reads blank-separated numbers of limited width the way the formats define their fields: leading
-// blanks are skipped, then at most `width` characters form the number, and the next field starts right after it.
-// ParseWholeInteger/ParseWholeReal read a column's text (blanks around allowed, nothing else).
+// FieldScanner reads blank-separated numbers of limited width the way the formats define their fields:
+// leading blanks are skipped, then at most `width` characters form the number, and the next field starts
+// right after it. Column fields (DRE, Last) are read whole with ParseInt32/ParseFloat of
+// platform/number_text.h.
 // Writing: AppendInteger/AppendFixed format right-aligned fields and report when the text would be wider than
 // the reader's field, so writers can refuse values that would not read back.
 
@@ -25,7 +26,7 @@ inline constexpr const char* kLineEnd = "\r\n";
 
 // Reads a text file line by line. Owns the open file until destroyed.
 class TextLineReader {
-public:
+  public:
     explicit TextLineReader(const std::string& path);
     ~TextLineReader();
     TextLineReader(const TextLineReader&) = delete;
@@ -33,15 +34,15 @@ public:
 
     // True when the file could be opened for reading.
     bool IsOpen() const { return file_ != nullptr; }
-    // Reads the next line into `line` without its line end (LF, or CR LF). Returns false at the end of the file
-    // or on a read error (see ReadFailed). A last line without a line end is still returned.
+    // Reads the next line into `line` without its line end (LF, or CR LF). Returns false at the end of the
+    // file or on a read error (see ReadFailed). A last line without a line end is still returned.
     bool Next(std::string& line);
     // True when reading stopped because of an I/O error rather than the end of the file.
     bool ReadFailed() const { return readFailed_; }
     // Number of lines returned so far (the 1-based number of the line last returned).
     int LineNumber() const { return lineNumber_; }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     bool readFailed_ = false;
     int lineNumber_ = 0;
@@ -56,25 +57,21 @@ bool FileExists(const std::string& path);
 
 // Reads width-limited numeric fields from one line, left to right.
 class FieldScanner {
-public:
+  public:
     explicit FieldScanner(std::string_view line) : line_(line) {}
     // An optional sign and at least one digit, at most `width` characters after leading blanks.
     bool Integer(int width, int64_t& value);
-    // A decimal number (sign, digits, point, digits, optional exponent), at most `width` characters after leading
-    // blanks, converted to single precision; fails on text that is no number or out of float range.
+    // A decimal number (sign, digits, point, digits, optional exponent), at most `width` characters after
+    // leading blanks, converted to single precision; fails on text that is no number or out of float range.
     bool Real(int width, float& value);
     // True when nothing but blanks is left after the fields read so far.
     bool OnlyBlanksLeft();
 
-private:
+  private:
     void SkipBlanks();
     std::string_view line_;
     size_t pos_ = 0;
 };
-
-// Whole-text conversions for column fields: blanks around the number are allowed, nothing else.
-bool ParseWholeInteger(std::string_view text, int64_t& value);
-bool ParseWholeReal(std::string_view text, float& value);
 
 // The characters [first, first + count) of `line`, fewer or none when the line is shorter.
 std::string_view Columns(std::string_view line, size_t first, size_t count);
@@ -83,15 +80,16 @@ std::string_view Columns(std::string_view line, size_t first, size_t count);
 // number, the rest as one count, each line beginning with `prefix` (for example
 // "Model.LoadLoadingFromLastFile: ").
 class BadLineReporter {
-public:
-    BadLineReporter(ConsoleSink* console, std::string prefix) : console_(console), prefix_(std::move(prefix)) {}
+  public:
+    BadLineReporter(ConsoleSink* console, std::string prefix)
+        : console_(console), prefix_(std::move(prefix)) {}
     // Reports line `lineNumber` (1-based) as not holding a `what` ("triangle", "nodal load").
     void Add(int lineNumber, const char* what);
     // Appends the count of the lines that were not reported one by one.
     void Finish();
     int Count() const { return count_; }
 
-private:
+  private:
     static constexpr int kReportedOneByOne = 10;
     ConsoleSink* console_;
     std::string prefix_;
@@ -101,8 +99,8 @@ private:
 // True when `line` holds nothing but blanks.
 bool IsBlankLine(std::string_view line);
 
-// Appends `value` right-aligned in `width` characters ("%*d"). Returns false, appending nothing, when the text
-// is longer than `maxChars`.
+// Appends `value` right-aligned in `width` characters ("%*d"). Returns false, appending nothing, when the
+// text is longer than `maxChars`.
 bool AppendInteger(std::string& out, int64_t value, int width, int maxChars);
 // Appends `value` with `decimals` decimals right-aligned in `width` characters ("%*.*f"). Returns false,
 // appending nothing, when `value` is not finite or its text is longer than `maxChars`.

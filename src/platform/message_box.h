@@ -15,8 +15,8 @@ using MessageBoxHandler = std::function<void(const std::string& text, const std:
 // Shows one message box through the installed handler.
 void ShowMessageBox(const std::string& text, const std::string& caption = std::string());
 
-// Installs `handler` for every later ShowMessageBox and returns the one it replaces; an empty handler restores
-// the stderr default. Not thread-safe: install handlers at start-up or in a test's set-up.
+// Installs `handler` for every later ShowMessageBox and returns the one it replaces; an empty handler
+// restores the stderr default. Not thread-safe: install handlers at start-up or in a test's set-up.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 }  // namespace orvane

@@ -38,7 +38,8 @@ std::string BaseNameOf(const std::string& path) {
 // Creates a new, empty temporary file beside `target`; returns its descriptor (or -1) and its name.
 int CreateTemporaryBeside(const std::string& target, std::string& name) {
     static std::atomic<unsigned> counter{0};
-    const std::string stem = FolderOf(target) + "/." + BaseNameOf(target) + ".tmp" + std::to_string(getpid()) + "-";
+    const std::string stem =
+        FolderOf(target) + "/." + BaseNameOf(target) + ".tmp" + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = stem + std::to_string(counter++);
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

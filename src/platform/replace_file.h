@@ -13,9 +13,10 @@ enum class ReplaceFileResult {
     CannotReplace  // the rename over the target failed (the target is a folder, ...); the target is untouched
 };
 
-// Replaces the file at `path` with `contents` (bytes written as given). A symbolic link at `path` is followed, so
-// the file it names is replaced and the link kept. An existing target's permission bits are kept; a new file gets
-// the usual ones (0666 less the umask). On any failure the temporary file is removed and `path` is unchanged.
+// Replaces the file at `path` with `contents` (bytes written as given). A symbolic link at `path` is
+// followed, so the file it names is replaced and the link kept. An existing target's permission bits are
+// kept; a new file gets the usual ones (0666 less the umask). On any failure the temporary file is removed
+// and `path` is unchanged.
 ReplaceFileResult ReplaceFileContents(const std::string& path, const std::string& contents);
 
 }  // namespace orvane

@@ -1,5 +1,5 @@
-// DRE triangle files and Last nodal-vector files: round trips, every line read, bad lines skipped and reported,
-// the model unchanged when a file holds nothing usable, values that would not read back refused.
+// DRE triangle files and Last nodal-vector files: round trips, every line read, bad lines skipped and
+// reported, the model unchanged when a file holds nothing usable, values that would not read back refused.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ TEST(DreFile, WhatTheWriterWritesReadsBackCompletely) {
     std::vector<std::string> buffer = {"stale"};
     StringListConsole console;
     ASSERT_TRUE(loaded->LoadTrianglesFromDreiFile(path, &console, buffer));
-    EXPECT_EQ(console.lines, (std::vector<std::string>{"Loading Drei file " + path + "...", "2 lines in Drei file."}));
+    EXPECT_EQ(console.lines,
+              (std::vector<std::string>{"Loading Drei file " + path + "...", "2 lines in Drei file."}));
     EXPECT_EQ(buffer.size(), 2u);
     ExpectSameModel(*saved, *loaded);
 }
@@ -68,8 +69,9 @@ TEST(DreFile, AMissingOrUnusableFileLeavesTheTrianglesAsTheyWere) {
         StringListConsole console;
         EXPECT_FALSE(m->LoadTrianglesFromDreiFile(path, &console, buffer));
         ExpectSameModel(*SampleModel(), *m);
-        EXPECT_TRUE(HasLineContaining(console, path == folder + "/missing.dre" ? "Could not find file: " + path
-                                                                                : "No line of the file holds"));
+        EXPECT_TRUE(HasLineContaining(console, path == folder + "/missing.dre"
+                                                   ? "Could not find file: " + path
+                                                   : "No line of the file holds"));
     }
 }
 
@@ -82,18 +84,22 @@ TEST(DreFile, RefusesKeysWiderThanTheirColumn) {
     EXPECT_FALSE(m->SaveTrianglesToDreiFile(path, &console));
     EXPECT_EQ(ReadWholeFile(path), "previous");
     ASSERT_EQ(console.lines.size(), 1u);
-    EXPECT_EQ(console.lines[0].rfind("Model.SaveTrianglesToDreiFile: Error! Triangle 2: key 1000000000", 0), 0u);
+    EXPECT_EQ(console.lines[0].rfind("Model.SaveTrianglesToDreiFile: Error! Triangle 2: key 1000000000", 0),
+              0u);
 
     m->NodeKey[4] = 99000002;
     console.lines.clear();
     EXPECT_FALSE(m->SaveTrianglesToDreiFile(ScratchFolder() + "/no/folder.dre", &console));
-    EXPECT_TRUE(HasLineContaining(console, "Model.SaveTrianglesToDreiFile: Error! Could not open DRE file: "));
+    EXPECT_TRUE(
+        HasLineContaining(console, "Model.SaveTrianglesToDreiFile: Error! Could not open DRE file: "));
 }
 
 TEST(LastFile, LoadsReadBackRoundedToFourDecimalsInSinglePrecision) {
     const std::string path = ScratchFolder() + "/loads.txt";
     auto m = SampleModel();
-    const double loads[][3] = {{1.5, -2.25, 1.0e6 / 3.0}, {0.0, 0.0, -0.00004}, {-123.45678, 9.87654321, 0.1},
+    const double loads[][3] = {{1.5, -2.25, 1.0e6 / 3.0},
+                               {0.0, 0.0, -0.00004},
+                               {-123.45678, 9.87654321, 0.1},
                                {99999999.0, -9999999.0, 1.0e-9}};
     for (int i = 1; i <= 4; ++i) {
         m->NodalLoadX[i] = loads[i - 1][0];
@@ -103,8 +109,9 @@ TEST(LastFile, LoadsReadBackRoundedToFourDecimalsInSinglePrecision) {
     std::vector<std::string> buffer = {"stale"};
     StringListConsole console;
     ASSERT_TRUE(m->SaveLoadingToLastFile(path, buffer, &console));
-    EXPECT_EQ(console.lines, (std::vector<std::string>{"Model.SaveLoadingToLastFile: Saving to Last file: " + path + "...",
-                                                       "Model.SaveLoadingToLastFile: Writing 4 nodal loads to Last file."}));
+    EXPECT_EQ(console.lines,
+              (std::vector<std::string>{"Model.SaveLoadingToLastFile: Saving to Last file: " + path + "...",
+                                        "Model.SaveLoadingToLastFile: Writing 4 nodal loads to Last file."}));
     // Each line as printf formats the single-precision components.
     ASSERT_EQ(buffer.size(), 4u);
     std::string file;
@@ -126,7 +133,8 @@ TEST(LastFile, LoadsReadBackRoundedToFourDecimalsInSinglePrecision) {
     for (int i = 1; i <= 4; ++i) {
         const double read[] = {loaded->NodalLoadX[i], loaded->NodalLoadY[i], loaded->NodalLoadZ[i]};
         for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(read[k], loads[i - 1][k], 5.0e-5 + std::fabs(loads[i - 1][k]) * 1.2e-7) << i << "," << k;
+            EXPECT_NEAR(read[k], loads[i - 1][k], 5.0e-5 + std::fabs(loads[i - 1][k]) * 1.2e-7)
+                << i << "," << k;
     }
 }
 
@@ -170,7 +178,8 @@ TEST(LastFile, AMissingOrUnusableFileLeavesTheLoadsAsTheyWere) {
     std::vector<std::string> buffer;
     StringListConsole console;
     m->LoadLoadingFromLastFile(folder + "/garbage.txt", buffer, &console);
-    EXPECT_TRUE(HasLineContaining(console, "Model.LoadLoadingFromLastFile: Error! 30 more bad lines skipped."));
+    EXPECT_TRUE(
+        HasLineContaining(console, "Model.LoadLoadingFromLastFile: Error! 30 more bad lines skipped."));
     EXPECT_EQ(console.lines.size(), 2u + 10u + 1u + 1u);
 }
 

@@ -13,14 +13,15 @@ using namespace orvane::testing;
 
 // Records the message boxes shown while it lives.
 class RecordedMessageBoxes {
-public:
+  public:
     RecordedMessageBoxes() {
-        previous_ = SetMessageBoxHandler([this](const std::string& text, const std::string&) { texts.push_back(text); });
+        previous_ = SetMessageBoxHandler(
+            [this](const std::string& text, const std::string&) { texts.push_back(text); });
     }
     ~RecordedMessageBoxes() { SetMessageBoxHandler(previous_); }
     std::vector<std::string> texts;
 
-private:
+  private:
     MessageBoxHandler previous_;
 };
 
@@ -35,11 +36,13 @@ TEST(Import3ds, ReadsObjectsMaterialsMappingAndSmoothing) {
     EXPECT_EQ(mesh.vertices[6].z, 5.5);
     EXPECT_EQ(mesh.vertices[2].u, 0.25);
     EXPECT_EQ(mesh.vertices[2].v, 0.5);
-    EXPECT_EQ(mesh.vertices[4].u, 0.0);  // the second object has no mapping; the first's fifth pair is dropped
+    EXPECT_EQ(mesh.vertices[4].u,
+              0.0);  // the second object has no mapping; the first's fifth pair is dropped
 
     ASSERT_EQ(mesh.FaceCount(), 3);
     // The second object's face refers to its vertices by their numbers over the whole mesh.
-    EXPECT_EQ(std::vector<int>({mesh.faces[2].a, mesh.faces[2].b, mesh.faces[2].c}), std::vector<int>({4, 5, 6}));
+    EXPECT_EQ(std::vector<int>({mesh.faces[2].a, mesh.faces[2].b, mesh.faces[2].c}),
+              std::vector<int>({4, 5, 6}));
     const ImportedFace& red = mesh.faces[0];
     EXPECT_EQ(std::vector<int>({red.red, red.green, red.blue}), std::vector<int>({255, 0, 0}));
     EXPECT_EQ(red.textured, 1);
@@ -98,7 +101,8 @@ TEST(Import3ds, MeshesLargerThanTheRecordAreRefused) {
     EXPECT_FALSE(m->BuildFromImportedMesh(&console));
     ExpectSameModel(*SampleModel(), *m);
     ASSERT_EQ(console.lines.size(), 1u);
-    EXPECT_EQ(console.lines[0].rfind("Model.BuildFromImportedMesh: Error! The mesh has 5001 vertices", 0), 0u);
+    EXPECT_EQ(console.lines[0].rfind("Model.BuildFromImportedMesh: Error! The mesh has 5001 vertices", 0),
+              0u);
 
     m->Imported.vertices.resize(3);
     m->Imported.faces.resize(1);
@@ -141,7 +145,8 @@ TEST(Import3ds, FilesThatAreNoCompleteMeshAddNothing) {
     for (const std::string& path : {FixturePath("truncated.3ds"), text, FixturePath("no_such_file.3ds")}) {
         auto m = NewModel();
         EXPECT_FALSE(m->Load3dsFile(path)) << path;
-        EXPECT_EQ(m->Imported.VertexCount() + m->Imported.FaceCount() + m->Imported.MaterialCount(), 0) << path;
+        EXPECT_EQ(m->Imported.VertexCount() + m->Imported.FaceCount() + m->Imported.MaterialCount(), 0)
+            << path;
     }
 }
 

@@ -130,7 +130,8 @@ TEST(ModelFileRoundTrip, WidestValuesThatFitTheirFieldsReadBack) {
     for (int format : {1, 2}) {
         ASSERT_TRUE(saved->SaveToFile(path, format, nullptr));
         auto loaded = NewModel();
-        ASSERT_TRUE(format == 1 ? loaded->LoadFromOVMFile(path, nullptr) : loaded->LoadFromEinFile(path, nullptr));
+        ASSERT_TRUE(format == 1 ? loaded->LoadFromOVMFile(path, nullptr)
+                                : loaded->LoadFromEinFile(path, nullptr));
         ExpectSameContent(*saved, *loaded, format == 1);
     }
 }
@@ -143,8 +144,10 @@ TEST(ModelFileNative, MatchesTheFileComputedByHand) {
     const int32_t flags[][3] = {{1, 1, 1}, {1, 1, 0}, {0, 0, 0}};
     for (int i = 1; i <= 3; ++i) {
         m->NodeKey[i] = keys[i - 1];
-        m->NodePositionX[i] = xyz[i - 1][0], m->NodePositionY[i] = xyz[i - 1][1], m->NodePositionZ[i] = xyz[i - 1][2];
-        m->NodeFreeX[i] = flags[i - 1][0], m->NodeFreeY[i] = flags[i - 1][1], m->NodeFreeZ[i] = flags[i - 1][2];
+        m->NodePositionX[i] = xyz[i - 1][0], m->NodePositionY[i] = xyz[i - 1][1],
+        m->NodePositionZ[i] = xyz[i - 1][2];
+        m->NodeFreeX[i] = flags[i - 1][0], m->NodeFreeY[i] = flags[i - 1][1],
+        m->NodeFreeZ[i] = flags[i - 1][2];
     }
     m->NumberOfAllNodes = 3, m->NumberOfFreeOrPartiallyFixedNodes = 2, m->NumberOfFullyFixedNodes = 1;
     m->NumberOfAllLinks = 2, m->NumberOfElasticLinks = 1;
@@ -270,11 +273,13 @@ TEST_P(RefusedRead, LeavesTheModelExactlyAsItWas) {
     before->NodalLoadZ[2] = 4.5;
     StringListConsole console;
     const std::string path = FixturePath(bad.fixture);
-    const bool ok = bad.native ? model->LoadFromOVMFile(path, &console) : model->LoadFromEinFile(path, &console);
+    const bool ok =
+        bad.native ? model->LoadFromOVMFile(path, &console) : model->LoadFromEinFile(path, &console);
     EXPECT_FALSE(ok);
     ExpectSameModel(*before, *model);
     ASSERT_FALSE(console.lines.empty());
-    const std::string prefix = bad.native ? "Model.LoadFromOVMFile: Error! " : "Model.LoadFromEinFile: Error! ";
+    const std::string prefix =
+        bad.native ? "Model.LoadFromOVMFile: Error! " : "Model.LoadFromEinFile: Error! ";
     EXPECT_EQ(console.lines.back().rfind(prefix, 0), 0u) << console.lines.back();
     EXPECT_NE(console.lines.back().find(bad.reason), std::string::npos) << console.lines.back();
 }
@@ -397,15 +402,16 @@ TEST(ModelFileSave, ReplacesTheFileALinkNamesAndKeepsItsPermissions) {
     const std::string folder = ScratchFolder();
     const std::string real = folder + "/real.ovm", link = folder + "/link.ovm";
     WriteWholeFile(real, "old");
-    std::filesystem::permissions(real, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+    std::filesystem::permissions(real, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
                                            std::filesystem::perms::group_read);
     std::filesystem::create_symlink("real.ovm", link);
     ASSERT_TRUE(SampleModel()->SaveToFile(link, 1, nullptr));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadWholeFile(real).rfind("OrvaneStructuralModel\r\n", 0), 0u);
-    EXPECT_EQ(std::filesystem::status(real).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                  std::filesystem::perms::group_read);
+    EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write |
+                                                               std::filesystem::perms::group_read);
 }
 
 }  // namespace

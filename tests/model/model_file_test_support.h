@@ -21,8 +21,8 @@ inline std::string FixturePath(const std::string& name) {
 // A fresh, empty folder for one test below the test's working folder.
 inline std::string ScratchFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path folder =
-        std::filesystem::current_path() / "scratch" / (std::string(info->test_suite_name()) + "." + info->name());
+    const std::filesystem::path folder = std::filesystem::current_path() / "scratch" /
+                                         (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();
@@ -63,7 +63,8 @@ inline std::unique_ptr<OrvaneDynamicModel> SampleModel() {
     m->NumberOfFullyFixedNodes = 2;
     m->NumberOfAllNodes = 4;
     const int32_t ends[][2] = {{1, 3}, {2, 4}, {1, 2}, {3, 2}};
-    const double L0qEA[][3] = {{5.5, 0.0, 2500000.25}, {12.125, 0.0, 9999999.0}, {0.0, 2.75, 0.0}, {0.0, -9999.5, 0.0}};
+    const double L0qEA[][3] = {
+        {5.5, 0.0, 2500000.25}, {12.125, 0.0, 9999999.0}, {0.0, 2.75, 0.0}, {0.0, -9999.5, 0.0}};
     for (int i = 1; i <= 4; ++i) {
         m->LinkNodeA[i] = ends[i - 1][0];
         m->LinkNodeB[i] = ends[i - 1][1];
@@ -108,8 +109,9 @@ inline void ExpectSameModel(const OrvaneDynamicModel& a, const OrvaneDynamicMode
     EXPECT_TRUE(a.NodalResidualX == b.NodalResidualX && a.NodalResidualY == b.NodalResidualY &&
                 a.NodalResidualZ == b.NodalResidualZ);
     EXPECT_TRUE(a.LinkNodeA == b.LinkNodeA && a.LinkNodeB == b.LinkNodeB);
-    EXPECT_TRUE(a.LinkUnstressedLength == b.LinkUnstressedLength && a.LinkForceDensity == b.LinkForceDensity &&
-                a.LinkStiffness == b.LinkStiffness && a.LinkSelected == b.LinkSelected);
+    EXPECT_TRUE(a.LinkUnstressedLength == b.LinkUnstressedLength &&
+                a.LinkForceDensity == b.LinkForceDensity && a.LinkStiffness == b.LinkStiffness &&
+                a.LinkSelected == b.LinkSelected);
     EXPECT_TRUE(a.TriangleNodeA == b.TriangleNodeA && a.TriangleNodeB == b.TriangleNodeB &&
                 a.TriangleNodeC == b.TriangleNodeC);
     EXPECT_TRUE(a.TElementNodeA == b.TElementNodeA && a.TElementNodeB == b.TElementNodeB &&

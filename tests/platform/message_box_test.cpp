@@ -6,8 +6,8 @@ namespace orvane {
 
 TEST(MessageBox, GoesToTheInstalledHandlerAndOtherwiseToOneStderrLine) {
     std::vector<std::string> shown;
-    MessageBoxHandler previous =
-        SetMessageBoxHandler([&](const std::string& text, const std::string& caption) { shown.push_back(caption + "|" + text); });
+    MessageBoxHandler previous = SetMessageBoxHandler(
+        [&](const std::string& text, const std::string& caption) { shown.push_back(caption + "|" + text); });
     ShowMessageBox("Out of Memory");
     ShowMessageBox("Done.", "Export");
     EXPECT_EQ(shown, (std::vector<std::string>{"|Out of Memory", "Export|Done."}));
