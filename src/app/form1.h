@@ -51,6 +51,7 @@
 #include "app/form1_sections/view_section.h"
 #include "app/form1_sections/watches_section.h"
 #include "app/form1_formfinding.h"
+#include "app/watch_lists.h"
 #include "controls/controls.h"
 
 namespace orvane {
@@ -132,6 +133,11 @@ public:
     std::string ProjectDreFile;
     std::string ProjectLasFile;
     std::array<DepthSortEntry, 1000> DepthSortTable{};
+    // Watched nodes and textile elements (gui_state_commands.h fills them; the view draws them).
+    WatchedNodeList WatchedNodes;
+    WatchedTextileElementList WatchedTextileElements;
+    // Seams of the command language (gui_state_commands.h).
+    GuiStateCommandHooks CommandHooks;
 
     // [SECTION] Seams -------------------------------------------------------------------------------------
     // Steps of creation, showing and drawing that belong to other parts of the window.  Each runs at its place

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/form1.h"
+#include "app/gui_state_commands.h"
 #include "app/other_forms.h"
 #include "app/startup.h"
 #include "app/sun_position.h"
@@ -65,6 +66,7 @@ TForm1::TForm1(Application& app) : Form("Form1", "Orvane Designer"), app_(app) {
 
     WireShellHandlers();
     InstallForm1View(*this);
+    InstallGuiStateCommands(*this);
     WireScriptingHandlers();
     app_.OnIdle = [this](bool& done) { AppIdle(done); };
     Form1 = this;

@@ -32,6 +32,8 @@ struct ViewFixture : ShellFixture {
         form().OglPanel1.SetWidth(kWidth);
         form().OglPanel1.SetHeight(kHeight);
         form().OglPanel1.AttachSurface(&surface);
+        // The view's own start values, without the default view of the start-up arguments.
+        form().hooks.applyStartupArguments = nullptr;
         form().ShowForm();
         form().ViewHooks.formfind = [this] { ++formfinds; };
         // The tracing-image bars re-run form-finding as well; here they only move, so that every run is counted.

@@ -10,6 +10,7 @@ struct CablesAndTiesSection : HeaderSection {
         : HeaderSection(parent, "CablesAndTiesTeHeaderPanel", "Cables and Ties", /*rolled=*/true) {}
 
     // Controls of the section, in display order.
+    CheckBox ShowCablesCheckBox{this, "ShowCablesCheckBox", "Show cables"};
     CheckBox ShowStaysCheckBox{this, "ShowStaysCheckBox", "Show ties"};
 };
 

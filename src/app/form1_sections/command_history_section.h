@@ -10,6 +10,8 @@ struct CommandHistorySection : HeaderSection {
         : HeaderSection(parent, "CommandHistoryTeHeaderPanel", "Command History", /*rolled=*/true) {}
 
     // Controls of the section, in display order.
+    Memo CommandUndoMemo{this, "CommandUndoMemo"};
+    Memo CommandRedoMemo{this, "CommandRedoMemo"};
 };
 
 }  // namespace orvane

@@ -20,6 +20,17 @@ struct DisplaySection : HeaderSection {
     LabeledEdit SkyBoxWidthTeLabeledEdit{this, "SkyBoxWidthTeLabeledEdit", "Skybox width", "80"};
     LabeledEdit SkyBoxHeightTeLabeledEdit{this, "SkyBoxHeightTeLabeledEdit", "Skybox height", "25"};
     LabeledEdit SkyBoxBottomZTeLabeledEdit{this, "SkyBoxBottomZTeLabeledEdit", "Skybox bottom z", "-0.15"};
+    CheckBox ShowSkyBoxCheckBox{this, "ShowSkyBoxCheckBox", "Show skybox"};
+    CheckBox Show3dTextCheckBox{this, "Show3dTextCheckBox", "Show 3D text"};
+    CheckBox Show3dOverlayTextCheckBox{this, "Show3dOverlayTextCheckBox", "Show 3D overlay text"};
+    ComboBox SurfaceStyleComboBox{this, "SurfaceStyleComboBox",
+                                  {"Textured", "Smooth shaded", "Flat shaded", "Lines", "Points"}, 1};
+    // Colour settings the view reads when it draws.
+    ColorSwatch TextileSurfaceColorShape{this, "TextileSurfaceColorShape", RgbColor(255, 128, 51)};
+    ColorSwatch TextileSurfaceTextileLinksColorShape{this, "TextileSurfaceTextileLinksColorShape", RgbColor(0, 0, 0)};
+    ColorSwatch CablesColorShape{this, "CablesColorShape", RgbColor(0, 0, 0)};
+    ColorSwatch FullyFixedNodesColorShape{this, "FullyFixedNodesColorShape", RgbColor(255, 0, 0)};
+    ColorSwatch VectorsColorShape{this, "VectorsColorShape", RgbColor(128, 0, 128)};
 };
 
 }  // namespace orvane

@@ -10,6 +10,7 @@ struct MiscSection : HeaderSection {
         : HeaderSection(parent, "MiscTeHeaderPanel", "Misc", /*rolled=*/true) {}
 
     // Controls of the section, in display order.
+    CheckBox RandomiseTextileSurfaceTextureCheckBox{this, "RandomiseTextileSurfaceTextureCheckBox", "RandomiseTextileSurfaceTexture"};
 };
 
 }  // namespace orvane

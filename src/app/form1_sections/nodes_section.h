@@ -10,6 +10,8 @@ struct NodesSection : HeaderSection {
         : HeaderSection(parent, "NodesTeHeaderPanel", "Nodes", /*rolled=*/false) {}
 
     // Controls of the section, in display order.
+    CheckBox ShowFullyFixedNodesCheckBox{this, "ShowFullyFixedNodesCheckBox", "Show fully fixed nodes"};
+    CheckBox ShowFreeOrPartiallyFixedNodesCheckBox{this, "ShowFreeOrPartiallyFixedNodesCheckBox", "Show free or partially fixed nodes"};
 };
 
 }  // namespace orvane

@@ -10,6 +10,8 @@ struct PropsSection : HeaderSection {
         : HeaderSection(parent, "PropsTeHeaderPanel", "Props", /*rolled=*/false) {}
 
     // Controls of the section, in display order.
+    CheckBox ShowPropsCheckBox{this, "ShowPropsCheckBox", "Show props"};
+    CheckBox UsePropsTransparencyCheckBox{this, "UsePropsTransparencyCheckBox", "Use transparency"};
 };
 
 }  // namespace orvane

@@ -12,6 +12,10 @@ struct ReferenceImagesSection : HeaderSection {
     // Controls of the section, in display order.
     TrackBar TracingImageXTrackBar{this, "TracingImageXTrackBar", 0, 2000, 0, "Tracing image X"};
     TrackBar TracingImageYTrackBar{this, "TracingImageYTrackBar", 0, 2000, 0, "Tracing image Y"};
+    CheckBox ShowTracingImageXCheckBox{this, "ShowTracingImageXCheckBox", "Show image"};
+    CheckBox ShowTracingImageYCheckBox{this, "ShowTracingImageYCheckBox", "Show image"};
+    CheckBox ShowTracingImageZCheckBox{this, "ShowTracingImageZCheckBox", "Show image"};
+    CheckBox UseTracingImageTransparencyCheckBox{this, "UseTracingImageTransparencyCheckBox", "Use tracing image transparency"};
 };
 
 }  // namespace orvane

@@ -7,9 +7,17 @@ namespace orvane {
 
 struct VectorsSection : HeaderSection {
     explicit VectorsSection(Container* parent)
-        : HeaderSection(parent, "VectorsTeHeaderPanel", "Vectors", /*rolled=*/true) {}
+        : HeaderSection(parent, "VectorsTeHeaderPanel", "Vectors", /*rolled=*/true) {
+        ShowVectorResultantsCheckBox.SetChecked(true);
+    }
 
     // Controls of the section, in display order.
+    CheckBox ShowNormalVectorsTeCheckBox{this, "ShowNormalVectorsTeCheckBox", "Show surface normal vectors"};
+    CheckBox ShowAppliedLoadVectorsTeCheckBox{this, "ShowAppliedLoadVectorsTeCheckBox", "Show applied load vectors"};
+    CheckBox ShowResidualForceVectorsTeCheckBox{this, "ShowResidualForceVectorsTeCheckBox", "Show residual force vectors"};
+    CheckBox ShowVectorResultantsCheckBox{this, "ShowVectorResultantsCheckBox", "Show resultants"};
+    CheckBox ShowVectorComponentsCheckBox{this, "ShowVectorComponentsCheckBox", "Show components"};
+    TrackBar VectorScaleTrackBar{this, "VectorScaleTrackBar", 0, 400, 60, "Vector scale"};
 };
 
 }  // namespace orvane
