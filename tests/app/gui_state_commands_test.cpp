@@ -87,9 +87,12 @@ std::string ScratchFolder(const std::string& name) {
     return dir.string();
 }
 
-// A main window over an application folder of its own, with a small model of three nodes as CurrentModel.
+// A main window over an application folder of its own (one per test: tests may run side by side), with a
+// small model of three nodes as CurrentModel.
 struct CommandFixture {
-    CommandFixture() : shell(ScratchFolder("commands_app_folder")) {
+    CommandFixture()
+        : shell(ScratchFolder(std::string("commands_") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         CurrentModel.Clear();
         CurrentModel.AddOrMoveNode(101, GeomLibPoint(10.07, 9.99, -0.35), 1, 1, 1, false);
         CurrentModel.AddOrMoveNode(202, GeomLibPoint(1.0, 2.0, 3.0), 1, 1, 1, false);
