@@ -404,6 +404,13 @@ int CAnalysisFF::Equilibrium(OrvaneDynamicModel& m, ConsoleSink* console) {
         IX[n] = IY[n] = IZ[n] = 0.0;
     }
 
+    // A model without a single free direction has nothing to solve: its inner loop finds no search
+    // direction and the run fails.  A model that has free directions but is already in exact balance
+    // in all of them simply takes no step.
+    bool anyFreeDirection = false;
+    for (int n = 1; n <= nFree && !anyFreeDirection; ++n)
+        anyFreeDirection = m.NodeFreeX[n] != 0 || m.NodeFreeY[n] != 0 || m.NodeFreeZ[n] != 0;
+
     for (int j = 1;; ++j) {
         if (!LinkPass<true>(m)) return fail();
 
@@ -460,7 +467,8 @@ int CAnalysisFF::Equilibrium(OrvaneDynamicModel& m, ConsoleSink* console) {
         }
 
         // Conjugate gradients on S·K·S, with Z and I in unscaled coordinates.
-        for (int step = 1; step <= maxInnerSteps; ++step) {
+        const bool inBalance = rz == 0.0 && anyFreeDirection;
+        for (int step = 1; step <= maxInnerSteps && !inBalance; ++step) {
             ++lastRunInnerSteps_;
             const double s = ProductPass(m);
             if (s == 0.0) return fail();

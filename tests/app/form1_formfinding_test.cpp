@@ -301,6 +301,9 @@ TEST(LinkAttributeButtons, StressRatioSliderScalesFromOneToOneAndBack) {
     FormfindingFixture f;
     TForm1& w = f.w();
     TrackBar& slider = w.ModifyLinkAttributes.DemoScaleForceDensitiesTrackBar;
+    // Force-density links keep the q the slider gives them through the solve that follows each move
+    // (elastic links would take theirs from the elastic law).
+    CurrentModel.NumberOfElasticLinks = 0;
     w.Selection.SelectAllLinksButton.Click();
     slider.SetPosition(100);  // the first move already scales: 1:1 to 1:2
     EXPECT_EQ(CurrentModel.LinkForceDensity[1], 2.0);
@@ -314,6 +317,7 @@ TEST(LinkAttributeButtons, StressRatioSliderScalesFromOneToOneAndBack) {
     // A newly loaded model starts at 1:1 whatever the slider showed.
     slider.SetPosition(100);
     LoadCross(CurrentModel);
+    CurrentModel.NumberOfElasticLinks = 0;
     const int runs = f.Runs();
     w.ResetStressRatioSlider();
     EXPECT_EQ(slider.Position(), 0);

@@ -459,8 +459,6 @@ TEST(AnalysisFFRunControl, ASecondRunContinuesFromTheFirst) {
     reused->MaxOuterIterations = fresh->MaxOuterIterations = 1;
     // One outer iteration per run: the shared work area, run after run, does what new ones do, and the
     // runs together reach the equilibrium a single long run finds.
-    // (Once the residual is exactly zero a further run has no search direction and returns -1, so the
-    // runs stop short of that.)
     for (int run = 0; run < 6; ++run) {
         ASSERT_EQ(FormFindingAnalysis.Equilibrium(*reused, nullptr), 2);
         CAnalysisFF solver;
@@ -469,6 +467,29 @@ TEST(AnalysisFFRunControl, ASecondRunContinuesFromTheFirst) {
         ASSERT_EQ(reused->LinkForceDensity[1], fresh->LinkForceDensity[1]) << run;
     }
     EXPECT_NEAR(reused->NodePositionZ[t.node], -w, 1e-8);
+}
+
+TEST(AnalysisFFRunControl, AModelInExactBalanceConvergesWithoutMoving) {
+    // One free node midway between two supports on equal cables, no load: the residual is exactly zero
+    // from the start, so the run takes no step and converges at the third iteration.
+    FfModel model;
+    const int mid = model.Node(1.0, 0.0, 0.0);
+    const int left = model.FixedNode(0.0, 0.0, 0.0);
+    const int right = model.FixedNode(2.0, 0.0, 0.0);
+    model.Link(left, mid, 1.5);
+    model.Link(mid, right, 1.5);
+    StringListConsole console;
+    CAnalysisFF solver;
+    EXPECT_EQ(solver.Equilibrium(*model, &console), 3);
+    EXPECT_EQ(console.lines.back(), "Model.Equilibrium: Exiting main loop with convergence.");
+    EXPECT_EQ(model->NodePositionX[mid], 1.0);
+    EXPECT_EQ(model->NodePositionZ[mid], 0.0);
+    // A second run on the solved chain converges the same way.
+    FfModel chain;
+    BuildChain(chain, 4, 2.0, -1.0);
+    ASSERT_TRUE(Converged(*chain, solver.Equilibrium(*chain, nullptr)));
+    const int again = solver.Equilibrium(*chain, nullptr);
+    EXPECT_TRUE(Converged(*chain, again)) << again;
 }
 
 TEST(AnalysisFFRunControl, RunsThatCannotProceedReturnMinusOne) {
