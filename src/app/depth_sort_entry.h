@@ -1,11 +1,4 @@
 #pragma once
-// An item to draw and its depth; tables of them are sorted ascending by depth so the farthest item comes first.
+// DepthSortEntry and its comparator live with the scene pass's building blocks.
 
-namespace orvane {
-
-struct DepthSortEntry {
-    int index = 0;
-    double depth = 0;
-};
-
-}  // namespace orvane
+#include "view/view_scene.h"

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/depth_sort_entry.h"
+#include "app/form1_scene.h"
 #include "app/form1_view.h"
 #include "app/form1_sections/annotations_section.h"
 #include "app/form1_sections/cables_and_ties_section.h"
@@ -57,7 +58,7 @@
 namespace orvane {
 
 // The view's fields (ViewHorizontalAngle, OrthographicViewZoom, the display lists ...) come from Form1ViewState.
-class TForm1 : public Form, public Form1ViewState {
+class TForm1 : public Form, public Form1ViewState, public Form1SceneState {
 public:
     // Builds the control tree with its design-time state, empties the texts, builds DepthSortTable and installs
     // AppIdle as the application's idle handler.  The window is not shown.

@@ -66,6 +66,7 @@ TForm1::TForm1(Application& app) : Form("Form1", "Orvane Designer"), app_(app) {
 
     WireShellHandlers();
     InstallForm1View(*this);
+    InstallForm1Scene(*this);
     InstallGuiStateCommands(*this);
     WireScriptingHandlers();
     app_.OnIdle = [this](bool& done) { AppIdle(done); };

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "view/view_display_lists.h"
 
@@ -102,7 +103,8 @@ void ResetViewCursor(TForm1& form);
 
 void CreateViewResources(TForm1& form);
 void RebuildModelDisplayLists(TForm1& form);
-void BuildTextileSurfaceDisplayList(TForm1& form);
+// With a `drawOrder` (triangle indices) the triangles are compiled in that order (the transparent depth sort).
+void BuildTextileSurfaceDisplayList(TForm1& form, const std::vector<int>* drawOrder = nullptr);
 void BuildShadowDisplayList(TForm1& form);
 void BuildPropsDisplayList(TForm1& form);
 // Loads ApplicationFolder + "Sample.ovm" into CurrentModel (and ReferenceModel) and rebuilds the lists, so the
@@ -111,7 +113,7 @@ void LoadStartModel(TForm1& form);
 
 // --- camera controls (form1_view_camera.cpp) ---------------------------------------------------------------
 
-// ViewHorizontalAngle := degrees, brought once into 0..360 (below 0 + 360, then above 360 - 360);
+// ViewHorizontalAngle := degrees, brought into [0, 360);
 // PerspectiveHorizontalAngleTrackBar := the angle truncated.
 void SetViewHorizontalAngle(TForm1& form, float degrees);
 float GetViewHorizontalAngle(const TForm1& form);

@@ -5,13 +5,12 @@
 #include "app/form1.h"
 #include "app/form1_view.h"
 #include "platform/number_text.h"
+#include "view/view_scene.h"
 
 namespace orvane {
 
 void SetViewHorizontalAngle(TForm1& form, float degrees) {
-    float angle = degrees;
-    if (angle < 0.0f) angle += 360.0f;
-    if (angle > 360.0f) angle -= 360.0f;
+    const float angle = WrapViewAngle(degrees);
     form.ViewHorizontalAngle = angle;
     form.View.PerspectiveHorizontalAngleTrackBar.SetPosition(static_cast<int>(std::trunc(angle)));
 }

@@ -65,9 +65,9 @@ void CreateViewResources(TForm1& form) {
     CreateViewResources(form.Lists, form.Textures, form.ApplicationFolder, hooks, &form.Console);
 }
 
-void BuildTextileSurfaceDisplayList(TForm1& form) {
+void BuildTextileSurfaceDisplayList(TForm1& form, const std::vector<int>* drawOrder) {
     BuildTextileSurfaceDisplayList(form.Lists.SurfaceList, form.Textures.SurfaceTexture, CurrentModel,
-                                   ReferenceModel, PlacementOf(form), SurfaceMeshNormals());
+                                   ReferenceModel, PlacementOf(form), SurfaceMeshNormals(), drawOrder);
 }
 
 void BuildShadowDisplayList(TForm1& form) {

@@ -50,13 +50,16 @@ void BeginListInPlace(GLuint& list) {
 // The triangles of `mesh` with texture coordinates from `texturePosition(node, X, Y)`.
 template <typename TexturePosition>
 void CompileMesh(const OrvaneDynamicModel& mesh, GLuint texture, const TexturePlacement& placement,
-                 const MeshNormals& normals, TexturePosition texturePosition) {
+                 const MeshNormals& normals, TexturePosition texturePosition,
+                 const std::vector<int>* order = nullptr) {
     const TexturePlacement p = SanitizeTexturePlacement(placement);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBegin(GL_TRIANGLES);
-    for (int t = 1; t <= TriangleCount(mesh); ++t) {
-        if (!TriangleIsDrawable(mesh, t)) continue;
+    const int count = order ? static_cast<int>(order->size()) : TriangleCount(mesh);
+    for (int k = 1; k <= count; ++k) {
+        const int t = order ? (*order)[k - 1] : k;
+        if (t < 1 || t > TriangleCount(mesh) || !TriangleIsDrawable(mesh, t)) continue;
         for (int node : {mesh.TriangleNodeA[t], mesh.TriangleNodeB[t], mesh.TriangleNodeC[t]}) {
             double X = 0.0, Y = 0.0;
             texturePosition(node, X, Y);
@@ -113,12 +116,13 @@ void SurfaceTexturePosition(const OrvaneDynamicModel& current, const OrvaneDynam
 
 void BuildTextileSurfaceDisplayList(GLuint& surfaceList, GLuint surfaceTexture, const OrvaneDynamicModel& current,
                                     const OrvaneDynamicModel& reference, const TexturePlacement& placement,
-                                    MeshNormals normals) {
+                                    MeshNormals normals, const std::vector<int>* drawOrder) {
     ComputeMeshNormals(current, normals);
     BeginListInPlace(surfaceList);
-    CompileMesh(current, surfaceTexture, placement, normals, [&](int node, double& X, double& Y) {
-        SurfaceTexturePosition(current, reference, node, X, Y);
-    });
+    CompileMesh(
+        current, surfaceTexture, placement, normals,
+        [&](int node, double& X, double& Y) { SurfaceTexturePosition(current, reference, node, X, Y); },
+        drawOrder);
     glEndList();
 }
 

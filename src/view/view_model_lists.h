@@ -6,6 +6,7 @@
 // triangles and links that name a node index outside 1..NumberOfAllNodes are left out of every list.
 
 #include <array>
+#include <vector>
 
 #include "model/geometry_kit.h"
 #include "model/geomlib.h"
@@ -62,10 +63,12 @@ void SurfaceTexturePosition(const OrvaneDynamicModel& current, const OrvaneDynam
                             double& X, double& Y);
 
 // Recompiles `surfaceList` (generated when 0) with the smooth, textured triangles of `current`: GL_MODULATE,
-// SurfaceTexture bound, per vertex texture coordinate, node normal and position. Fills `normals` first.
+// SurfaceTexture bound, per vertex texture coordinate, node normal and position. Fills `normals` first. With a
+// `drawOrder` (triangle indices) the triangles are issued in that order; indices that name no triangle are
+// skipped.
 void BuildTextileSurfaceDisplayList(GLuint& surfaceList, GLuint surfaceTexture, const OrvaneDynamicModel& current,
                                     const OrvaneDynamicModel& reference, const TexturePlacement& placement,
-                                    MeshNormals normals);
+                                    MeshNormals normals, const std::vector<int>* drawOrder = nullptr);
 
 // Deletes `propsList`, generates a new id and compiles the props mesh of `auxiliary` into it, like the surface
 // but with PropTexture and the nodes' own x and y for the texture coordinates.

@@ -31,6 +31,17 @@ struct DisplaySection : HeaderSection {
     ColorSwatch CablesColorShape{this, "CablesColorShape", RgbColor(0, 0, 0)};
     ColorSwatch FullyFixedNodesColorShape{this, "FullyFixedNodesColorShape", RgbColor(255, 0, 0)};
     ColorSwatch VectorsColorShape{this, "VectorsColorShape", RgbColor(128, 0, 128)};
+    // Skybox, object scale, surface style and shininess, colour swatches of the background.
+    TrackBar SkyBoxWidthTrackBar{this, "SkyBoxWidthTrackBar", 1, 1000, 80, "Skybox width"};
+    TrackBar SkyBoxHeightTrackBar{this, "SkyBoxHeightTrackBar", 1, 200, 25, "Skybox height"};
+    ComboBox SkyBoxTextureComboBox{this, "SkyBoxTextureComboBox",
+                                   {"Default", "GreyGradient", "Desert", "Landscape", "GreenHill", "NightCity"}, 0};
+    TrackBar GeneralObjectScaleTrackBar{this, "GeneralObjectScaleTrackBar", 0, 100, 30, "Object scale"};
+    TrackBar OpenGL_SurfaceShininessTeTrackBar{this, "OpenGL_SurfaceShininessTeTrackBar", 0, 128, 30, "Shininess"};
+    ColorSwatch Preset3DDkShadowBackgroundShape{this, "Preset3DDkShadowBackgroundShape", RgbColor(72, 72, 72)};
+    ColorSwatch PresetMedGrayBackgroundShape{this, "PresetMedGrayBackgroundShape", RgbColor(160, 160, 164)};
+    ColorSwatch PresetWhiteBackgroundShape{this, "PresetWhiteBackgroundShape", RgbColor(255, 255, 255)};
+    ColorSwatch Shape5{this, "Shape5", RgbColor(0, 0, 0)};
 };
 
 }  // namespace orvane

@@ -23,6 +23,12 @@ struct ForceDisplaySection : HeaderSection {
     CheckBox TextileSurfaceAutoSetPlotRangeToCurrentCheckBox{this, "TextileSurfaceAutoSetPlotRangeToCurrentCheckBox", "Auto range"};
     CheckBox ShowCableStressVuCheckBox{this, "ShowCableStressVuCheckBox", "Show forces"};
     CheckBox CablesAutoSetPlotRangeToCurrentCheckBox{this, "CablesAutoSetPlotRangeToCurrentCheckBox", "Auto range"};
+    // The force colour ramp (256 x 25) and the textile force range buttons.
+    Image GradientImage{this, "GradientImage"};
+    Edit TextileSurfaceStickyMinForceEdit{this, "TextileSurfaceStickyMinForceEdit", "0"};
+    Edit TextileSurfaceStickyMaxForceEdit{this, "TextileSurfaceStickyMaxForceEdit", "0"};
+    Button ResetStickyButton{this, "ResetStickyButton", "Reset"};
+    Button TeButton19{this, "TeButton19", "Set 90%"};
 };
 
 }  // namespace orvane

@@ -10,6 +10,11 @@ struct GeodesicLinesSection : HeaderSection {
         : HeaderSection(parent, "GeodesicLinesTeHeaderPanel", "Geodesic Lines", /*rolled=*/true) {}
 
     // Controls of the section, in display order.
+    // The geodesic line's controls and intermediate points.
+    CheckBox ShowGeodesicLineControlsCheckBox{this, "ShowGeodesicLineControlsCheckBox",
+                                              "Show geodesic line controls"};
+    TrackBar NumberOfGeodesicLineIntermediatePointsTrackBar{
+        this, "NumberOfGeodesicLineIntermediatePointsTrackBar", 2, 20, 10, "Intermediate points"};
 };
 
 }  // namespace orvane

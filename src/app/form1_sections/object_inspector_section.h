@@ -10,6 +10,16 @@ struct ObjectInspectorSection : HeaderSection {
         : HeaderSection(parent, "ObjectInspectorTeHeaderPanel", "Object Inspector", /*rolled=*/true) {}
 
     // Controls of the section, in display order.
+    // Inspection of corners and textile elements, and the node popup.
+    CheckBox InspectCornersCheckBox{this, "InspectCornersCheckBox", "Fixed corners"};
+    CheckBox InspectTextileElementsCheckBox{this, "InspectTextileElementsCheckBox", "Textile elements"};
+    CheckBox NodePopupStyleLabelCheckBox{this, "NodePopupStyleLabelCheckBox", "NodePopupStyleLabel"};
+    CheckBox NodePopupStylePositionCheckBox{this, "NodePopupStylePositionCheckBox", "NodePopupStylePosition"};
+    CheckBox NodePopupStyleReactionCheckBox{this, "NodePopupStyleReactionCheckBox", "NodePopupStyleReaction"};
+    CheckBox ShowCornerKeyLabelCheckBox{this, "ShowCornerKeyLabelCheckBox", "Show corner key label"};
+    TrackBar InspectPopupOffsetXTrackBar{this, "InspectPopupOffsetXTrackBar", -30, 20, -30, "Popup offset X"};
+    TrackBar InspectPopupOffsetYTrackBar{this, "InspectPopupOffsetYTrackBar", -20, 30, 10, "Popup offset Y"};
+    TrackBar InspectPopupOffsetZTrackBar{this, "InspectPopupOffsetZTrackBar", 0, 100, 50, "Popup offset Z"};
 };
 
 }  // namespace orvane

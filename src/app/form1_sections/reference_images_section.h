@@ -16,6 +16,16 @@ struct ReferenceImagesSection : HeaderSection {
     CheckBox ShowTracingImageYCheckBox{this, "ShowTracingImageYCheckBox", "Show image"};
     CheckBox ShowTracingImageZCheckBox{this, "ShowTracingImageZCheckBox", "Show image"};
     CheckBox UseTracingImageTransparencyCheckBox{this, "UseTracingImageTransparencyCheckBox", "Use tracing image transparency"};
+    // Tracing images.
+    CheckBox ShowTracingAs2dArrayCheckBox{this, "ShowTracingAs2dArrayCheckBox", "Show tracing as 2D array"};
+    CheckBox ShowCornerOrthoLinesCheckBox{this, "ShowCornerOrthoLinesCheckBox", "ShowCornerOrthoLines"};
+    ComboBox TracingTextureXComboBox{this, "TracingTextureXComboBox", {"DefaultTracingX", "DefaultTracingY"}, 0};
+    ComboBox TracingTextureYComboBox{this, "TracingTextureYComboBox", {"DefaultTracingY", "DefaultTracingX"}, 0};
+    ComboBox TracingTextureZComboBox{this, "TracingTextureZComboBox",
+                                     {"DefaultTracingZ", "SkyBoxTerrainTracing", "LandscapingPlan1",
+                                      "LandscapingPlan2"},
+                                     0};
+    Button Button1{this, "Button1", "Button1"};
 };
 
 }  // namespace orvane

@@ -18,6 +18,13 @@ struct VectorsSection : HeaderSection {
     CheckBox ShowVectorResultantsCheckBox{this, "ShowVectorResultantsCheckBox", "Show resultants"};
     CheckBox ShowVectorComponentsCheckBox{this, "ShowVectorComponentsCheckBox", "Show components"};
     TrackBar VectorScaleTrackBar{this, "VectorScaleTrackBar", 0, 400, 60, "Vector scale"};
+    // Node vectors.
+    CheckBox MinLODCheckBox{this, "MinLODCheckBox", "Use low LOD vectors"};
+    ColorSwatch VectorsColorShape{this, "VectorsColorShape", RgbColor(128, 0, 128)};
+    ColorSwatch PresetWhiteVectorsShape{this, "PresetWhiteVectorsShape", RgbColor(255, 255, 255)};
+    ColorSwatch Shape3{this, "Shape3", RgbColor(0, 0, 0)};
+    ColorSwatch Shape4{this, "Shape4", RgbColor(255, 0, 0)};
+    ColorSwatch Shape6{this, "Shape6", RgbColor(83, 0, 83)};
 };
 
 }  // namespace orvane

@@ -33,6 +33,14 @@ struct ViewSection : HeaderSection {
     TrackBar PerspectiveTeTrackBar2{this, "PerspectiveTeTrackBar2", 0, 100, 1, "Near"};
     TrackBar PerspectiveTeTrackBar3{this, "PerspectiveTeTrackBar3", 0, 1000, 1000, "Far"};
     CheckBox PerspectiveViewCheckBox{this, "PerspectiveViewCheckBox", "Perspective view"};
+    // Elevation, preset views, copy and paste of the camera position.
+    TrackBar PerspectiveVerticalAngleTrackBar{this, "PerspectiveVerticalAngleTrackBar", 0, 360, 0, "Vertical angle"};
+    Button SetPresetViewPlanButton{this, "SetPresetViewPlanButton", "Plan"};
+    Button SetPresetViewLeftSideButtton{this, "SetPresetViewLeftSideButtton", "Side"};
+    Button TeButton18{this, "TeButton18", "Copy"};
+    Button TeButton26{this, "TeButton26", "Paste"};
+    Button OldPerspectiveCameraChangeHiddenButton{this, "OldPerspectiveCameraChangeHiddenButton",
+                                                  "OldPerspectiveCameraChangeHiddenButton"};
 };
 
 }  // namespace orvane

@@ -10,6 +10,12 @@ struct WatchesSection : HeaderSection {
         : HeaderSection(parent, "WatchesTeHeaderPanel", "Watches", /*rolled=*/false) {}
 
     // Controls of the section, in display order.
+    // Watches shown in the view.
+    CheckBox ShowWatchCornersCheckBox{this, "ShowWatchCornersCheckBox", "Show corner watches"};
+    CheckBox ShowWatchTextileElementsCheckBox{this, "ShowWatchTextileElementsCheckBox",
+                                              "Show textile element watches"};
+    CheckBox ShowWatchTextileElementsTextureCheckBox{this, "ShowWatchTextileElementsTextureCheckBox",
+                                                     "Show texture"};
 };
 
 }  // namespace orvane

@@ -1,0 +1,100 @@
+#pragma once
+// The main window's scene pass and display settings: the fields the scene reads besides the controls, the
+// hooks through which the layers of other parts of the program are drawn, and the handlers of the display and
+// view settings.
+//
+// Index
+//   form1_scene.cpp               RenderScene with its layers in order, DrawFixedCorners, the node popups
+//   form1_display_settings.cpp    colour swatches, surface style, texture pickers, ramp, props, skybox size,
+//                                 camera controls, the depth sort, the tree layout
+//   form1_fonts.cpp               the three 3D glyph sets ("Rebuild fonts")
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+
+#include "platform/parse_decimal_text.h"
+
+namespace orvane {
+
+class TForm1;
+
+// Layers of the scene pass drawn by other parts of the program; an empty hook draws nothing. Each runs at its
+// place in the layer order with the matrix and state the pass set up for it.
+struct SceneLayerHooks {
+    std::function<void()> drawSkyBox;                  // camera applied, texturing on, lighting off
+    std::function<void()> draw3dText;                  // the annotation colour set; layers 5 and 18
+    std::function<void()> drawTextileElementWatches;   // lifted camera, yellow
+    std::function<void()> drawCameraPaths;             // lifted camera; the animation controller's paths
+    std::function<void(int mode)> drawLinkForces;      // lifted camera, lighting off; 0 textile, 1 cables
+    std::function<void()> drawWindSock;                // lifted camera
+    std::function<void()> drawWindStreams;             // lifted camera
+    std::function<void()> drawSun;                     // no matrix change
+    std::function<void()> drawWrinkling;               // lifted camera, yellow
+    std::function<void()> drawTextileElementGraph;     // lifted camera, yellow; the inspected element
+    std::function<void()> drawTrees;                   // no matrix change
+    // Fills GeodesicLinePoints between GeodesicLineStartPoint and GeodesicLineEndPoint.
+    std::function<void()> createGeodesicLine;
+};
+
+// Fields of the main window that the scene reads (TForm1 derives from this struct).
+struct Form1SceneState {
+    int InspectedCable = 0;            // link of CurrentModel under inspection (0 none)
+    int InspectedTextileElement = 0;   // T-element under inspection (0 none)
+    std::array<int, 5> InspectedElementNodes{};
+    // Three glyph sets of 256 display lists each: annotation, serif italic, symbol (0: not built).
+    std::array<GLuint, 3> FontLists{};
+    // The random tree layout: TreeCount trees at (x, y) with a scale.
+    struct TreeTableRecord {
+        int TreeCount = 0;
+        std::array<double, 1000> x{}, y{}, scale{};
+    } TreeTable;
+    // The triangle order the surface list was last compiled in (indices into CurrentModel's triangles).
+    std::vector<int> SurfaceDrawOrder;
+    // Skybox faces: EnvYNeg, EnvYPos, EnvZPos, EnvZNeg, EnvXNeg, EnvXPos.
+    std::array<GLuint, 6> SkyBoxTextures{};
+    SceneLayerHooks SceneHooks;
+    // Edits read on every frame, keeping their last good value.
+    DecimalFieldReader SkyBoxWidthReader{"RenderScene", "SkyBoxWidthTeLabeledEdit", 80.0};
+    DecimalFieldReader SkyBoxHeightReader{"RenderScene", "SkyBoxHeightTeLabeledEdit", 25.0};
+    DecimalFieldReader SkyBoxBottomReader{"RenderScene", "SkyBoxBottomZTeLabeledEdit", -0.15};
+    DecimalFieldReader SortCameraX{"DepthSortTrianglesButtonClick", "CameraPositionXTeLabeledEdit", 30.0};
+    DecimalFieldReader SortCameraY{"DepthSortTrianglesButtonClick", "CameraPositionYTeLabeledEdit", 30.0};
+    DecimalFieldReader SortCameraZ{"DepthSortTrianglesButtonClick", "CameraPositionZTeLabeledEdit", 10.0};
+    // DrawFixedCorners: the cable whose corners last set the geodesic line (recomputed only on change).
+    int FixedCornersCable = 0;
+};
+
+// Sets the scene's start values and the handlers of the display and view settings; installs RenderScene as
+// the view's scene pass. Called once, after InstallForm1View.
+void InstallForm1Scene(TForm1& form);
+
+// The scene pass: every layer of the model and its surroundings in order, each gated by its control.
+void RenderScene(TForm1& form);
+
+// Sets the geodesic line between the corners of the inspected cable (only when that cable changed).
+void DrawFixedCorners(TForm1& form);
+
+// Orders the textile surface's triangles for transparent drawing (into SurfaceDrawOrder; the model keeps its
+// own order) and rebuilds the surface list; in orthographic views also orders the trees.
+void DepthSortTrianglesButtonClick(TForm1& form);
+// The random tree layout; draws are capped and a shortfall is reported.
+void CreateTreesButtonClick(TForm1& form);
+// Paints GradientImage with the force colour ramp.
+void GradientImageClick(TForm1& form);
+// Builds the three glyph sets from the annotation font settings.
+void CreateFontsButtonClick(TForm1& form);
+// One glyph set: 256 lists of extruded outlines for `face`; false after a failure (reported on the console).
+bool BuildAnnotationFontLists(TForm1& form, const std::string& face, GLuint& listBase, bool symbolEncoding);
+
+// The numbers of a copied camera position ("NodePositionX x NodePositionY y NodePositionZ z"), in order, as
+// far as they parse; either decimal separator.
+std::vector<double> ParseCameraPositionText(const std::string& text);
+
+// The display settings' handlers (form1_display_settings.cpp), wired by InstallForm1Scene.
+void InstallDisplaySettings(TForm1& form);
+
+}  // namespace orvane
