@@ -253,6 +253,7 @@ void LoadModelCommand(TForm1& form, const std::string& path) {
     }
     CurrentModel = *model;
     ReferenceModel = *model;
+    form.ResetStressRatioSlider();  // the new model's force densities are its 1:1
     if (form.Misc.RandomiseTextileSurfaceTextureCheckBox.Checked()) JitterReferenceModelTexture();
     if (form.MakeViewCurrent()) RebuildModelDisplayLists(form);
 }

@@ -472,8 +472,12 @@ TEST(ModelCommands, SaveThenLoadRoundTripsAndFailuresAreReported) {
 
     CurrentModel.Clear();
     ReferenceModel.Clear();
+    TrackBar& stressRatio = f.form().ModifyLinkAttributes.DemoScaleForceDensitiesTrackBar;
+    stressRatio.SetPosition(100);
+    f.form().Console.ConsolePopupClearCustomItemClick();
     SetGuiStateCommandString(f.form(), "LoadModel", f.form().ApplicationFolder + "saved.ovm");
     EXPECT_TRUE(f.console().empty()) << f.LastLine();
+    EXPECT_EQ(stressRatio.Position(), 0) << "a loaded model starts at the stress ratio 1:1";
     ASSERT_EQ(CurrentModel.NumberOfAllNodes, 3);
     EXPECT_EQ(ReferenceModel.NumberOfAllNodes, 3);
     EXPECT_NEAR(CurrentModel.NodePositionX[1], 10.07, 1e-5);
