@@ -4,6 +4,8 @@
 // window shown while the program starts.  Each holds the controls other windows read; their own features
 // are added in files of their own.
 
+#include <array>
+
 #include "app/script/orvane_script_server_form.h"
 #include "controls/controls.h"
 
@@ -17,6 +19,13 @@ public:
     CheckBox ShowPathsCheckBox{this, "ShowPathsCheckBox", "Show paths"};
     // Phase of the wind and snow particles, advanced by every frame.
     TrackBar SnowWindParticlesTrackBar{this, "SnowWindParticlesTrackBar", 0, 100, 0};
+
+    // The timeline holds at most this many frames (the capacity of FrameValues).
+    static constexpr int kMaxFrames = 1000;
+    // Per-frame values, FrameValues[row][frame] with frame = timeline position - 1.  Rows 0, 1 and 2 are the
+    // camera path's x, y and z in the units of the camera position track bars (tenths of a model unit; the
+    // scene draws them times 0.1); rows 3 to 7 are reserved.  All zero until a key-frame method fills them.
+    std::array<std::array<double, kMaxFrames>, 8> FrameValues{};
 };
 
 // The script server TOrvaneScriptServerForm: see app/script/orvane_script_server_form.h.
