@@ -16,6 +16,7 @@
 
 #include "app/depth_sort_entry.h"
 #include "app/form1_scene.h"
+#include "app/form1_textile.h"
 #include "app/form1_view.h"
 #include "app/form1_sections/annotations_section.h"
 #include "app/form1_sections/cables_and_ties_section.h"
@@ -139,6 +140,8 @@ public:
     WatchedTextileElementList WatchedTextileElements;
     // Seams of the command language (gui_state_commands.h).
     GuiStateCommandHooks CommandHooks;
+    // Current, sticky and critical textile-link forces of the force display (form1_textile.h).
+    TextileForceRangeValues TextileForceRange;
 
     // [SECTION] Seams -------------------------------------------------------------------------------------
     // Steps of creation, showing and drawing that belong to other parts of the window.  Each runs at its place

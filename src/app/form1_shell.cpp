@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/form1.h"
+#include "app/form1_textile.h"
 #include "app/gui_state_commands.h"
 #include "app/other_forms.h"
 #include "app/startup.h"
@@ -72,6 +73,7 @@ TForm1::TForm1(Application& app) : Form("Form1", "Orvane Designer"), app_(app) {
     app_.OnIdle = [this](bool& done) { AppIdle(done); };
     Form1 = this;
     InstallFormfindingHandlers();
+    InstallTextileTools(*this);
 }
 
 TForm1::~TForm1() {

@@ -29,6 +29,14 @@ struct ForceDisplaySection : HeaderSection {
     Edit TextileSurfaceStickyMaxForceEdit{this, "TextileSurfaceStickyMaxForceEdit", "0"};
     Button ResetStickyButton{this, "ResetStickyButton", "Reset"};
     Button TeButton19{this, "TeButton19", "Set 90%"};
+    // The textile force range of the latest pass, the sticky range as plot range, mirrored and critical
+    // lines.
+    Edit TextileSurfaceMinForceEdit{this, "TextileSurfaceMinForceEdit", "0"};
+    Edit TextileSurfaceMaxForceEdit{this, "TextileSurfaceMaxForceEdit", "0"};
+    CheckBox TextileSurfaceAutoSetPlotRangeToStickyCheckBox{
+        this, "TextileSurfaceAutoSetPlotRangeToStickyCheckBox", "Sticky range"};
+    CheckBox MirrorStressVuCheckBox{this, "MirrorStressVuCheckBox", "Mirror"};
+    CheckBox ShowCableStressVuCriticalCheckBox{this, "ShowCableStressVuCriticalCheckBox", "Show critical"};
 };
 
 }  // namespace orvane

@@ -23,6 +23,37 @@ struct ModifyLinkAttributesSection : HeaderSection {
     // The stress ratio of the selected links: 1:0.5 at the left end, 1:1 in the middle, 1:2 at the right end.
     TrackBar DemoScaleForceDensitiesTrackBar{this, "DemoScaleForceDensitiesTrackBar", -100, 100, 0, "Stress ratio"};
     Button TeButton1{this, "TeButton1", "Make all lnodes free/partial"};
+
+    // Textile tools: the element list, the TFM test mesh and its fixities, the biaxial stretch sliders, the
+    // link updates from the textile response and the biaxial sample files.
+    Button CreateTextileElementsButton{this, "CreateTextileElementsButton", "Create TextileElements"};
+    Button ResetTextileElementsButton{this, "ResetTextileElementsButton", "Reset Textile Elements"};
+    Button TeButton20{this, "TeButton20", "TFM Mesh"};
+    Button FixBiaxButton{this, "FixBiaxButton", "Fix biax"};
+    Button FixUniaxButton{this, "FixUniaxButton", "Fix slide uniax"};
+    Button TeButton23{this, "TeButton23", "Fix fully uniax"};
+    TrackBar BiaxModelXTrackBar{this, "BiaxModelXTrackBar", 100, 120, 100};
+    TrackBar BiaxModelYTrackBar{this, "BiaxModelYTrackBar", 100, 120, 120};
+    CheckBox CoupleWeftToWarpCheckBox{this, "CoupleWeftToWarpCheckBox", "Couple weft to warp"};
+    Button UpdateTextileWarpButton{this, "UpdateTextileWarpButton", "Update warp EA"};
+    Button UpdateTextileWeftButton{this, "UpdateTextileWeftButton", "Update weft l0"};
+    Button UpdateTextileWarpWeftButton{this, "UpdateTextileWarpWeftButton", "Update links"};
+    Button UpdateTextileMultiplyButton{this, "UpdateTextileMultiplyButton", "Update links * n"};
+    TrackBar MinWeftUnstressedLengthPercentageTrackBar{
+        this, "MinWeftUnstressedLengthPercentageTrackBar", 1, 100, 1, "Min l0 %"};
+    // Scales of the textile element graphs (strain: Position * 0.002, force: Position * 0.0001).
+    TrackBar StrainDisplayGraphMaxTrackBar{
+        this, "StrainDisplayGraphMaxTrackBar", 1, 100, 100, "Strain display max:"};
+    TrackBar StressDisplayGraphScaleTrackBar{
+        this, "StressDisplayGraphScaleTrackBar", 1, 100, 100, "Stress display scale:"};
+    Button LoadBiaxialSamplesButton{this, "LoadBiaxialSamplesButton", "Load samples"};
+    ComboBox BiaxSamplesFileNameComboBox{
+        this,
+        "BiaxSamplesFileNameComboBox",
+        {"WarpStrain.ein", "WeftStrain.ein", "WarpStress.ein", "WeftStress.ein"},
+        0};
+    ComboBox BiaxSamplesTypeComboBox{
+        this, "BiaxSamplesTypeComboBox", {"Unadjusted", "AdjustedBottom", "AdjustedTop"}, 0};
 };
 
 }  // namespace orvane

@@ -7,7 +7,10 @@ namespace orvane {
 
 struct WatchesSection : HeaderSection {
     explicit WatchesSection(Container* parent)
-        : HeaderSection(parent, "WatchesTeHeaderPanel", "Watches", /*rolled=*/false) {}
+        : HeaderSection(parent, "WatchesTeHeaderPanel", "Watches", /*rolled=*/false) {
+        ShowWatchTextileElementsGraphCheckBox.SetChecked(true);
+        ShowTextileElementRelativeForcesCheckBox.SetChecked(true);
+    }
 
     // Controls of the section, in display order.
     // Watches shown in the view.
@@ -16,6 +19,11 @@ struct WatchesSection : HeaderSection {
                                               "Show textile element watches"};
     CheckBox ShowWatchTextileElementsTextureCheckBox{this, "ShowWatchTextileElementsTextureCheckBox",
                                                      "Show texture"};
+    // The element graphs: the 3D graph above the label and link cylinders thinned by the force ratio.
+    CheckBox ShowWatchTextileElementsGraphCheckBox{this, "ShowWatchTextileElementsGraphCheckBox",
+                                                   "Show graph"};
+    CheckBox ShowTextileElementRelativeForcesCheckBox{this, "ShowTextileElementRelativeForcesCheckBox",
+                                                      "Relative forces"};
 };
 
 }  // namespace orvane
