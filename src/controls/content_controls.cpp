@@ -79,6 +79,10 @@ void Memo::SetTextByUser(const std::string& text) {
     if (OnChange) OnChange();
 }
 
+namespace {
+constexpr int kDefaultColWidth = 64;
+}  // namespace
+
 StringGrid::StringGrid(Container* parent, std::string name, int col_count, int row_count)
     : Control(parent, std::move(name)), cols_(0), rows_(0) {
     Resize(col_count, row_count);
@@ -94,6 +98,7 @@ void StringGrid::Resize(int cols, int rows) {
         }
     }
     cells_ = std::move(cells);
+    col_widths_.resize(static_cast<size_t>(cols), kDefaultColWidth);
     cols_ = cols;
     rows_ = rows;
     col_ = std::clamp(col_, 0, std::max(cols_ - 1, 0));
@@ -102,6 +107,16 @@ void StringGrid::Resize(int cols, int rows) {
 }
 
 void StringGrid::SetColCount(int n) { Resize(n, rows_); }
+
+int StringGrid::ColWidth(int col) const {
+    return col >= 0 && col < cols_ ? col_widths_[static_cast<size_t>(col)] : 0;
+}
+
+void StringGrid::SetColWidth(int col, int width) {
+    if (col < 0 || col >= cols_ || width < 0 || col_widths_[static_cast<size_t>(col)] == width) return;
+    col_widths_[static_cast<size_t>(col)] = width;
+    Notify(ControlChange::Look);
+}
 
 void StringGrid::SetRowCount(int n) { Resize(cols_, n); }
 

@@ -78,6 +78,10 @@ public:
     std::string Cell(int col, int row) const;
     // Sets a cell's text; ignored outside the grid.
     void SetCell(int col, int row, const std::string& text);
+    // Width of a column in pixels (64 until set); 0 outside the grid.  Setting a width outside the grid or below 0
+    // is ignored.
+    int ColWidth(int col) const;
+    void SetColWidth(int col, int width);
     int Col() const { return col_; }
     int Row() const { return row_; }
     // Selects a cell (clamped into the grid); runs OnSelectCell when the selection moves.
@@ -95,6 +99,7 @@ private:
     int cols_, rows_;
     int col_ = 0, row_ = 0;
     std::vector<std::string> cells_;  // row-major
+    std::vector<int> col_widths_;
 };
 
 class Image : public Control {

@@ -61,6 +61,12 @@ void Control::SetLeft(int v) {
     Notify(ControlChange::Look);
 }
 
+void Control::SetColor(unsigned color) {
+    if (color == color_) return;
+    color_ = color;
+    Notify(ControlChange::Look);
+}
+
 void Control::SetTop(int v) {
     if (v == top_) return;
     top_ = v;

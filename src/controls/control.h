@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/window_colors.h"
+
 namespace orvane {
 
 class Container;
@@ -107,6 +109,10 @@ public:
     void SetHeight(int v);
     void UpdateBoundsFromToolkit(int left, int top, int width, int height);
 
+    // The background colour (window colours, controls/window_colors.h); kClDefault keeps the kind's own look.
+    unsigned Color() const { return color_; }
+    void SetColor(unsigned color);
+
     // Double buffering is a drawing hint only; kept so code can set it as the window expects.
     bool DoubleBuffered() const { return double_buffered_; }
     void SetDoubleBuffered(bool v) { double_buffered_ = v; }
@@ -128,6 +134,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     bool double_buffered_ = false;
+    unsigned color_ = kClDefault;
     Align align_ = Align::None;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     Observer observer_;

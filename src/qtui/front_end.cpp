@@ -181,6 +181,33 @@ void ApplySize(Control& c, QWidget* w) {
     }
 }
 
+// A window colour as the desktop shows it: system colours come from the application's palette.
+QColor QtColorOf(unsigned color) {
+    if (IsSystemColor(color)) {
+        const QPalette palette = QApplication::palette();
+        switch (SystemColorIndex(color)) {
+            case 0: return palette.color(QPalette::Midlight);  // scroll bar track
+            case 5: return palette.color(QPalette::Base);      // window background
+            case 15: return palette.color(QPalette::Button);   // button face
+            default: return palette.color(QPalette::Window);
+        }
+    }
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+// A control's background colour: the text area of edits, memos and grids, the face of anything else.
+void ApplyColor(const Control& c, QWidget* w) {
+    if (c.Color() == kClDefault && !w->property("orvaneColored").toBool()) return;
+    QPalette palette = QApplication::palette();
+    if (c.Color() != kClDefault) {
+        const QColor color = QtColorOf(c.Color());
+        palette.setColor(QPalette::Base, color);
+        palette.setColor(QPalette::Window, color);
+    }
+    w->setPalette(palette);
+    w->setProperty("orvaneColored", c.Color() != kClDefault);
+}
+
 void ClearObservers(Control& control) {
     control.SetObserver(nullptr);
     if (auto* box = dynamic_cast<Container*>(&control)) {
@@ -189,6 +216,28 @@ void ClearObservers(Control& control) {
 }
 
 }  // namespace
+
+// A string grid's table: reports its size to the grid and shows the grid's column widths, none wider than the
+// visible area (a column "as wide as the grid" then fills it without a horizontal scroll bar).
+class GridWidget : public QTableWidget {
+public:
+    GridWidget(StringGrid& grid, QWidget* parent) : QTableWidget(parent), grid_(grid) {}
+    void ApplyColumnWidths() {
+        const int visible = viewport()->width();
+        for (int c = 0; c < grid_.ColCount() && c < columnCount(); ++c)
+            setColumnWidth(c, visible > 0 ? std::min(grid_.ColWidth(c), visible) : grid_.ColWidth(c));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QTableWidget::resizeEvent(e);
+        grid_.UpdateBoundsFromToolkit(x(), y(), width(), height());
+        ApplyColumnWidths();
+    }
+
+private:
+    StringGrid& grid_;
+};
 
 // A form's top-level window: reports its geometry and turns the close box into the form's Close.
 class FormWindow : public QWidget {
@@ -643,11 +692,10 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
         }
         case ControlKind::StringGrid: {
             auto& grid = static_cast<StringGrid&>(control);
-            auto* q = new QTableWidget(parent);
+            auto* q = new GridWidget(grid, parent);
             q->horizontalHeader()->setVisible(false);
             q->verticalHeader()->setVisible(false);
             q->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            q->horizontalHeader()->setStretchLastSection(true);
             connect(q, &QTableWidget::cellClicked, this,
                     [&app, &grid](int row, int col) { app.Dispatch([&] { grid.ClickCellByUser(col, row); }); });
             connect(q, &QTableWidget::cellDoubleClicked, this, [&app, &grid](int row, int col) {
@@ -669,6 +717,7 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
                     }
                 }
                 if (grid.RowCount() > 0 && grid.ColCount() > 0) q->setCurrentCell(grid.Row(), grid.Col());
+                q->ApplyColumnWidths();
             };
             widget = q;
             break;
@@ -707,6 +756,7 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
         widget->setEnabled(c.Enabled());
         widget->setToolTip(Q(c.Hint()));
         if (change == ControlChange::Look) ApplySize(c, widget);
+        ApplyColor(c, widget);
         if (sync) sync(change);
     };
     look(control, ControlChange::Content);

@@ -89,6 +89,12 @@ TEST_F(ScriptingPanel, EditingAndSavingSwitchTheButtons) {
     EXPECT_EQ(s.ScriptPlaySpeedButton.Caption(), "Run");
     EXPECT_FALSE(s.ScriptSaveSpeedButton.Visible());
     EXPECT_TRUE(s.LocalScriptMemo.ReadOnly());
+    // Browsing: the list in the window colour, the read-only editor greyed like a scroll bar; the one column
+    // as wide as the list.
+    EXPECT_EQ(s.ScriptsStringGrid.Color(), clWindow);
+    EXPECT_EQ(s.LocalScriptMemo.Color(), clScrollBar);
+    EXPECT_EQ(s.ScriptsStringGrid.ColWidth(0), s.ScriptsStringGrid.Width());
+    EXPECT_GT(s.ScriptsStringGrid.ColWidth(0), 64);
 
     s.ScriptNewSpeedButton.ClickByUser();
     EXPECT_EQ(GridRows(), (Lines{"Script3", "A", "B"}));
@@ -101,6 +107,8 @@ TEST_F(ScriptingPanel, EditingAndSavingSwitchTheButtons) {
         EXPECT_FALSE(b->Visible()) << b->Name();
     EXPECT_FALSE(s.ScriptsStringGrid.Enabled());
     EXPECT_FALSE(s.LocalScriptMemo.ReadOnly());
+    EXPECT_EQ(s.ScriptsStringGrid.Color(), clSilver);
+    EXPECT_EQ(s.LocalScriptMemo.Color(), clWindow);
     EXPECT_EQ(s.ScriptNameEdit.Text(), "Script3");
 
     // "Record" hides "Run" and "Save..." while it is down.
@@ -127,6 +135,8 @@ TEST_F(ScriptingPanel, EditingAndSavingSwitchTheButtons) {
     EXPECT_TRUE(s.ScriptLoadSpeedButton.Visible());
     EXPECT_TRUE(s.ScriptDeleteSpeedButton.Visible());
     EXPECT_TRUE(s.ScriptsStringGrid.Enabled());
+    EXPECT_EQ(s.ScriptsStringGrid.Color(), clWindow);
+    EXPECT_EQ(s.LocalScriptMemo.Color(), clScrollBar);
 
     // "Delete" drops the selected row only.
     s.ScriptsStringGrid.ClickCellByUser(0, 1);

@@ -197,6 +197,36 @@ TEST(StringGrid, KeepsCellsOnResizeAndIgnoresOutsideWrites) {
     EXPECT_EQ(selects, 1);
 }
 
+TEST(StringGrid, ColumnWidthsFollowTheColumns) {
+    Host h;
+    StringGrid grid(&h.panel, "ScriptsStringGrid", 1, 1);
+    EXPECT_EQ(grid.ColWidth(0), 64);
+    grid.SetColWidth(0, 280);
+    grid.SetColWidth(1, 50);   // outside the grid
+    grid.SetColWidth(0, -5);   // not a width
+    EXPECT_EQ(grid.ColWidth(0), 280);
+    EXPECT_EQ(grid.ColWidth(1), 0);
+    grid.SetColCount(3);
+    EXPECT_EQ(grid.ColWidth(0), 280);
+    EXPECT_EQ(grid.ColWidth(2), 64);
+    grid.SetColCount(1);
+    grid.SetColCount(2);
+    EXPECT_EQ(grid.ColWidth(1), 64);  // a column removed and added again starts afresh
+}
+
+TEST(Control, ColourChangesAreLookChanges) {
+    Host h;
+    Memo memo(&h.panel, "LocalScriptMemo");
+    std::vector<ControlChange> changes;
+    memo.SetObserver([&](Control&, ControlChange c) { changes.push_back(c); });
+    EXPECT_EQ(memo.Color(), kClDefault);
+    memo.SetColor(clScrollBar);
+    memo.SetColor(clScrollBar);
+    EXPECT_EQ(changes, (std::vector<ControlChange>{ControlChange::Look}));
+    EXPECT_TRUE(IsSystemColor(clWindow));
+    EXPECT_FALSE(IsSystemColor(clSilver));
+}
+
 TEST(Form, ShowHideAndCloseRunTheirEvents) {
     Form form("TForm3", "Animation Controller");
     EXPECT_FALSE(form.Visible());

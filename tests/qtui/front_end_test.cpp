@@ -81,6 +81,15 @@ TEST_F(FrontEndFixture, ChangesFromCodeReachTheWidgets) {
     EXPECT_FALSE(Find<QPlainTextEdit>("Memo1")->isVisibleTo(Find<QWidget>("ConsoleSection")));
     window.ShowCablesCheckBox.Hide();
     EXPECT_FALSE(Find<QCheckBox>("ShowCablesCheckBox")->isVisibleTo(front_end->WindowOf(window)));
+
+    // Colours: a plain colour with red in the low byte, a system colour from the desktop's palette, and back.
+    auto* memo = Find<QPlainTextEdit>("Memo1");
+    window.Memo1.SetColor(0x0000FF);
+    EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(255, 0, 0));
+    window.Memo1.SetColor(clWindow);
+    EXPECT_EQ(memo->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+    window.Memo1.SetColor(kClDefault);
+    EXPECT_EQ(memo->palette(), QApplication::palette());
 }
 
 TEST_F(FrontEndFixture, UserChangesRunTheHandlersOnce) {

@@ -64,11 +64,15 @@ void TForm1::SetScriptEditing(bool editing) {
     s.ScriptNameLabel.SetVisible(!editing);
     s.ScriptNameEdit.SetVisible(editing);
     s.ScriptsStringGrid.SetEnabled(!editing);
+    s.ScriptsStringGrid.SetColor(editing ? clSilver : clWindow);
     s.LocalScriptMemo.SetReadOnly(!editing);
+    s.LocalScriptMemo.SetColor(editing ? clWindow : clScrollBar);
 }
 
 void TForm1::ScriptLoadSpeedButtonClick() {
-    SetGridRows(Scripting.ScriptsStringGrid, LibraryOf(*this).LoadRows());
+    StringGrid& grid = Scripting.ScriptsStringGrid;
+    SetGridRows(grid, LibraryOf(*this).LoadRows());
+    grid.SetColWidth(0, grid.Width());
 }
 
 void TForm1::ScriptsStringGridClick() {

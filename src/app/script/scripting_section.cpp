@@ -10,7 +10,10 @@ ScriptingSection::ScriptingSection(Container* parent)
     LocalScriptMemo.Lines().Add("ViewRotateDeltaOmega 45");
     LocalScriptMemo.Lines().Add("ViewRotateDeltaAlpha 60");
     LocalScriptMemo.SetHeight(160);
+    LocalScriptMemo.SetColor(clScrollBar);
     ScriptsStringGrid.SetHeight(96);
+    ScriptsStringGrid.SetWidth(280);  // the section's width inside the properties panel
+    ScriptsStringGrid.SetColor(clWindow);
     ScriptButtonsPanel.SetChildFlow(Flow::Row);
     ScriptStopSpeedButton.Hide();
     ScriptSaveSpeedButton.Hide();
