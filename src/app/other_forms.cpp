@@ -46,10 +46,6 @@ void TDemoControllerForm::RefreshIntervalTrackBarChange() {
     if (Form1) Form1->Timer1.SetInterval(RefreshIntervalTrackBar.Position());
 }
 
-TTextileResponseForm::TTextileResponseForm() : Form("TextileResponseForm", "TextileResponseForm") {
-    SetClientSize(600, 400);
-}
-
 TSplashForm::TSplashForm() : Form("SplashForm", "Splash") {
     SetStayOnTop(true);
     SetBorderless(true);

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "app/script/orvane_script_server_form.h"
+#include "app/textile_response_form.h"
 #include "controls/controls.h"
 
 namespace orvane {
@@ -59,11 +60,7 @@ public:
     void RefreshIntervalTrackBarChange();
 };
 
-// The textile response window: hidden until a textile tool shows it.
-class TTextileResponseForm : public Form {
-public:
-    TTextileResponseForm();
-};
+// The textile response window TTextileResponseForm: see app/textile_response_form.h.
 
 // The splash window shown while the program starts; freed at the end of the main window's FormShow.
 class TSplashForm : public Form {

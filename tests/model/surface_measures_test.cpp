@@ -9,29 +9,15 @@
 #include <memory>
 
 #include "model/surface_measures.h"
+#include "model_builder.h"
 #include "model_file_test_support.h"
 
 namespace orvane {
 namespace {
 
 using testing::NewModel;
-
-int AddNode(OrvaneDynamicModel& m, double x, double y, double z) {
-    const int i = ++m.NumberOfAllNodes;
-    ++m.NumberOfFullyFixedNodes;
-    m.NodeKey[i] = i;
-    m.NodePositionX[i] = x;
-    m.NodePositionY[i] = y;
-    m.NodePositionZ[i] = z;
-    return i;
-}
-
-void AddTriangle(OrvaneDynamicModel& m, int a, int b, int c) {
-    const int t = ++m.NumberOfTriangles;
-    m.TriangleNodeA[t] = a;
-    m.TriangleNodeB[t] = b;
-    m.TriangleNodeC[t] = c;
-}
+using testing::AddNode;
+using testing::AddTriangle;
 
 // The unit cube [0,1]^3 as 12 triangles running counter-clockwise seen from outside, moved by `offset`.
 std::unique_ptr<OrvaneDynamicModel> UnitCube(double offset = 0.0) {

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "model/orvane_dynamic_model.h"
+
 namespace orvane::assets {
 
 namespace fs = std::filesystem;
@@ -40,6 +42,22 @@ void AssetWriter::WriteText(const std::string& relative_path, const std::string&
 void AssetWriter::WriteBmp(const std::string& relative_path, const BmpImage& image, int bits_per_pixel) {
     std::vector<std::uint8_t> bytes = EncodeBmp(image, bits_per_pixel);
     if (bytes.empty()) throw std::runtime_error("cannot encode " + relative_path);
+    WriteBytes(relative_path, bytes);
+}
+
+void AssetWriter::WriteModel(const std::string& relative_path, OrvaneDynamicModel& model, int format) {
+    // The model writer saves to a path; write beside the target and hand the bytes on, so that an unchanged
+    // file is left alone.
+    const fs::path scratch = fs::path(root_) / (relative_path + ".generating");
+    fs::create_directories(scratch.parent_path());
+    if (!model.SaveToFile(scratch.string(), format, nullptr))
+        throw std::runtime_error("cannot write " + scratch.string());
+    std::vector<std::uint8_t> bytes;
+    {
+        std::ifstream in(scratch, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    fs::remove(scratch);
     WriteBytes(relative_path, bytes);
 }
 

@@ -12,6 +12,10 @@
 
 #include "platform/bmp.h"
 
+namespace orvane {
+class OrvaneDynamicModel;
+}
+
 namespace orvane::assets {
 
 class AssetWriter {
@@ -24,6 +28,8 @@ public:
     void WriteText(const std::string& relative_path, const std::string& text);
     // Writes a BMP (24-bit, or 32-bit to keep the alpha channel).
     void WriteBmp(const std::string& relative_path, const BmpImage& image, int bits_per_pixel = 24);
+    // Writes a model file through the program's own model writer (format 1 native, 2 EIN).
+    void WriteModel(const std::string& relative_path, OrvaneDynamicModel& model, int format = 1);
     // Creates a folder below the root (and its parents).
     void MakeFolder(const std::string& relative_path);
 

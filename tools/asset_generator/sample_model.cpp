@@ -6,9 +6,6 @@
 // cables), inner nodes 40000000 + row * 10000 + column on the textile grid (column in digits 5-8, so links
 // along a row are warp and links along a column weft). All links are force-density links; each grid cell is
 // two triangles.
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -78,17 +75,7 @@ std::unique_ptr<OrvaneDynamicModel> Saddle() {
     return m;
 }
 
-void WriteSampleModel(AssetWriter& out) {
-    // The model writer saves to a path; write beside the target and hand the bytes to the asset writer, which
-    // leaves an unchanged file alone.
-    const std::string scratch = out.Root() + "/Sample.ovm.generating";
-    if (!Saddle()->SaveToFile(scratch, 1, nullptr)) throw std::runtime_error("cannot write " + scratch);
-    std::ifstream in(scratch, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    std::remove(scratch.c_str());
-    out.WriteBytes("Sample.ovm", bytes);
-}
+void WriteSampleModel(AssetWriter& out) { out.WriteModel("Sample.ovm", *Saddle()); }
 
 }  // namespace
 
