@@ -5,6 +5,7 @@
 
 #include "app/form1.h"
 #include "app/form1_textile.h"
+#include "app/form1_save_view_images.h"
 #include "app/gui_state_commands.h"
 #include "app/other_forms.h"
 #include "app/startup.h"
@@ -74,6 +75,7 @@ TForm1::TForm1(Application& app) : Form("Form1", "Orvane Designer"), app_(app) {
     Form1 = this;
     InstallFormfindingHandlers();
     InstallTextileTools(*this);
+    InstallSaveViewImages(*this);
 }
 
 TForm1::~TForm1() {

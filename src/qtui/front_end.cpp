@@ -740,7 +740,10 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
         }
         case ControlKind::GlPanel: {
             auto* q = new GlViewWidget(static_cast<GlPanel&>(control), app, services_, parent);
-            sync = [q](ControlChange) { q->SyncCursor(); };
+            sync = [q](ControlChange change) {
+                q->SyncCursor();
+                if (change == ControlChange::Look) q->SyncPlacement();
+            };
             widget = q;
             break;
         }

@@ -1,5 +1,6 @@
 #include "qtui/gl_view_widget.h"
 
+#include <QLayout>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QWheelEvent>
@@ -43,6 +44,20 @@ void GlViewWidget::Present() {
 }
 
 void GlViewWidget::SyncCursor() { setCursor(services_.CursorForSlot(panel_.CursorSlot())); }
+
+void GlViewWidget::SyncPlacement() {
+    const bool fixed = panel_.Alignment() == Align::None && panel_.Width() > 0 && panel_.Height() > 0;
+    if (fixed) {
+        const qreal ratio = devicePixelRatioF();
+        setFixedSize(qRound(panel_.Width() / ratio), qRound(panel_.Height() / ratio));
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    if (QWidget* container = parentWidget(); container && container->layout()) {
+        container->layout()->setAlignment(this, fixed ? Qt::AlignCenter : Qt::Alignment());
+    }
+}
 
 void GlViewWidget::initializeGL() {
     if (panel_.OnSurfaceCreated) app_.Dispatch(panel_.OnSurfaceCreated);

@@ -24,6 +24,9 @@ public:
 
     // Shows the cursor of the panel's cursor slot.
     void SyncCursor();
+    // Follows the panel's placement: a panel without alignment and with a size set keeps that size (in device
+    // pixels), centred in its container; otherwise it fills the container.
+    void SyncPlacement();
 
 protected:
     void initializeGL() override;

@@ -27,6 +27,11 @@ struct ViewModeToolbarRow : Panel {
     CheckBox SpinCheckBox{this, "SpinCheckBox", "Spin"};
     CheckBox OglPaintngOnIdleCheckBox{this, "OglPaintngOnIdleCheckBox", "Render OnIdle"};
     CheckBox PlotPickRenderCheckBox{this, "PlotPickRenderCheckBox", "Plot pick render"};
+    // The 3D panel's size for video capture (form1_save_view_images.cpp); nothing selected at start.
+    ComboBox VideoSizeComboBox{this,
+                               "VideoSizeComboBox",
+                               {"Current panel size", "128 x 128", "320 x 240", "640 x 480", "550 x 400", "640 x 200",
+                                "640 x 240"}};
 };
 
 struct EditModeToolbarRow : Panel {

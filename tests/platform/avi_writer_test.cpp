@@ -1,0 +1,171 @@
+// The AVI writer, read back by ffprobe and ffmpeg: stream header, frame rate from the period, frame count,
+// Cinepak and uncompressed pixels, and the refusals that leave an earlier file in place.
+
+#include "platform/avi_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "media_tool_support.h"
+
+namespace orvane {
+namespace {
+
+using testing::DecodeVideoRgb;
+using testing::ProbeVideoStream;
+using testing::ReadTextFile;
+
+// A frame whose left half has one colour and right half another.
+BmpImage HalvesFrame(int w, int h, uint32_t left_rgb, uint32_t right_rgb) {
+    BmpImage image = BmpImage::Filled(w, h, 0, 0, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = x < w / 2 ? left_rgb : right_rgb;
+            image.SetPixel(x, y, c >> 16, (c >> 8) & 255, c & 255);
+        }
+    }
+    return image;
+}
+
+std::string WriteVideo(const std::string& name, int period, const char* handler,
+                       const std::vector<BmpImage>& frames) {
+    std::string error;
+    AviWriterPtr w = OpenAviWriter(name, period, error);
+    EXPECT_NE(w, nullptr) << error;
+    if (handler) {
+        EXPECT_EQ(SetAviCompression(w.get(), &frames.front(), handler), kAviOk);
+    }
+    for (const BmpImage& f : frames) EXPECT_EQ(AddAviFrame(w.get(), &f), kAviOk);
+    EXPECT_EQ(AviFrameCount(w.get()), static_cast<int>(frames.size()));
+    EXPECT_EQ(CloseAviWriter(std::move(w)), kAviOk);
+    return name;
+}
+
+TEST(AviWriter, CinepakStreamHasTheFrameRateOfThePeriodAndEveryFrame) {
+    // 26 x 14 frames: Cinepak keeps the 24 x 12 part.  Periods: 125 ms is 8 fps; 142 ms (7 fps truncated)
+    // is 1000/142 fps.
+    struct Case {
+        int period;
+        const char* rate;
+    };
+    for (const Case c : {Case{125, "8/1"}, Case{142, "500/71"}}) {
+        SCOPED_TRACE(c.period);
+        std::vector<BmpImage> frames;
+        const uint32_t colours[] = {0xC02020, 0x20C020, 0x2020C0, 0xE0E0E0};
+        for (int i = 0; i < 4; ++i) frames.push_back(HalvesFrame(26, 14, colours[i], colours[3 - i]));
+        const std::string path =
+            WriteVideo("cinepak_" + std::to_string(c.period) + ".avi", c.period, kAviHandlerCinepak, frames);
+        auto probe = ProbeVideoStream(path);
+        EXPECT_EQ(probe["codec_name"], "cinepak");
+        EXPECT_EQ(probe["codec_tag_string"], "cvid");
+        EXPECT_EQ(probe["width"], "24");
+        EXPECT_EQ(probe["height"], "12");
+        EXPECT_EQ(probe["r_frame_rate"], c.rate);
+        EXPECT_EQ(probe["nb_read_frames"], "4");
+        // Cinepak is lossy: each half keeps its colour within a few levels.
+        const std::vector<uint8_t> rgb = DecodeVideoRgb(path);
+        ASSERT_EQ(rgb.size(), 4u * 24 * 12 * 3);
+        for (int f = 0; f < 4; ++f)
+            for (int x : {3, 20}) {
+                const uint32_t want = x < 12 ? colours[f] : colours[3 - f];
+                const uint8_t* p = rgb.data() + ((f * 12 + 6) * 24 + x) * 3;
+                EXPECT_NEAR(p[0], want >> 16, 24) << "frame " << f << " x " << x;
+                EXPECT_NEAR(p[1], (want >> 8) & 255, 24) << "frame " << f << " x " << x;
+                EXPECT_NEAR(p[2], want & 255, 24) << "frame " << f << " x " << x;
+            }
+    }
+}
+
+TEST(AviWriter, UncompressedFramesDecodePixelForPixel) {
+    // Width 5: rows of 15 bytes padded to 16; no compression set, so the first frame makes the stream "DIB ".
+    std::vector<BmpImage> frames(2, BmpImage::Filled(5, 3, 0, 0, 0));
+    for (int f = 0; f < 2; ++f)
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) frames[f].SetPixel(x, y, 40 * x + f, 80 * y, 7 + 100 * f);
+    const std::string path = WriteVideo("plain.avi", 500, nullptr, frames);
+    auto probe = ProbeVideoStream(path);
+    EXPECT_EQ(probe["codec_name"], "rawvideo");
+    EXPECT_EQ(probe["r_frame_rate"], "2/1");
+    EXPECT_EQ(probe["nb_read_frames"], "2");
+    const std::vector<uint8_t> rgb = DecodeVideoRgb(path);
+    ASSERT_EQ(rgb.size(), 2u * 5 * 3 * 3);
+    for (int f = 0; f < 2; ++f)
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const uint8_t* p = rgb.data() + ((f * 3 + y) * 5 + x) * 3;
+                const uint8_t* q = frames[f].PixelBytes(x, y);
+                EXPECT_EQ(std::vector<int>({p[0], p[1], p[2]}), std::vector<int>({q[0], q[1], q[2]}))
+                    << f << " " << x << " " << y;
+            }
+}
+
+TEST(AviWriter, RefusalsSetTheFailedFlagAndLeaveTheEarlierFileInPlace) {
+    const std::string path = "refused.avi";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fputs("earlier video", f);
+        std::fclose(f);
+    }
+    const BmpImage frame = BmpImage::Filled(8, 8, 1, 2, 3);
+    const BmpImage other = BmpImage::Filled(12, 8, 1, 2, 3);
+    const BmpImage tiny = BmpImage::Filled(3, 8, 1, 2, 3);
+    const BmpImage empty;
+    std::string error;
+
+    // No writer at all.
+    EXPECT_EQ(SetAviCompression(nullptr, &frame, kAviHandlerCinepak), kAviErrBadHandle);
+    EXPECT_EQ(AddAviFrame(nullptr, &frame), kAviErrBadHandle);
+    EXPECT_EQ(CloseAviWriter(nullptr), kAviErrBadHandle);
+    EXPECT_EQ(OpenAviWriter(path, 0, error), nullptr);
+    EXPECT_EQ(OpenAviWriter("no_such_folder/x.avi", 125, error), nullptr);
+    EXPECT_NE(error.find("no_such_folder/x.avi"), std::string::npos) << error;
+
+    // Each case: the first failing call, then every call fails and closing leaves the earlier file.
+    struct Case {
+        const char* what;
+        std::function<int(AviWriter*)> fail;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"frame of another size",
+         [&](AviWriter* w) {
+             AddAviFrame(w, &frame);
+             return AddAviFrame(w, &other);
+         },
+         kAviErrBadParam},
+        {"empty frame", [&](AviWriter* w) { return AddAviFrame(w, &empty); }, kAviErrBadParam},
+        {"no frame", [&](AviWriter* w) { return SetAviCompression(w, nullptr, kAviHandlerCinepak); },
+         kAviErrBadParam},
+        {"cinepak below 4 pixels",
+         [&](AviWriter* w) { return SetAviCompression(w, &tiny, kAviHandlerCinepak); }, kAviErrBadParam},
+        {"unknown codec", [&](AviWriter* w) { return SetAviCompression(w, &frame, "xvid"); },
+         kAviErrCompressor},
+        {"compression set twice",
+         [&](AviWriter* w) {
+             SetAviCompression(w, &frame, kAviHandlerCinepak);
+             return SetAviCompression(w, &frame, kAviHandlerCinepak);
+         },
+         kAviErrCompressor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AviWriterPtr w = OpenAviWriter(path, 125, error);
+        ASSERT_NE(w, nullptr) << error;
+        EXPECT_EQ(c.fail(w.get()), c.expected);
+        EXPECT_EQ(AddAviFrame(w.get(), &frame), kAviErrError);
+        EXPECT_EQ(CloseAviWriter(std::move(w)), kAviErrError);
+        EXPECT_EQ(ReadTextFile(path), "earlier video");
+    }
+    // A writer closed without frames writes nothing either, and no temporary file stays behind.
+    EXPECT_EQ(CloseAviWriter(OpenAviWriter(path, 125, error)), kAviErrError);
+    EXPECT_EQ(ReadTextFile(path), "earlier video");
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find("refused.avi."), std::string::npos) << entry.path();
+}
+
+}  // namespace
+}  // namespace orvane
