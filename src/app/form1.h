@@ -12,6 +12,7 @@
 // form1_sections/.  Feature code adds its controls there and its handlers in files of its own.
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "app/depth_sort_entry.h"
@@ -55,6 +56,8 @@
 #include "app/form1_formfinding.h"
 #include "app/watch_lists.h"
 #include "controls/controls.h"
+#include "model/geometry_kit.h"
+#include "platform/calendar.h"
 
 namespace orvane {
 
@@ -283,42 +286,56 @@ public:
     // Loads Library/Images/IntensityMask.bmp into IntensityMaskImage (start-up); a failure is reported.
     void LoadStartIntensityMask();
 
-    // [SECTION] Pneumatic form-finding and ponding (form1_pneumatic.cpp) ---------------------------------
-    // Wires the "Pneumatic Form-finding" panel and the form-finding seams it fills.  Run once by the
-    // constructor.
-    void InstallPneumaticFormfindingHandlers();
-    // The search for the pressure factor at which CurrentModel encloses the "Volume:" slider's volume.
-    void ConstantVolumeFormfindingButtonClick();
-    // The three sliders: a search when "Update" is ticked.
-    void TargetVolumeTrackBarChange();
-    void ResetPRessureFactorButtonClick();
-    // "Surface area: " and "Volume: " of CurrentModel on the console.
-    void CalculateAreaButtonClick();
-    // The ponding contour of CurrentModel into AuxiliaryModel and "Contours3.ein" in the current folder.
-    void CreateContoursButtonClick();
+    // [SECTION] Geodesic lines and contacting (form1_geodesic_lines.cpp, form1_contacting.cpp) -------------
+    // Gives the "Geodesic Lines" and "Contacting" sections their start state and handlers; the geodesic line
+    // becomes the start-up and scene steps that place and rebuild it.  Run once by the constructor.
+    void InstallGeodesicAndContactingHandlers();
+    // "Create line": the control points at (0, 10, 5) and (20, 10, 5), each snapped onto the surface when a
+    // surface triangle is within reach; the first pseudo point goes back to the origin.
+    void CreateGeodesicLineButtonClick();
+    // "Create pseudo": rebuilds GeodesicLinePoints between the control points (run after a control point moves).
+    void CreatePseudoButtonClick();
+    void NumberOfGeodesicLineIntermediatePointsTrackBarChange();
+    // "Middle": a strut from a new fixed node at the origin to the free node nearest (10, 10, 5).
+    void TeButton5Click();
+    // "On prop": a new fixed node at the props mesh's point nearest (10, 10, 5).
+    void TeButton10Click();
+    // Loads the contact sphere prop (the "Props" section's sphere button).
+    void TeButton14Click();
+    // "Reset onto sphere": flags the nodes that are never restrained and runs RestrainOntoSphere with the
+    // sphere of the props translation bars, the radius and the offset bars.
+    void TeButton15Click();
+    // "Remove restraints": deletes every restraint anchor with its links; form-finds when "Auto form-find".
+    void TeButton17Click();
+    // Up to 50 passes, each restraining the unflagged node nearest `centre` inside radius + offset onto the
+    // sphere (form-finding and showing a frame after each when "Auto form-find" is ticked).
+    void RestrainOntoSphere(const Vector3f& centre, double radius, double offset);
 
-    // [SECTION] Supports and arch truss (form1_supports.cpp) ---------------------------------------------
-    // Wires the "Supports" panel.  Run once by the constructor.
-    void InstallSupportsHandlers();
-    // Saves CurrentModel as the support snapshot ApplicationFolder + "ForSupportsUpdate.ovm".
-    void PrepareForSupportUpdatesButtonClick();
-    // Reloads the snapshot, finds its equilibrium and adds a support at every fixed corner.  Without a
-    // usable snapshot nothing changes.
-    void CreateSupportsButtonClick();
-    void UpdateSupportsButtonClick();
-    void MastBottomInsetTrackBarChange();
-    void TieOffsetTrackBarChange();
-    // "Update" is shown exactly while "Auto update" is off.  Also the OnClick of the picking panel's
-    // "XY plane position" box.
-    void AutoUpdateSupportsCheckBoxClick();
-    // Reloads the snapshot and replaces its edge by an arch truss, then finds the equilibrium.  Without a
-    // usable snapshot, or when the snapshot lacks an edge node, nothing changes.
-    void CreateArchTrussButtonClick();
-    void ArchEndsDepthTrackBarChange();
-    void ArchEndsWidthTrackBarChange();
-    void DoubleBoundaryArchCheckBoxClick();
-    // "Debug fixity": the node counts and every node's key, position and freedom flags on the console.
-    void RemoveSupportsButtonClick();
+    // [SECTION] Sun position and shading (form1_sun_position.cpp, form1_shading.cpp) ----------------------
+    // The date-time given to the astronomical routines (universal time), the date read back from the edits and
+    // the coordinates read for the range checks.
+    StDateTimeRec SunDateTime;
+    int32_t SunDay = 0, SunMonth = 0, SunYear = 0;
+    double SunLatitude = 0.0, SunLongitude = 0.0;
+    // The computer's clock (local date, time and offset from universal time); tests put a fixed one here.
+    std::function<LocalDateTime()> SunClock = CurrentLocalDateTime;
+    // Gives the sun controls their start state and handlers.  Run once by the constructor.
+    void InstallSunPositionHandlers();
+    // "Get sun position": today's date, local and sidereal time, the sun's RA, DEC, altitude and azimuth for the
+    // place in LongEF and LatEF; invalid input is refused with a message box and leaves the results as they were.
+    void TeButton3Click();
+    // The chosen city's latitude and longitude into LatEF and LongEF (nothing when no city is selected).
+    void LocationComboBoxChange();
+    // SunPosition from the three sun bars, the shadow rebuilt and light 0 placed.
+    void SunXTrackBarChange();
+    // The sun along the day arc: x bar := day position, z bar := the arc's height there.
+    void SunDayTrackBarChange();
+    // "Total shaded area:": the lit fraction of the 100 x 100 pixels at the view's lower left corner, as last
+    // drawn; the lit pixels are copied into the script server window's picture.
+    void TeButton16Click();
+    // "Create Sequence": twelve 128 x 128 plan views under a moving sun, tiled three across and four down into
+    // the script server window's picture.
+    void MakeCompositeSequenceButtonClick();
 
 private:
     void WireShellHandlers();

@@ -15,6 +15,10 @@ struct GeodesicLinesSection : HeaderSection {
                                               "Show geodesic line controls"};
     TrackBar NumberOfGeodesicLineIntermediatePointsTrackBar{
         this, "NumberOfGeodesicLineIntermediatePointsTrackBar", 2, 20, 10, "Intermediate points"};
+    // Placing the line and rebuilding its points; "Show starting" shows the straight row instead.
+    Button CreateGeodesicLineButton{this, "CreateGeodesicLineButton", "Create line"};
+    Button CreatePseudoButton{this, "CreatePseudoButton", "Create pseudo"};
+    CheckBox ShowStartingGeodesicsCheckBox{this, "ShowStartingGeodesicsCheckBox", "Show starting"};
 };
 
 }  // namespace orvane

@@ -25,7 +25,7 @@ struct PropsSection : HeaderSection {
     Button LoadSpherePropButton{this, "LoadSpherePropButton", "CentreSphereR5.3ds"};
     TrackBar PropsTranslationXTrackBar{this, "PropsTranslationXTrackBar", -1000, 1000, 0, "Translate X"};
     TrackBar PropsTranslationYTrackBar{this, "PropsTranslationYTrackBar", -1000, 1000, 0, "Translate Y"};
-    TrackBar PropsTranslationZTrackBar{this, "PropsTranslationZTrackBar", -1000, 1000, 0, "Translate Z"};
+    TrackBar PropsTranslationZTrackBar{this, "PropsTranslationZTrackBar", -1000, 1000, 1, "Translate Z"};
     TrackBar PropsScaleXTrackBar{this, "PropsScaleXTrackBar", 1, 100, 1, "Scale X"};
     TrackBar PropsScaleYTrackBar{this, "PropsScaleYTrackBar", 1, 100, 1, "Scale Y"};
     TrackBar PropsScaleZTrackBar{this, "PropsScaleZTrackBar", 1, 100, 1, "Scale Z"};

@@ -15,6 +15,8 @@ struct SaveViewImagesSection : HeaderSection {
     Button TeButton4{this, "TeButton4", "Save front view"};
     Button SaveFourViewsButton{this, "SaveFourViewsButton", "Save report views"};
     Button SwapBuffersTeButton{this, "SwapBuffersTeButton", "Swap buffers"};
+    // Twelve plan views under a moving sun, tiled into the script server window's picture.
+    Button MakeCompositeSequenceButton{this, "MakeCompositeSequenceButton", "Create Sequence"};
 };
 
 }  // namespace orvane

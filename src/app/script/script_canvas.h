@@ -19,6 +19,8 @@ using WindowColor = uint32_t;
 constexpr WindowColor clBlack = 0x000000;
 constexpr WindowColor clWhite = 0xFFFFFF;
 
+uint32_t WindowColorToPixel(WindowColor color);
+
 class ScriptCanvas {
   public:
     struct Pen {
@@ -61,6 +63,12 @@ class ScriptCanvas {
     // then the glyphs are set in the font colour.  Returns the cell width in pixels (0 when no font
     // could be loaded; nothing is drawn then).
     int TextOut(int x, int y, const std::string& text);
+
+    // Sets pixel (x, y) to a window colour, as the canvas's pixel property does; nothing outside the canvas.
+    void SetPixelColor(int x, int y, WindowColor color) {
+        SetPixel(x, y, WindowColorToPixel(color));
+        ++generation_;
+    }
 
     // Colour of pixel (x, y) as 0xFFRRGGBB; 0 outside the canvas.
     uint32_t PixelAt(int x, int y) const;

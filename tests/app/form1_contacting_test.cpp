@@ -1,0 +1,188 @@
+// The "Geodesic Lines" and "Contacting" sections on a shown window drawing into an off-screen context: the
+// geodesic line on a plane, the console reports of "Middle" and "On prop", and "Reset onto sphere" and
+// "Remove restraints" with form-finding on a net whose equilibrium on the sphere has a closed form.
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../model/small_models.h"
+#include "model/contacting_tools.h"
+#include "model/globals.h"
+#include "view_capture_fixture.h"
+
+namespace orvane {
+namespace {
+
+using testing::AddNode;
+using testing::AddTriangle;
+
+// The plane z = 3 over the working area, two triangles.
+void LoadPlane(OrvaneDynamicModel& m) {
+    m.Clear();
+    AddNode(m, 99000001, 0, 0, 3, false);
+    AddNode(m, 99000002, 20, 0, 3, false);
+    AddNode(m, 99000003, 20, 20, 3, false);
+    AddNode(m, 99000004, 0, 20, 3, false);
+    AddTriangle(m, 1, 2, 3);
+    AddTriangle(m, 1, 3, 4);
+}
+
+// A free centre at (10, 10, 0) held by four force-density links (q = 1) to fixed ends 10 away in the plane.
+void LoadCross(OrvaneDynamicModel& m) {
+    m.Clear();
+    AddNode(m, 40010001, 10, 10, 0, true);
+    const double ends[][2] = {{0, 10}, {10, 0}, {20, 10}, {10, 20}};
+    for (int k = 0; k < 4; ++k) AddNode(m, 99000001 + k, ends[k][0], ends[k][1], 0, false);
+    for (int l = 1; l <= 4; ++l) {
+        m.LinkNodeA[l] = 1;
+        m.LinkNodeB[l] = l + 1;
+        m.LinkForceDensity[l] = 1.0;
+        m.LinkStiffness[l] = 0.0;
+        m.LinkUnstressedLength[l] = 10.0;
+    }
+    m.NumberOfAllLinks = 4;
+    const int around[] = {2, 3, 4, 5, 2};
+    for (int t = 0; t < 4; ++t) AddTriangle(m, 1, around[t], around[t + 1]);
+    m.EPS = 1e-9;
+    m.MaxOuterIterations = 200;
+}
+
+struct ContactingFixture : CaptureFixture {
+    ContactingFixture() {
+        form().Console.ConsolePopupClearCustomItemClick();
+        AuxiliaryModel.Clear();
+        RestraintCount = 0;
+    }
+    std::vector<std::string> Lines() { return form().Console.Lines(); }
+};
+
+TEST(GeodesicLineWindow, ControlPointsAndPointsFollowTheSurfaceTheSliderAndShowStarting) {
+    ContactingFixture f;
+    TForm1& w = f.form();
+    GeodesicLinesSection& g = w.GeodesicLines;
+    LoadPlane(CurrentModel);
+    GeodesicLinePoints.fill(Vector3f(7, 7, 7));
+    g.CreateGeodesicLineButton.Click();
+    EXPECT_EQ(GeodesicLineStartPoint, Vector3f(0, 10, 3));
+    EXPECT_EQ(GeodesicLineEndPoint, Vector3f(20, 10, 3));
+    EXPECT_EQ(GeodesicLinePoints[0], Vector3f(0, 0, 0));
+    EXPECT_EQ(GeodesicLinePoints[1], Vector3f(7, 7, 7));  // the row waits for "Create pseudo"
+
+    g.NumberOfGeodesicLineIntermediatePointsTrackBar.SetPosition(5);  // the slider rebuilds the row
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(GeodesicLinePoints[i].x, 5.0f * i, 1e-5f) << i;
+        EXPECT_NEAR(GeodesicLinePoints[i].y, 10.0f, 1e-5f) << i;
+        EXPECT_NEAR(GeodesicLinePoints[i].z, 3.0f, 1e-5f) << i;
+    }
+    EXPECT_EQ(GeodesicLinePoints[5], Vector3f(7, 7, 7));
+    // A dragged control point (the picking code moves it and asks the scene for a new row).
+    GeodesicLineEndPoint = Vector3f(20, 20, 3);
+    ASSERT_TRUE(w.SceneHooks.createGeodesicLine);
+    w.SceneHooks.createGeodesicLine();
+    EXPECT_NEAR(GeodesicLinePoints[2].y, 15.0f, 1e-5f);
+    // "Show starting": the straight row between the control points, even off the surface.
+    GeodesicLineStartPoint = Vector3f(0, 10, 5);
+    g.ShowStartingGeodesicsCheckBox.SetChecked(true);
+    g.CreatePseudoButton.Click();
+    EXPECT_EQ(GeodesicLinePoints[0], Vector3f(0, 10, 5));
+    EXPECT_EQ(GeodesicLinePoints[4], Vector3f(20, 20, 3));
+
+    // No surface: the control points stay where "Create line" put them.
+    CurrentModel.Clear();
+    g.CreateGeodesicLineButton.Click();
+    EXPECT_EQ(GeodesicLineStartPoint, Vector3f(0, 10, 5));
+    EXPECT_EQ(GeodesicLineEndPoint, Vector3f(20, 10, 5));
+    EXPECT_TRUE(f.Lines().empty());
+}
+
+TEST(ContactingWindow, MiddleAndOnPropReportWhatTheyFoundAndAdd) {
+    ContactingFixture f;
+    TForm1& w = f.form();
+    CurrentModel.Clear();
+    w.Contacting.TeButton5.Click();
+    w.Contacting.TeButton10.Click();
+    EXPECT_EQ(f.Lines(), (std::vector<std::string>{"Test point: 10, 10, 5", "Did not find nearest point.",
+                                                   "Test point: 10, 10, 5", "Did not find nearest point."}));
+    EXPECT_EQ(CurrentModel.NumberOfAllNodes, 0);
+
+    w.Console.ConsolePopupClearCustomItemClick();
+    AddNode(CurrentModel, 40010001, 9, 10, 4.5, true);
+    AddNode(CurrentModel, 99000001, 10, 10, 5, false);
+    // The props: one triangle under the test point at z = 2.5.
+    AddNode(AuxiliaryModel, 1, 0, 0, 2.5, false);
+    AddNode(AuxiliaryModel, 2, 20, 0, 2.5, false);
+    AddNode(AuxiliaryModel, 3, 0, 20, 2.5, false);
+    AddTriangle(AuxiliaryModel, 1, 2, 3);
+    w.Contacting.TeButton5.Click();
+    w.Contacting.TeButton10.Click();
+    EXPECT_EQ(f.Lines(),
+              (std::vector<std::string>{"Test point: 10, 10, 5", "Nearest point index: 1",
+                                        "Nearest point: 9, 10, 4.5", "Test point: 10, 10, 5",
+                                        "Nearest point: 10, 10, 2.5", "Nearest triangle index: 1"}));
+    // A strut from the new fixed node 3 at the origin to node 1, and a fixed node 4 on the prop.
+    ASSERT_EQ(CurrentModel.NumberOfAllNodes, 4);
+    EXPECT_EQ(CurrentModel.NodeKey[3], 3);
+    EXPECT_EQ(CurrentModel.NumberOfCompressiveLinks, 1);
+    EXPECT_EQ(CurrentModel.LinkNodeA[1], 3);
+    EXPECT_EQ(CurrentModel.LinkNodeB[1], 1);
+    EXPECT_EQ(CurrentModel.NodeKey[4], 4);
+    EXPECT_DOUBLE_EQ(CurrentModel.NodePositionZ[4], 2.5);
+    EXPECT_EQ(CurrentModel.NumberOfFreeOrPartiallyFixedNodes, 1);
+}
+
+TEST(ContactingWindow, ResetOntoSphereRestsTheNetOnTheSphereAndRemovalLetsItGo) {
+    ContactingFixture f;
+    TForm1& w = f.form();
+    ContactingSection& c = w.Contacting;
+    EXPECT_TRUE(c.CreateRestraintsInsideCheckBox.Checked());
+    EXPECT_TRUE(c.AutoRestraintFormfindCheckBox.Checked());
+    EXPECT_EQ(w.Props.PropsTranslationZTrackBar.Position(), 1);
+    LoadCross(CurrentModel);
+    // The sphere: centre (10, 10, -3), radius 5, offset 0.1.
+    w.Props.PropsTranslationXTrackBar.SetPosition(100);
+    w.Props.PropsTranslationYTrackBar.SetPosition(100);
+    w.Props.PropsTranslationZTrackBar.SetPosition(-30);
+    const int runs = w.EquilibrationCounter;
+    f.services.calls.clear();
+    c.TeButton15.Click();
+    // Only the centre lies inside (3 from the centre); the strut's anchor at the centre is not taken next.
+    EXPECT_EQ(f.Lines(), (std::vector<std::string>{"Min node distance: 3", "Min node index: 1",
+                                                   "Min node key: 40010001", "No nodes inside sphere."}));
+    EXPECT_EQ(f.services.calls.front(), "BusyCursor on");
+    EXPECT_EQ(f.services.calls.back(), "BusyCursor off");
+    EXPECT_EQ(w.EquilibrationCounter, runs + 1);
+    EXPECT_EQ(RestraintCount, 1);
+    // Equilibrium: the strut from the centre, 5.1 long unstressed, pushes the node out past the sphere (where
+    // it was placed) against the four links pulling it down, and stays compressed.
+    EXPECT_TRUE(
+        w.ModeToolbarContainerPanel.Mode_0_1_ToolbarPanel.ForceEquilibriumConvergenceStateCheckBox.Checked());
+    const double fromCentre = CurrentModel.NodePositionZ[1] + 3.0;
+    EXPECT_GT(fromCentre, 5.0 + 1e-3);
+    EXPECT_LT(fromCentre, 5.1 - 1e-3);
+    EXPECT_NEAR(CurrentModel.NodePositionX[1], 10.0, 1e-9);
+
+    // "Remove restraints": the anchor and the strut go, form-finding flattens the net again.
+    c.TeButton17.Click();
+    EXPECT_EQ(RestraintCount, 0);
+    EXPECT_EQ(CurrentModel.NumberOfAllNodes, 5);
+    EXPECT_EQ(CurrentModel.NumberOfAllLinks, 4);
+    EXPECT_NEAR(CurrentModel.NodePositionZ[1], 0.0, 1e-6);
+
+    // The menu's conforming variant: remove, load the sphere prop, restrain again (here without form-finding,
+    // so the node stays where it was placed, on the sphere).
+    c.AutoRestraintFormfindCheckBox.SetChecked(false);
+    w.Console.ConsolePopupClearCustomItemClick();
+    w.ModeToolbarContainerPanel.Mode_0_1_ToolbarPanel.Conformingsurfaceequilibriumformfinding1.Click();
+    EXPECT_EQ(RestraintCount, 1);
+    EXPECT_NEAR(CurrentModel.NodePositionZ[1], 2.0, 1e-6);
+    const std::vector<std::string> lines = f.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Min node key: 40010001"), lines.end());
+    EXPECT_EQ(lines.back(), "No nodes inside sphere.");
+}
+
+}  // namespace
+}  // namespace orvane
