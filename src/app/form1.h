@@ -286,6 +286,43 @@ public:
     // Loads Library/Images/IntensityMask.bmp into IntensityMaskImage (start-up); a failure is reported.
     void LoadStartIntensityMask();
 
+    // [SECTION] Pneumatic form-finding and ponding (form1_pneumatic.cpp) ---------------------------------
+    // Wires the "Pneumatic Form-finding" panel and the form-finding seams it fills.  Run once by the
+    // constructor.
+    void InstallPneumaticFormfindingHandlers();
+    // The search for the pressure factor at which CurrentModel encloses the "Volume:" slider's volume.
+    void ConstantVolumeFormfindingButtonClick();
+    // The three sliders: a search when "Update" is ticked.
+    void TargetVolumeTrackBarChange();
+    void ResetPRessureFactorButtonClick();
+    // "Surface area: " and "Volume: " of CurrentModel on the console.
+    void CalculateAreaButtonClick();
+    // The ponding contour of CurrentModel into AuxiliaryModel and "Contours3.ein" in the current folder.
+    void CreateContoursButtonClick();
+
+    // [SECTION] Supports and arch truss (form1_supports.cpp) ---------------------------------------------
+    // Wires the "Supports" panel.  Run once by the constructor.
+    void InstallSupportsHandlers();
+    // Saves CurrentModel as the support snapshot ApplicationFolder + "ForSupportsUpdate.ovm".
+    void PrepareForSupportUpdatesButtonClick();
+    // Reloads the snapshot, finds its equilibrium and adds a support at every fixed corner.  Without a
+    // usable snapshot nothing changes.
+    void CreateSupportsButtonClick();
+    void UpdateSupportsButtonClick();
+    void MastBottomInsetTrackBarChange();
+    void TieOffsetTrackBarChange();
+    // "Update" is shown exactly while "Auto update" is off.  Also the OnClick of the picking panel's
+    // "XY plane position" box.
+    void AutoUpdateSupportsCheckBoxClick();
+    // Reloads the snapshot and replaces its edge by an arch truss, then finds the equilibrium.  Without a
+    // usable snapshot, or when the snapshot lacks an edge node, nothing changes.
+    void CreateArchTrussButtonClick();
+    void ArchEndsDepthTrackBarChange();
+    void ArchEndsWidthTrackBarChange();
+    void DoubleBoundaryArchCheckBoxClick();
+    // "Debug fixity": the node counts and every node's key, position and freedom flags on the console.
+    void RemoveSupportsButtonClick();
+
     // [SECTION] Geodesic lines and contacting (form1_geodesic_lines.cpp, form1_contacting.cpp) -------------
     // Gives the "Geodesic Lines" and "Contacting" sections their start state and handlers; the geodesic line
     // becomes the start-up and scene steps that place and rebuild it.  Run once by the constructor.

@@ -76,6 +76,8 @@ TForm1::TForm1(Application& app) : Form("Form1", "Orvane Designer"), app_(app) {
     InstallFormfindingHandlers();
     InstallTextileTools(*this);
     InstallSaveViewImages(*this);
+    InstallPneumaticFormfindingHandlers();
+    InstallSupportsHandlers();
     InstallGeodesicAndContactingHandlers();
     InstallSunPositionHandlers();
 }

@@ -5,6 +5,7 @@ namespace orvane {
 double PressureFactor = StartPressureFactor;
 double TargetVolume = StartTargetVolume;
 double NormalLoadValue = 0.0;
+double CurrentVolume = 0.0;
 
 void ResetConstantVolumeSettings() {
     PressureFactor = StartPressureFactor;

@@ -12,6 +12,8 @@ constexpr double StartTargetVolume = 500.0;
 extern double PressureFactor;
 // Target volume of the last constant-volume run (model units cubed).
 extern double TargetVolume;
+// Enclosed volume after the last evaluation of a constant-volume search (0 until one has run).
+extern double CurrentVolume;
 // Load per unit normal of the last "Normal" load assembly (0 until one has run).
 extern double NormalLoadValue;
 

@@ -15,22 +15,13 @@
 #include "model/node_key.h"
 #include "platform/bmp.h"
 #include "platform/egl_context.h"
+#include "offscreen_egl_surface.h"
 #include "shell_fixture.h"
 
 namespace orvane {
 namespace {
 
-class EglSurface : public GlSurface {
-public:
-    EglSurface() {
-        std::string error;
-        context = EglContext::Create(64, 64, error);
-        EXPECT_NE(context, nullptr) << error;
-    }
-    bool MakeCurrent() override { return context && context->MakeCurrent(); }
-    void Present() override {}
-    std::unique_ptr<EglContext> context;
-};
+using EglSurface = OffscreenEglSurface;
 
 constexpr int32_t kCentreKey = 40010001;
 constexpr int32_t kCornerKey = 99000001;
