@@ -335,7 +335,7 @@ public:
     void NumberOfGeodesicLineIntermediatePointsTrackBarChange();
     // "Middle": a strut from a new fixed node at the origin to the free node nearest (10, 10, 5).
     void TeButton5Click();
-    // "On prop": a new fixed node at the props mesh's point nearest (10, 10, 5).
+    // "On prop": a new fixed node at the point nearest (10, 10, 5) of the props mesh as the view places it.
     void TeButton10Click();
     // Loads the contact sphere prop (the "Props" section's sphere button).
     void TeButton14Click();
@@ -345,7 +345,7 @@ public:
     // "Remove restraints": deletes every restraint anchor with its links; form-finds when "Auto form-find".
     void TeButton17Click();
     // Up to 50 passes, each restraining the unflagged node nearest `centre` inside radius + offset onto the
-    // sphere (form-finding and showing a frame after each when "Auto form-find" is ticked).
+    // sphere, form-finding after each when "Auto form-find" is ticked and showing a frame after each.
     void RestrainOntoSphere(const Vector3f& centre, double radius, double offset);
 
     // [SECTION] Sun position and shading (form1_sun_position.cpp, form1_shading.cpp) ----------------------

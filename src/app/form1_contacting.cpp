@@ -71,7 +71,15 @@ void TForm1::TeButton5Click() {
 void TForm1::TeButton10Click() {
     const Vector3f& T = kContactTestPoint;
     Console.AppendLine("Test point: " + PointText(T.x, T.y, T.z));
-    const NearestSurfacePoint nearest = FindNearestSurfacePoint(AuxiliaryModel, T);
+    // The props as the view places them, so the node lands on the prop the user sees.
+    const PropsSection& p = Props;
+    const Vector3f translation(static_cast<float>(0.1 * p.PropsTranslationXTrackBar.Position()),
+                               static_cast<float>(0.1 * p.PropsTranslationYTrackBar.Position()),
+                               static_cast<float>(0.1 * p.PropsTranslationZTrackBar.Position()));
+    const Vector3f scale(static_cast<float>(1.0 + 0.01 * p.PropsScaleXTrackBar.Position()),
+                         static_cast<float>(1.0 + 0.01 * p.PropsScaleYTrackBar.Position()),
+                         static_cast<float>(1.0 + 0.01 * p.PropsScaleZTrackBar.Position()));
+    const NearestSurfacePoint nearest = FindNearestPointOnPlacedProps(AuxiliaryModel, translation, scale, T);
     if (nearest.triangle == 0) {
         Console.AppendLine("Did not find nearest point.");
         return;
@@ -107,7 +115,6 @@ void TForm1::RestrainOntoSphere(const Vector3f& centre, double radius, double of
     sphere.offset = offset;
     sphere.inside = Contacting.CreateRestraintsInsideCheckBox.Checked();
     sphere.tie = Contacting.UseTieRestraintsCheckBox.Checked();
-    bool changed = false;
     for (int pass = 0; pass < kMaxSphereRestraintPasses; ++pass) {
         const SphereRestraintPass step = RestrainNearestNodeOntoSphere(CurrentModel, sphere, RestraintCount,
                                                                        &Console, "RestrainOntoSphere");
@@ -116,17 +123,16 @@ void TForm1::RestrainOntoSphere(const Vector3f& centre, double radius, double of
             break;
         }
         if (step.result == SphereRestraintPass::Result::NoRoom) break;
-        changed = true;
-        if (Contacting.AutoRestraintFormfindCheckBox.Checked()) {
+        // Each step is shown: form-finding rebuilds the lists itself, otherwise they are rebuilt here.
+        if (Contacting.AutoRestraintFormfindCheckBox.Checked())
             FormfindButtonClick();
-            RenderAndPresentFrame();
-        }
+        else
+            RebuildLists(*this);
+        RenderAndPresentFrame();
         Console.AppendLine("Min node distance: " + FormatGeneral(step.distance));
         Console.AppendLine("Min node index: " + std::to_string(step.node));
         Console.AppendLine("Min node key: " + std::to_string(step.nodeKey));
     }
-    // Without form-finding after each step the lists still show the model before the loop.
-    if (changed && !Contacting.AutoRestraintFormfindCheckBox.Checked()) RebuildLists(*this);
 }
 
 void TForm1::TeButton17Click() {

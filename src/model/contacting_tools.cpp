@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <unordered_set>
 
@@ -86,6 +87,18 @@ int32_t AddFixedNodeAt(OrvaneDynamicModel& model, const Vector3f& point, Console
     const int32_t key = FirstUnusedNodeKey(model, model.NumberOfAllNodes + 1);
     model.AddOrMoveNode(key, ToPoint(point), 0, 0, 0, false, console);
     return key;
+}
+
+NearestSurfacePoint FindNearestPointOnPlacedProps(const OrvaneDynamicModel& props,
+                                                  const Vector3f& translation, const Vector3f& scale,
+                                                  const Vector3f& P) {
+    auto placed = std::make_unique<OrvaneDynamicModel>(props);
+    for (int i = 1; i <= NodeCount(*placed); ++i) {
+        placed->NodePositionX[i] = translation.x + scale.x * props.NodePositionX[i];
+        placed->NodePositionY[i] = translation.y + scale.y * props.NodePositionY[i];
+        placed->NodePositionZ[i] = translation.z + scale.z * props.NodePositionZ[i];
+    }
+    return FindNearestSurfacePoint(*placed, P);
 }
 
 void PrepareSphereRestraintFlags(OrvaneDynamicModel& model) {

@@ -16,6 +16,7 @@
 #include "model/geometry_kit.h"
 #include "model/node_key.h"
 #include "model/orvane_dynamic_model.h"
+#include "model/surface_measures.h"
 #include "platform/console_sink.h"
 
 namespace orvane {
@@ -56,6 +57,13 @@ int32_t AddStrutFromOrigin(OrvaneDynamicModel& model, int node, ConsoleSink* con
 // above it). Returns the key, or 0 (reported, model unchanged) when the model is full.
 int32_t AddFixedNodeAt(OrvaneDynamicModel& model, const Vector3f& point, ConsoleSink* console,
                        const char* operation);
+
+// The point of the props mesh `props`, placed as the view draws it (each vertex P at translation + scale * P,
+// per axis), nearest P; triangle 0 when the mesh has no triangle within reach (FindNearestSurfacePoint's
+// limit).
+NearestSurfacePoint FindNearestPointOnPlacedProps(const OrvaneDynamicModel& props,
+                                                  const Vector3f& translation, const Vector3f& scale,
+                                                  const Vector3f& P);
 
 // The sphere of a restraint run and the kind of restraint.
 struct SphereRestraintSettings {

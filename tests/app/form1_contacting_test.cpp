@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -112,26 +113,52 @@ TEST(ContactingWindow, MiddleAndOnPropReportWhatTheyFoundAndAdd) {
     w.Console.ConsolePopupClearCustomItemClick();
     AddNode(CurrentModel, 40010001, 9, 10, 4.5, true);
     AddNode(CurrentModel, 99000001, 10, 10, 5, false);
-    // The props: one triangle under the test point at z = 2.5.
-    AddNode(AuxiliaryModel, 1, 0, 0, 2.5, false);
-    AddNode(AuxiliaryModel, 2, 20, 0, 2.5, false);
-    AddNode(AuxiliaryModel, 3, 0, 20, 2.5, false);
+    // The props: one triangle in the plane z = 0, shown raised by 3 (and scaled by 1.01, the least scale).
+    AddNode(AuxiliaryModel, 1, 0, 0, 0, false);
+    AddNode(AuxiliaryModel, 2, 20, 0, 0, false);
+    AddNode(AuxiliaryModel, 3, 0, 20, 0, false);
     AddTriangle(AuxiliaryModel, 1, 2, 3);
+    w.Props.PropsTranslationZTrackBar.SetPosition(30);
     w.Contacting.TeButton5.Click();
     w.Contacting.TeButton10.Click();
-    EXPECT_EQ(f.Lines(),
+    const std::vector<std::string> lines = f.Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
               (std::vector<std::string>{"Test point: 10, 10, 5", "Nearest point index: 1",
-                                        "Nearest point: 9, 10, 4.5", "Test point: 10, 10, 5",
-                                        "Nearest point: 10, 10, 2.5", "Nearest triangle index: 1"}));
-    // A strut from the new fixed node 3 at the origin to node 1, and a fixed node 4 on the prop.
+                                        "Nearest point: 9, 10, 4.5", "Test point: 10, 10, 5"}));
+    EXPECT_EQ(lines[4].rfind("Nearest point: ", 0), 0u);
+    EXPECT_EQ(lines[5], "Nearest triangle index: 1");
+    // A strut from the new fixed node 3 at the origin to node 1, and a fixed node 4 on the prop where it is
+    // shown.
     ASSERT_EQ(CurrentModel.NumberOfAllNodes, 4);
     EXPECT_EQ(CurrentModel.NodeKey[3], 3);
     EXPECT_EQ(CurrentModel.NumberOfCompressiveLinks, 1);
     EXPECT_EQ(CurrentModel.LinkNodeA[1], 3);
     EXPECT_EQ(CurrentModel.LinkNodeB[1], 1);
     EXPECT_EQ(CurrentModel.NodeKey[4], 4);
-    EXPECT_DOUBLE_EQ(CurrentModel.NodePositionZ[4], 2.5);
+    EXPECT_NEAR(CurrentModel.NodePositionX[4], 10.0, 1e-5);
+    EXPECT_NEAR(CurrentModel.NodePositionY[4], 10.0, 1e-5);
+    EXPECT_NEAR(CurrentModel.NodePositionZ[4], 3.0, 1e-6);
     EXPECT_EQ(CurrentModel.NumberOfFreeOrPartiallyFixedNodes, 1);
+
+    // The contact sphere prop (radius 5 about the origin), shown at the origin and scaled by 1.01: the node
+    // lands on it along the ray to the test point.
+    w.Contacting.TeButton14.Click();
+    ASSERT_GT(AuxiliaryModel.NumberOfTriangles, 100);
+    for (int i = 1; i <= AuxiliaryModel.NumberOfAllNodes; ++i) {
+        const double r = std::hypot(AuxiliaryModel.NodePositionX[i], AuxiliaryModel.NodePositionY[i],
+                                    AuxiliaryModel.NodePositionZ[i]);
+        ASSERT_NEAR(r, 5.0, 1e-5) << i;
+    }
+    w.Props.PropsTranslationZTrackBar.SetPosition(0);
+    w.Contacting.TeButton10.Click();
+    ASSERT_EQ(CurrentModel.NumberOfAllNodes, 5);
+    const double x = CurrentModel.NodePositionX[5], y = CurrentModel.NodePositionY[5],
+                 z = CurrentModel.NodePositionZ[5];
+    EXPECT_NEAR(std::hypot(x, y, z), 5.05, 0.05);
+    // Within a facet's width (11.25 degrees between rings) of the ray towards (10, 10, 5).
+    const double cosine = (2 * x + 2 * y + z) / (3.0 * std::hypot(x, y, z));
+    EXPECT_GT(cosine, std::cos(11.25 * 3.141592653589793 / 180.0));
 }
 
 TEST(ContactingWindow, ResetOntoSphereRestsTheNetOnTheSphereAndRemovalLetsItGo) {
@@ -182,6 +209,25 @@ TEST(ContactingWindow, ResetOntoSphereRestsTheNetOnTheSphereAndRemovalLetsItGo) 
     const std::vector<std::string> lines = f.Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Min node key: 40010001"), lines.end());
     EXPECT_EQ(lines.back(), "No nodes inside sphere.");
+}
+
+TEST(ContactingWindow, ResetOntoSphereStopsAfterFiftyRestraints) {
+    ContactingFixture f;
+    TForm1& w = f.form();
+    CurrentModel.Clear();
+    for (int k = 0; k < 60; ++k) AddNode(CurrentModel, 40010001 + k, 10 + 0.05 * k, 10, 0.1, true);
+    w.Props.PropsTranslationXTrackBar.SetPosition(100);
+    w.Props.PropsTranslationYTrackBar.SetPosition(100);
+    w.Props.PropsTranslationZTrackBar.SetPosition(0);
+    w.Contacting.AutoRestraintFormfindCheckBox.SetChecked(false);
+    w.Contacting.TeButton15.Click();
+    // Nearest first (node k lies 0.05 k along x), three lines a restraint, and no closing message.
+    EXPECT_EQ(RestraintCount, 50);
+    const std::vector<std::string> lines = f.Lines();
+    ASSERT_EQ(lines.size(), 150u);
+    EXPECT_EQ(lines[2], "Min node key: 40010001");
+    EXPECT_EQ(lines[149], "Min node key: 40010050");
+    EXPECT_EQ(CurrentModel.NumberOfAllNodes, 110);
 }
 
 }  // namespace
