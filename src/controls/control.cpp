@@ -92,6 +92,19 @@ void Control::UpdateBoundsFromToolkit(int left, int top, int width, int height) 
     height_ = height;
 }
 
+bool Control::DragOver(Control& source, int x, int y) {
+    if (!OnDragOver) return false;
+    bool accept = true;
+    OnDragOver(source, x, y, accept);
+    return accept;
+}
+
+bool Control::DragDrop(Control& source, int x, int y) {
+    if (!DragOver(source, x, y)) return false;
+    if (OnDragDrop) OnDragDrop(source, x, y);
+    return true;
+}
+
 Control* Container::FindControl(const std::string& name) const {
     for (Control* child : children_) {
         if (child->Name() == name) return child;

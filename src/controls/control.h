@@ -16,6 +16,7 @@
 namespace orvane {
 
 class Container;
+class Control;
 
 // A control's event handler (OnClick, OnChange ...). An empty handler does nothing.
 using EventHandler = std::function<void()>;
@@ -65,6 +66,15 @@ struct MouseEvent {
 };
 using MouseHandler = std::function<void(const MouseEvent&)>;
 
+// Drag and drop between controls.  A control whose drag mode is automatic starts a drag when the user presses
+// on it and moves; any control with an OnDragOver handler can be a drop target.
+enum class DragMode { Manual, Automatic };
+// OnDragOver: `source` is the control being dragged and (x, y) the point over the target in the target's own
+// pixel coordinates; `accept` starts true and the handler clears it to refuse a drop there.
+using DragOverHandler = std::function<void(Control& source, int x, int y, bool& accept)>;
+// OnDragDrop: `source` was dropped at (x, y), in the target's own pixel coordinates.
+using DragDropHandler = std::function<void(Control& source, int x, int y)>;
+
 class Control {
 public:
     // Registers the control as the last child of `parent` (none for a form). `name` is the control's name in
@@ -113,6 +123,17 @@ public:
     unsigned Color() const { return color_; }
     void SetColor(unsigned color);
 
+    // Drag and drop.  A drop reaches OnDragDrop only when OnDragOver accepted it at the drop point.
+    bool DragAutomatic() const { return drag_mode_ == DragMode::Automatic; }
+    void SetDragMode(DragMode mode) { drag_mode_ = mode; }
+    DragOverHandler OnDragOver;
+    DragDropHandler OnDragDrop;
+    // Whether a drop of `source` at (x, y) would be taken: OnDragOver's answer, false without a handler.
+    bool DragOver(Control& source, int x, int y);
+    // The user's drop of `source` at (x, y): asks OnDragOver, then runs OnDragDrop when the drop was
+    // accepted. True when the drop was taken.
+    bool DragDrop(Control& source, int x, int y);
+
     // Double buffering is a drawing hint only; kept so code can set it as the window expects.
     bool DoubleBuffered() const { return double_buffered_; }
     void SetDoubleBuffered(bool v) { double_buffered_ = v; }
@@ -136,6 +157,7 @@ private:
     bool double_buffered_ = false;
     unsigned color_ = kClDefault;
     Align align_ = Align::None;
+    DragMode drag_mode_ = DragMode::Manual;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     Observer observer_;
 };

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -95,7 +98,18 @@ void AttachPopupMenu(QWidget* widget, PopupMenu* popup, Application& app) {
     });
 }
 
-// A picture stretched over the widget (or drawn at its size from the top-left corner).
+// Drags between controls stay inside the program: the drag carries this format and the drop side finds the
+// source control through the drag's source widget, never through the dragged data.
+const char* const kControlDragFormat = "application/x-orvane-control";
+
+// The control shown by `widget` itself (not by one of its parents), or null.
+Control* ControlOfOwnWidget(QObject* widget) {
+    const QVariant v = widget ? widget->property(kControlProperty) : QVariant();
+    return v.isValid() ? reinterpret_cast<Control*>(v.value<quintptr>()) : nullptr;
+}
+
+// A picture stretched over the widget (or drawn at its size from the top-left corner).  With its control's
+// drag mode automatic, pressing on it and moving starts a drag of the control.
 class ImageWidget : public QWidget {
 public:
     ImageWidget(Image& image, Application& app, QWidget* parent) : QWidget(parent), image_(image), app_(app) {
@@ -118,15 +132,44 @@ protected:
             painter.drawImage(0, 0, picture_);
         }
     }
+    void mousePressEvent(QMouseEvent* e) override {
+        drag_armed_ = image_.DragAutomatic() && e->button() == Qt::LeftButton;
+        press_at_ = e->position().toPoint();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (!drag_armed_ || !(e->buttons() & Qt::LeftButton)) return;
+        if ((e->position().toPoint() - press_at_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        drag_armed_ = false;
+        auto* drag = new QDrag(this);
+        auto* data = new QMimeData;
+        data->setData(kControlDragFormat, QByteArray());
+        drag->setMimeData(data);
+        if (!picture_.isNull())
+            drag->setPixmap(QPixmap::fromImage(picture_.scaled(32, 32, Qt::KeepAspectRatio)));
+        drag->exec(Qt::CopyAction);
+    }
     void mouseReleaseEvent(QMouseEvent*) override {
+        drag_armed_ = false;
         if (image_.OnClick) app_.Dispatch(image_.OnClick);
     }
     QSize sizeHint() const override { return picture_.isNull() ? QSize(64, 64) : QSize(96, 96); }
+
+public:
+    // A point of the widget in the picture's pixels (the widget's own pixels when the picture is not
+    // stretched or there is none).
+    QPoint PicturePoint(QPointF at) const {
+        if (picture_.isNull() || !image_.Stretch() || width() <= 0 || height() <= 0) return at.toPoint();
+        return QPoint(static_cast<int>(at.x() * picture_.width() / width()),
+                      static_cast<int>(at.y() * picture_.height() / height()));
+    }
 
 private:
     Image& image_;
     Application& app_;
     QImage picture_;
+    bool drag_armed_ = false;
+    QPoint press_at_;
 };
 
 class SwatchWidget : public QWidget {
@@ -751,6 +794,9 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
         case ControlKind::MenuItem: return nullptr;
     }
 
+    // Pictures and the 3D view are the program's drop targets; their OnDragOver decides what they take.
+    if (control.Kind() == ControlKind::Image || control.Kind() == ControlKind::GlPanel)
+        widget->setAcceptDrops(true);
     widget->setObjectName(Q(control.Name()));
     widget->setProperty(kControlProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(&control)));
     ApplySize(control, widget);
@@ -776,10 +822,49 @@ void FrontEnd::RunIdle() {
     if (!app_.Idle()) idle_timer_.start();  // the handler asked to be called again at once
 }
 
+bool FrontEnd::HandleDragEvent(QObject* watched, QDropEvent* event) {
+    // Other drags (text dragged into an edit) are the widgets' own business.
+    if (!event->mimeData() || !event->mimeData()->hasFormat(kControlDragFormat)) return false;
+    Control* target = ControlOfOwnWidget(watched);
+    if (!target) return false;  // a part of a control's widget: the event travels on to the widget itself
+    // The source is the widget that started the drag in this program; a drag from outside has none.
+    Control* source = ControlOfOwnWidget(event->source());
+    if (!source || !target->OnDragOver) {
+        event->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::DragEnter) {
+        // Entering is always allowed, so that the moves over the target are asked about point by point.
+        event->acceptProposedAction();
+        return true;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    QPoint at = event->position().toPoint();
+    if (auto* image = dynamic_cast<ImageWidget*>(widget)) {
+        at = image->PicturePoint(event->position());
+    } else if (target->Kind() == ControlKind::GlPanel) {
+        at = (event->position() * widget->devicePixelRatioF()).toPoint();
+    }
+    bool taken = false;
+    app_.Dispatch([&] {
+        taken = event->type() == QEvent::Drop ? target->DragDrop(*source, at.x(), at.y())
+                                              : target->DragOver(*source, at.x(), at.y());
+    });
+    if (taken) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+    return true;
+}
+
 bool FrontEnd::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (!(type == QEvent::Timer && watched == &idle_timer_)) ArmIdle();
     if (shutting_down_) return false;
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        return HandleDragEvent(watched, static_cast<QDropEvent*>(event));
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     // Input reaches the window object first and then travels up the widget parents until it is taken; the
     // application sees it once, at the first widget.

@@ -8,6 +8,7 @@
 // event queue is empty, activation changes reach the application's hooks, and input passes the application's
 // message hook before the widget sees it.  Every event reaches the program through Application::Dispatch.
 
+#include <QDropEvent>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
@@ -47,6 +48,9 @@ private:
     void ReleaseForm(Form& form);
     QWidget* BuildControl(Control& control, QWidget* parent, QWidget* window);
     void LayoutChildren(Container& container, QWidget* host, QWidget* window);
+    // A drag entering, moving over or dropped on a control's widget: asks the control's OnDragOver and runs
+    // its OnDragDrop.  True when the event was handled here.
+    bool HandleDragEvent(QObject* watched, QDropEvent* event);
     void ArmIdle();
     void RunIdle();
 

@@ -207,5 +207,33 @@ TEST_F(ScriptingPanel, ClearImageFillsTheCanvasWithTheBrush) {
     EXPECT_EQ(OrvaneScriptServerForm->Caption(), "Shading Analysis");
 }
 
+TEST_F(ScriptingPanel, APictureDroppedOnTheCanvasDrawsALineFrom100To100ToTheDropPoint) {
+    TOrvaneScriptServerForm& server = *OrvaneScriptServerForm;
+    Image& canvas = server.Image1;
+    auto pixel = [&](int x, int y) { return canvas.Picture().ColorAt(x, y) & 0xFFFFFF; };
+    const uint32_t white = 0xFFFFFF, black = 0;
+
+    // Only pictures are taken: a button of the main window is refused and draws nothing.
+    EXPECT_FALSE(canvas.DragDrop(section().ScriptPlaySpeedButton, 140, 100));
+    EXPECT_EQ(pixel(120, 100), white);
+
+    // A picture of the main window: the pen's line keeps its start pixel and leaves out the drop pixel.
+    Image& picture = form().BackgroundImage;
+    EXPECT_TRUE(canvas.DragOver(picture, 140, 100));
+    ASSERT_TRUE(canvas.DragDrop(picture, 140, 100));
+    EXPECT_EQ(pixel(100, 100), black);
+    EXPECT_EQ(pixel(139, 100), black);
+    EXPECT_EQ(pixel(140, 100), white);
+    EXPECT_EQ(pixel(99, 100), white);
+    ASSERT_TRUE(canvas.DragDrop(picture, 130, 160));  // a second drop starts at (100, 100) again
+    EXPECT_EQ(pixel(115, 130), black);
+
+    // A drop point far outside the canvas is clipped to it.
+    ASSERT_TRUE(canvas.DragDrop(picture, -100000, 100));
+    EXPECT_EQ(pixel(0, 100), black);
+    EXPECT_EQ(pixel(50, 100), black);
+    EXPECT_EQ(server.Canvas().PenX(), -100000);
+}
+
 }  // namespace
 }  // namespace orvane

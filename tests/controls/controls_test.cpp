@@ -302,5 +302,41 @@ TEST(Application, ActivationHooksRunOnChangeAndIdleReportsDone) {
     EXPECT_EQ(services.message_boxes.back(), "idle failed");
 }
 
+TEST(DragAndDrop, ADropReachesTheTargetOnlyWhenItsDragOverAccepts) {
+    Host h;
+    Image tool(&h.panel, "PresetImage3");
+    Button button(&h.panel, "Button5", "Mouse");
+    Image target(&h.panel, "Image1");
+    tool.SetDragMode(DragMode::Automatic);
+    EXPECT_TRUE(tool.DragAutomatic());
+    EXPECT_FALSE(button.DragAutomatic()) << "controls drag only when asked to";
+
+    // Without OnDragOver a control takes no drop, even with OnDragDrop set.
+    std::string drops;
+    target.OnDragDrop = [&](Control& source, int x, int y) {
+        drops += source.Name() + "@" + std::to_string(x) + "," + std::to_string(y) + " ";
+    };
+    EXPECT_FALSE(target.DragOver(tool, 5, 6));
+    EXPECT_FALSE(target.DragDrop(tool, 5, 6));
+    EXPECT_EQ(drops, "");
+
+    // The handler sees the source and the point; accept starts true, and a refusal keeps OnDragDrop from
+    // running.
+    std::string asked;
+    target.OnDragOver = [&](Control& source, int x, int y, bool& accept) {
+        asked += source.Name() + "@" + std::to_string(x) + "," + std::to_string(y) + (accept ? "+ " : "- ");
+        accept = source.Kind() == ControlKind::Image;
+    };
+    EXPECT_TRUE(target.DragOver(tool, 1, 2));
+    EXPECT_FALSE(target.DragDrop(button, 3, 4));
+    EXPECT_TRUE(target.DragDrop(tool, -7, 250));
+    EXPECT_EQ(asked, "PresetImage3@1,2+ Button5@3,4+ PresetImage3@-7,250+ ");
+    EXPECT_EQ(drops, "PresetImage3@-7,250 ");
+
+    // A target that accepts but has no OnDragDrop takes the drop and does nothing.
+    target.OnDragDrop = nullptr;
+    EXPECT_TRUE(target.DragDrop(tool, 0, 0));
+}
+
 }  // namespace
 }  // namespace orvane

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QToolButton>
@@ -139,6 +140,33 @@ TEST_F(FrontEndFixture, ClosingAToolWindowGoesThroughTheFormsClose) {
     EXPECT_EQ(hides, 1);
     front_end->Callbacks().form_released(tool);
     EXPECT_EQ(front_end->WindowOf(tool), nullptr);
+}
+
+TEST_F(FrontEndFixture, PicturesAndTheViewTakeDropsButOnlyFromControlsOfTheProgram) {
+    // Qt's offscreen platform runs no drag session, so the drag itself is not played here; the control
+    // layer's tests cover what a drop does. Here: which widgets take drops, and that data dragged in from
+    // outside the program (a drag with no source widget) never reaches a handler, even when it carries the
+    // program's format.
+    Image target(&window, "Image1");
+    int handled = 0;
+    target.OnDragOver = [&](Control&, int, int, bool&) { ++handled; };
+    target.OnDragDrop = [&](Control&, int, int) { ++handled; };
+    front_end->Callbacks().form_released(window);
+    front_end->Callbacks().form_created(window);
+    window.ShowForm();
+    QWidget* target_widget = Find<QWidget>("Image1");
+    ASSERT_NE(target_widget, nullptr);
+    EXPECT_TRUE(target_widget->acceptDrops());
+
+    QMimeData data;
+    data.setData("application/x-orvane-control", QByteArray());
+    QDragMoveEvent move(QPoint(7, 9), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target_widget, &move);
+    EXPECT_FALSE(move.isAccepted());
+    QDropEvent drop(QPointF(11, 13), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target_widget, &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(handled, 0);
 }
 
 }  // namespace

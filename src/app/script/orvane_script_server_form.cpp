@@ -17,6 +17,10 @@ TOrvaneScriptServerForm::TOrvaneScriptServerForm() : Form("OrvaneScriptServerFor
     Image1.SetStretch(false);
     Image1.SetPopupMenu(&ImagePopupMenu);
     Clearimage1.OnClick = [this] { Clearimage1Click(); };
+    Image1.OnDragOver = [this](Control& source, int x, int y, bool& accept) {
+        Image1DragOver(source, x, y, accept);
+    };
+    Image1.OnDragDrop = [this](Control& source, int x, int y) { Image1DragDrop(source, x, y); };
 
     RightPanel.SetLeft(392);
     RightPanel.SetWidth(240);
@@ -53,6 +57,16 @@ bool TOrvaneScriptServerForm::RunScript() {
 
 void TOrvaneScriptServerForm::Clearimage1Click() {
     canvas_.Clear();
+    ShowCanvas();
+}
+
+void TOrvaneScriptServerForm::Image1DragOver(Control& source, int, int, bool& accept) {
+    accept = source.Kind() == ControlKind::Image;
+}
+
+void TOrvaneScriptServerForm::Image1DragDrop(Control&, int x, int y) {
+    canvas_.MoveTo(100, 100);
+    canvas_.LineTo(x, y);
     ShowCanvas();
 }
 

@@ -51,6 +51,10 @@ class TOrvaneScriptServerForm : public Form {
 
     // "Clear image": fills the canvas with its brush.
     void Clearimage1Click();
+    // Drag and drop onto the canvas: a picture of the program (any image control) is taken, and its drop
+    // draws a line with the canvas pen from pixel (100, 100) to the drop point (canvas pixels).
+    void Image1DragOver(Control& source, int x, int y, bool& accept);
+    void Image1DragDrop(Control& source, int x, int y);
     // Shows the canvas's latest drawing in Image1 when it changed.
     void ShowCanvas();
 
