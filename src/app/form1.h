@@ -54,6 +54,7 @@
 #include "app/form1_sections/view_section.h"
 #include "app/form1_sections/watches_section.h"
 #include "app/form1_formfinding.h"
+#include "app/form1_picking.h"
 #include "app/watch_lists.h"
 #include "controls/controls.h"
 #include "model/geometry_kit.h"
@@ -145,6 +146,9 @@ public:
     GuiStateCommandHooks CommandHooks;
     // Current, sticky and critical textile-link forces of the force display (form1_textile.h).
     TextileForceRangeValues TextileForceRange;
+    // The mouse over the 3D view: navigation, node drag and the last pick (form1_picking.h).
+    Form1PickingState Picking;
+    PickingHooks PickingSeams;
 
     // [SECTION] Seams -------------------------------------------------------------------------------------
     // Steps of creation, showing and drawing that belong to other parts of the window.  Each runs at its place

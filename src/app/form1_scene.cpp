@@ -252,14 +252,6 @@ void TracingImages(TForm1& f, bool transparent) {
     glPopMatrix();
 }
 
-void PropsPlacement(TForm1& f) {
-    PropsSection& p = f.Props;
-    glTranslated(0.1 * p.PropsTranslationXTrackBar.Position(), 0.1 * p.PropsTranslationYTrackBar.Position(),
-                 0.1 * p.PropsTranslationZTrackBar.Position());
-    glScaled(1 + 0.01 * p.PropsScaleXTrackBar.Position(), 1 + 0.01 * p.PropsScaleYTrackBar.Position(),
-             1 + 0.01 * p.PropsScaleZTrackBar.Position());
-}
-
 // Layer 9: props, shadow, surface, ponding contour, transparent props.
 void BlendedLayers(TForm1& f) {
     PropsSection& p = f.Props;
@@ -413,6 +405,14 @@ bool WindSockSelected(TForm1& f) {
 }
 
 }  // namespace
+
+void PropsPlacement(TForm1& f) {
+    PropsSection& p = f.Props;
+    glTranslated(0.1 * p.PropsTranslationXTrackBar.Position(), 0.1 * p.PropsTranslationYTrackBar.Position(),
+                 0.1 * p.PropsTranslationZTrackBar.Position());
+    glScaled(1 + 0.01 * p.PropsScaleXTrackBar.Position(), 1 + 0.01 * p.PropsScaleYTrackBar.Position(),
+             1 + 0.01 * p.PropsScaleZTrackBar.Position());
+}
 
 void DrawFixedCorners(TForm1& f) {
     if (!f.ObjectInspector.InspectCornersCheckBox.Checked() || f.InspectedCable == 0) return;

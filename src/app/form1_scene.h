@@ -75,6 +75,9 @@ void InstallForm1Scene(TForm1& form);
 // The scene pass: every layer of the model and its surroundings in order, each gated by its control.
 void RenderScene(TForm1& form);
 
+// Multiplies the current matrix by the props' placement (the translation and scale bars of "Props").
+void PropsPlacement(TForm1& form);
+
 // Sets the geodesic line between the corners of the inspected cable (only when that cable changed).
 void DrawFixedCorners(TForm1& form);
 

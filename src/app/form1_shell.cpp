@@ -6,6 +6,7 @@
 #include "app/form1.h"
 #include "app/form1_textile.h"
 #include "app/form1_save_view_images.h"
+#include "app/form1_picking.h"
 #include "app/gui_state_commands.h"
 #include "app/other_forms.h"
 #include "app/startup.h"
@@ -69,6 +70,7 @@ TForm1::TForm1(Application& app) : Form("Form1", "Orvane Designer"), app_(app) {
     WireShellHandlers();
     InstallForm1View(*this);
     InstallForm1Scene(*this);
+    InstallForm1Picking(*this);
     InstallGuiStateCommands(*this);
     WireScriptingHandlers();
     app_.OnIdle = [this](bool& done) { AppIdle(done); };

@@ -6,6 +6,10 @@
 
 namespace orvane {
 
+void RecordingServices::MoveMousePointer(int x, int y) {
+    calls.push_back("MoveMousePointer " + std::to_string(x) + " " + std::to_string(y));
+}
+
 bool FileIsReadable(const std::string& path) {
     struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;

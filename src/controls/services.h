@@ -67,6 +67,8 @@ public:
                                   const ProcessOptions& options) = 0;
     // Lets the events that are waiting run once (repaints, input), then returns.
     virtual void ProcessPendingEvents() = 0;
+    // Moves the mouse pointer to (x, y) screen pixels, where the desktop allows it (a no-op by default).
+    virtual void MoveMousePointer(int /*x*/, int /*y*/) {}
 };
 
 // Records every call as one text line in `calls` and answers from the queued replies (defaults when empty):
@@ -87,6 +89,7 @@ public:
     int RunProcessAndWait(const std::string& program, const std::vector<std::string>& arguments,
                           const ProcessOptions& options) override;
     void ProcessPendingEvents() override;
+    void MoveMousePointer(int x, int y) override;
 
     std::vector<std::string> calls;
     std::vector<std::string> message_boxes;  // the texts of the message boxes shown, in order

@@ -1,6 +1,7 @@
 #include "qtui/qt_services.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -135,5 +136,7 @@ int QtServices::RunProcessAndWait(const std::string& program, const std::vector<
 }
 
 void QtServices::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+void QtServices::MoveMousePointer(int x, int y) { QCursor::setPos(x, y); }
 
 }  // namespace orvane

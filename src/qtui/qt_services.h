@@ -29,6 +29,7 @@ public:
     int RunProcessAndWait(const std::string& program, const std::vector<std::string>& arguments,
                           const ProcessOptions& options) override;
     void ProcessPendingEvents() override;
+    void MoveMousePointer(int x, int y) override;
 
     // The cursor of a slot (the arrow for slot 0 or a slot that was not loaded).
     QCursor CursorForSlot(int slot) const;

@@ -10,25 +10,14 @@
 namespace orvane {
 namespace {
 
-// The window's GL surface on an EGL pbuffer of the panel's size.
-class EglSurface : public GlSurface {
-public:
-    EglSurface(int width, int height) {
-        std::string error;
-        context = EglContext::Create(width, height, error);
-        EXPECT_NE(context, nullptr) << error;
-    }
-    bool MakeCurrent() override { return context && context->MakeCurrent(); }
-    void Present() override { ++presents; }
-    std::unique_ptr<EglContext> context;
-    int presents = 0;
-};
+using EglSurface = EglPanelSurface;
 
 constexpr int kWidth = 200, kHeight = 100;
 
 // A shown main window over the built application folder, drawing into an off-screen surface.
 struct ViewFixture : ShellFixture {
     ViewFixture() : ShellFixture(BuiltApplicationFolder()), surface(kWidth, kHeight) {
+        EXPECT_NE(surface.context, nullptr) << surface.error;
         form().OglPanel1.SetWidth(kWidth);
         form().OglPanel1.SetHeight(kHeight);
         form().OglPanel1.AttachSurface(&surface);

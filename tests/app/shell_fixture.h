@@ -9,6 +9,7 @@
 
 #include "app/startup.h"
 #include "controls/services.h"
+#include "platform/egl_context.h"
 
 namespace orvane {
 
@@ -18,6 +19,17 @@ public:
     bool MakeCurrent() override { return usable; }
     void Present() override { ++presents; }
     bool usable = false;
+    int presents = 0;
+};
+
+// The window's GL surface on an off-screen EGL pbuffer of the panel's size; counts presents.
+class EglPanelSurface : public GlSurface {
+public:
+    EglPanelSurface(int width, int height) { context = EglContext::Create(width, height, error); }
+    bool MakeCurrent() override { return context && context->MakeCurrent(); }
+    void Present() override { ++presents; }
+    std::unique_ptr<EglContext> context;
+    std::string error;  // why the context could not be made
     int presents = 0;
 };
 

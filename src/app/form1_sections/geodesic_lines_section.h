@@ -19,6 +19,9 @@ struct GeodesicLinesSection : HeaderSection {
     Button CreateGeodesicLineButton{this, "CreateGeodesicLineButton", "Create line"};
     Button CreatePseudoButton{this, "CreatePseudoButton", "Create pseudo"};
     CheckBox ShowStartingGeodesicsCheckBox{this, "ShowStartingGeodesicsCheckBox", "Show starting"};
+    // The control point that follows the mouse over the surface (A before B when both are ticked).
+    CheckBox ActiveGeodesicNodeACheckBox{this, "ActiveGeodesicNodeACheckBox", "Node A active"};
+    CheckBox ActiveGeodesicNodeBCheckBox{this, "ActiveGeodesicNodeBCheckBox", "Node B active"};
 };
 
 }  // namespace orvane

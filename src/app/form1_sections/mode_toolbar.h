@@ -37,6 +37,10 @@ struct ViewModeToolbarRow : Panel {
 struct EditModeToolbarRow : Panel {
     explicit EditModeToolbarRow(Container* parent);
     ModeRowButtons modes{this, "Mode_0_1", "TeEffectSpeedButton24"};
+    // Tool pictures dragged onto the 3D view (their drop is handled by the view).
+    Image PresetImage1{this, "PresetImage1"};
+    Image PresetImage3{this, "PresetImage3"};
+    Image PresetImage4{this, "PresetImage4"};
     Edit EquilibriatonsPerformedEdit{this, "EquilibriatonsPerformedEdit", "1"};
     // Form-finding: "Find force equilibrium" with its drop-down menu, snow and wind loading, the hidden
     // "Force equilibriate model" button and the result of the last run.

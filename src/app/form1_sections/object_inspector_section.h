@@ -7,7 +7,15 @@ namespace orvane {
 
 struct ObjectInspectorSection : HeaderSection {
     explicit ObjectInspectorSection(Container* parent)
-        : HeaderSection(parent, "ObjectInspectorTeHeaderPanel", "Object Inspector", /*rolled=*/true) {}
+        : HeaderSection(parent, "ObjectInspectorTeHeaderPanel", "Object Inspector", /*rolled=*/true) {
+        InspectCornersCheckBox.SetChecked(true);
+        AllowUserControlCheckBox.SetChecked(true);
+        FindNearestObjectTypeCheckBox.SetChecked(true);
+        FindNearestXYPlaneMousePositionCheckBox.SetChecked(true);
+        FeedbackTextMemo.SetReadOnly(true);
+        FeedbackTextMemo.SetWordWrap(false);
+        FeedbackTextMemo.SetHeight(140);
+    }
 
     // Controls of the section, in display order.
     // Inspection of corners and textile elements, and the node popup.
@@ -20,6 +28,16 @@ struct ObjectInspectorSection : HeaderSection {
     TrackBar InspectPopupOffsetXTrackBar{this, "InspectPopupOffsetXTrackBar", -30, 20, -30, "Popup offset X"};
     TrackBar InspectPopupOffsetYTrackBar{this, "InspectPopupOffsetYTrackBar", -20, 30, 10, "Popup offset Y"};
     TrackBar InspectPopupOffsetZTrackBar{this, "InspectPopupOffsetZTrackBar", 0, 100, 50, "Popup offset Z"};
+    // The mouse over the 3D view: navigation and node dragging, hover inspection, the cursor demonstration.
+    CheckBox AllowUserControlCheckBox{this, "AllowUserControlCheckBox", "AllowUserControl"};
+    CheckBox FindNearestObjectTypeCheckBox{this, "FindNearestObjectTypeCheckBox", "Inspect objects"};
+    CheckBox InspectCablesCheckBox{this, "InspectCablesCheckBox", "Cables"};
+    CheckBox FindNearestXYPlaneMousePositionCheckBox{this, "FindNearestXYPlaneMousePositionCheckBox",
+                                                     "XY plane position"};
+    Button Button5{this, "Button5", "Mouse"};
+    // The feedback panel: what the mouse is over.
+    Label FeedbackTextLabel{this, "FeedbackTextLabel", ""};
+    Memo FeedbackTextMemo{this, "FeedbackTextMemo"};
 };
 
 }  // namespace orvane

@@ -24,6 +24,9 @@ struct WatchesSection : HeaderSection {
                                                    "Show graph"};
     CheckBox ShowTextileElementRelativeForcesCheckBox{this, "ShowTextileElementRelativeForcesCheckBox",
                                                       "Relative forces"};
+    // Emptying the watch lists.
+    Button TeButton21{this, "TeButton21", "Delete corner watches"};
+    Button TeButton9{this, "TeButton9", "Delete textile watches"};
 };
 
 }  // namespace orvane
