@@ -148,7 +148,6 @@ public:
     TextileForceRangeValues TextileForceRange;
     // The mouse over the 3D view: navigation, node drag and the last pick (form1_picking.h).
     Form1PickingState Picking;
-    PickingHooks PickingSeams;
 
     // [SECTION] Seams -------------------------------------------------------------------------------------
     // Steps of creation, showing and drawing that belong to other parts of the window.  Each runs at its place

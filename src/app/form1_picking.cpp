@@ -14,13 +14,18 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <thread>
 
 #include "app/form1.h"
 #include "app/inspection_texts.h"
+#include "app/other_forms.h"
+#include "app/textile_response_form.h"
 #include "model/globals.h"
+#include "model/node_key.h"
 #include "model/surface_measures.h"
+#include "model/textile_elements.h"
 #include "platform/number_text.h"
 #include "view/view_camera.h"
 #include "view/view_markers.h"
@@ -46,7 +51,8 @@ unsigned CodeColour(float red) { return RgbColor(static_cast<unsigned>(std::lrou
 
 }  // namespace
 
-// [SECTION] Pick pass -------------------------------------------------------------------------------------------
+// [SECTION] Pick pass
+// -------------------------------------------------------------------------------------------
 
 void RenderPickFrame(TForm1& f, int mode) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -58,40 +64,35 @@ void RenderPickFrame(TForm1& f, int mode) {
     f.Picking.Pick = CapturePickMatrices();
     const bool surface = f.TextileSurfaces.ShowSurfaceCheckBox.Checked();
     const bool plane = surface && f.ObjectInspector.FindNearestXYPlaneMousePositionCheckBox.Checked();
+    // Each kind is drawn in its code inside a matrix push of its own.
+    const auto item = [](float code, const std::function<void()>& draw) {
+        glPushMatrix();
+        glColor3f(code, 0, 0);
+        draw();
+        glPopMatrix();
+    };
     if (mode == 0) {
-        if (f.Nodes.ShowFullyFixedNodesCheckBox.Checked()) {
-            glPushMatrix();
-            DrawFullyFixedNodes(f.Lists, CurrentModel, f.Display.GeneralObjectScaleTrackBar.Position() * 0.2 * 0.01,
-                                CodeColour(PickCodes::FullyFixedNode), f.Contacting.ShowRestraintsCheckBox.Checked(),
-                                /*pickPass=*/true);
-            glPopMatrix();
-        }
-        if (f.CablesAndTies.ShowCablesCheckBox.Checked()) {
-            glPushMatrix();
-            glLineWidth(8.0f);
-            glColor3f(PickCodes::Cable, 0, 0);
-            glCallList(f.Lists.CablesList);
-            glPopMatrix();
-        }
-        if (surface) {
-            glPushMatrix();
-            glColor3f(PickCodes::TextileSurface, 0, 0);
-            glCallList(f.Lists.SurfaceList);
-            glPopMatrix();
-        }
-        if (f.Props.ShowPropsCheckBox.Checked()) {
-            glPushMatrix();
-            PropsPlacement(f);  // where the scene draws them
-            glColor3f(PickCodes::Prop, 0, 0);
-            glCallList(f.Lists.PropsList);
-            glPopMatrix();
-        }
-        if (plane) {
-            glPushMatrix();
-            glColor3f(PickCodes::Plane, 0, 0);
-            DrawHorizontalPickPlane(0.0);
-            glPopMatrix();
-        }
+        if (f.Nodes.ShowFullyFixedNodesCheckBox.Checked())
+            item(PickCodes::FullyFixedNode, [&f] {
+                // Every fixed node in the code, selected ones too; twice the size of the normal frame's
+                // markers.
+                DrawFullyFixedNodes(
+                    f.Lists, CurrentModel, f.Display.GeneralObjectScaleTrackBar.Position() * 0.2 * 0.01,
+                    CodeColour(PickCodes::FullyFixedNode), f.Contacting.ShowRestraintsCheckBox.Checked(),
+                    /*pickPass=*/true);
+            });
+        if (f.CablesAndTies.ShowCablesCheckBox.Checked())
+            item(PickCodes::Cable, [&f] {
+                glLineWidth(8.0f);
+                glCallList(f.Lists.CablesList);
+            });
+        if (surface) item(PickCodes::TextileSurface, [&f] { glCallList(f.Lists.SurfaceList); });
+        if (f.Props.ShowPropsCheckBox.Checked())
+            item(PickCodes::Prop, [&f] {
+                PropsPlacement(f);  // where the scene draws them
+                glCallList(f.Lists.PropsList);
+            });
+        if (plane) item(PickCodes::Plane, [] { DrawHorizontalPickPlane(0.0); });
     } else if (plane) {
         glColor3f(PickCodes::Plane, 0, 0);
         if (f.Picking.NodeDragInPlane)
@@ -132,7 +133,8 @@ bool PickDragPlanePoint(TForm1& f, int x, int y, double& px, double& py, double&
     return found;
 }
 
-// [SECTION] Feedback --------------------------------------------------------------------------------------------
+// [SECTION] Feedback
+// --------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -155,7 +157,8 @@ void ShowCornerFeedback(TForm1& f) {
     ShowFeedback(f, CornerFeedback(CurrentModel, HighlightedNodeIsValid(f) ? f.HighlightedNode : 0));
 }
 
-// [SECTION] Mouse handlers --------------------------------------------------------------------------------------
+// [SECTION] Mouse handlers
+// --------------------------------------------------------------------------------------
 
 void OglPanel1MouseDown(TForm1& f, const MouseEvent& e) {
     f.ReadyToRender = 1;
@@ -179,7 +182,8 @@ void OglPanel1MouseDown(TForm1& f, const MouseEvent& e) {
         p.NodeDragInPlane = 1;
     }
     const int n = f.HighlightedNode;
-    p.NodeDragPoint = {static_cast<float>(CurrentModel.NodePositionX[n]), static_cast<float>(CurrentModel.NodePositionY[n]),
+    p.NodeDragPoint = {static_cast<float>(CurrentModel.NodePositionX[n]),
+                       static_cast<float>(CurrentModel.NodePositionY[n]),
                        static_cast<float>(CurrentModel.NodePositionZ[n])};
 }
 
@@ -220,7 +224,8 @@ void Navigate(TForm1& f, const MouseEvent& e) {
             TrackBar& distance = f.View.PerspectiveDistanceTrackBar;
             distance.SetPosition(distance.Position() + dy);
         } else {
-            // Each step multiplies; kept in the view's zoom range, so a long step up never reaches 0 or flips.
+            // Each step multiplies; kept in the view's zoom range, so a long step up never reaches 0 or
+            // flips.
             f.OrthographicViewZoom =
                 static_cast<float>(ClampOrthographicZoom((0.01 * dy + 1.0) * f.OrthographicViewZoom));
         }
@@ -264,25 +269,74 @@ void MoveGeodesicControlPoint(TForm1& f, const PickSample& s) {
     if (f.SceneHooks.createGeodesicLine) f.SceneHooks.createGeodesicLine();
 }
 
+// The element whose root node lies nearest to (x, y, z) (closer than kNearestNodeLimit, the lower position on
+// a tie), or -1. Elements made from an earlier model that name nodes or links this one lacks are passed over.
+int NearestTextileElement(double x, double y, double z) {
+    const auto rootOf = [](int position) {
+        const TextileElement& e = TextileElements.Elements[position];
+        return TextileElementFitsModel(CurrentModel, e) ? e.RootNode : 0;
+    };
+    return NearestCandidate(CurrentModel, TextileElements.Count, rootOf, x, y, z, kNearestNodeLimit);
+}
+
+// What the element text shows of the element rooted at `root`, looked up again by its root node. An element
+// that does not fit the current model (made from an earlier one) counts as not found.
+TextileElementInspection InspectionOf(int root) {
+    TextileElementInspection v;
+    v.rootKey = CurrentModel.NodeKey[root];
+    const int position = TextileElements.FindByRootNode(root);
+    TextileElementForces forces;
+    if (position < 0 || !GetTextileElementForces(CurrentModel, TextileElements, position, forces)) return v;
+    const TextileElement& e = TextileElements.Elements[position];
+    v.found = true;
+    v.Lw = forces.warpLength;
+    v.Lf = forces.weftLength;
+    v.Fw = forces.warpForce;
+    v.Ff = forces.weftForce;
+    v.R = e.WeftReferenceLength;
+    if (e.WarpLink != 0)
+        v.warpLink = IsElasticLink(CurrentModel, e.WarpLink)
+                         ? TextileElementInspection::WarpLinkKind::Elastic
+                         : TextileElementInspection::WarpLinkKind::ForceDensity;
+    if (e.WarpLink != 0) {
+        v.L0w = CurrentModel.LinkUnstressedLength[e.WarpLink];
+        v.EAw = CurrentModel.LinkStiffness[e.WarpLink];
+        v.qw = CurrentModel.LinkForceDensity[e.WarpLink];
+    }
+    if (e.WeftLink != 0) {
+        v.L0f = CurrentModel.LinkUnstressedLength[e.WeftLink];
+        v.EAf = CurrentModel.LinkStiffness[e.WeftLink];
+        v.qf = CurrentModel.LinkForceDensity[e.WeftLink];
+    }
+    // The response surfaces are asked only for a defined strain pair (both reference lengths positive).
+    double warpStrain = 0, weftStrain = 0;
+    if (TextileResponseForm && GetTextileElementStrains(CurrentModel, e, forces, warpStrain, weftStrain)) {
+        double warp = 0, weft = 0;
+        if (TextileResponseForm->Strains(warpStrain, weftStrain, warp, weft)) {
+            v.responseW = warp;
+            v.responseF = weft;
+        }
+    }
+    return v;
+}
+
 void InspectTextileElement(TForm1& f, const PickSample& s) {
-    const PickingHooks& h = f.PickingSeams;
-    if (!h.nearestTextileElement) return;
-    const int position = h.nearestTextileElement(s.x, s.y, s.z);
+    const int position = NearestTextileElement(s.x, s.y, s.z);
     if (position < 0) return;
-    std::array<int, 5> nodes{};
-    if (!h.textileElementNodes || !h.textileElementNodes(position, nodes)) return;
+    const TextileElement& e = TextileElements.Elements[position];
     f.InspectedTextileElement = position;
-    f.InspectedElementNodes = nodes;
-    for (int node : nodes)
+    f.InspectedElementNodes = {e.RootNode, e.WarpNeighbourNode, e.WarpOppositeNode, e.WeftNeighbourNode,
+                               e.WeftOppositeNode};
+    for (int node : f.InspectedElementNodes)
         if (node == 0) return;  // an element at the grid's edge has no text
-    TextileElementInspection values;
-    if (!h.textileElementValues || !h.textileElementValues(position, values)) return;
+    const TextileElementInspection values = InspectionOf(e.RootNode);
     f.Picking.InspectedElementWarpForce = values.Fw;
     f.Picking.InspectedElementWeftForce = values.Ff;
     ShowFeedback(f, TextileElementFeedback(values));
 }
 
-// Hover inspection: the pick pass tells the kind under the mouse, the nearest object of that kind is described.
+// Hover inspection: the pick pass tells the kind under the mouse, the nearest object of that kind is
+// described.
 void Inspect(TForm1& f, const MouseEvent& e) {
     f.HighlightedNode = 0;
     const PickSample s = PickAt(f, 0, e.x, e.y);
@@ -336,7 +390,8 @@ void OglPanel1MouseMove(TForm1& f, const MouseEvent& e) {
         // The drag-plane pass draws a plane only during a drag, so a hover finds it only then.
         double x = 0, y = 0, z = 0;
         if (PickDragPlanePoint(f, e.x, e.y, x, y, z)) {
-            MousePositionOnXYPlane = Vector3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+            MousePositionOnXYPlane =
+                Vector3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
             f.Console.AppendLine("F: Plane point: " + FormatGeneral(x) + ", " + FormatGeneral(y) + ", " +
                                  FormatGeneral(z));
         } else {
@@ -345,7 +400,8 @@ void OglPanel1MouseMove(TForm1& f, const MouseEvent& e) {
     }
 }
 
-// [SECTION] Drops -----------------------------------------------------------------------------------------------
+// [SECTION] Drops
+// -----------------------------------------------------------------------------------------------
 
 void PresetImage1DragOver(TForm1&, Control& source, int, int, bool& accept) {
     accept = source.Kind() == ControlKind::Image;
@@ -379,7 +435,8 @@ void AddWatch(TForm1& f, bool added, const char* what, int capacity) {
 
 void OglPanel1DragDrop(TForm1& f, Control& source, int x, int y) {
     const std::string& name = source.Name();
-    if (name != "PresetImage1" && name != "PresetImage2" && name != "PresetImage3" && name != "PresetImage4") return;
+    if (name != "PresetImage1" && name != "PresetImage2" && name != "PresetImage3" && name != "PresetImage4")
+        return;
     const PickSample s = PickAt(f, 0, x, y);
     RenderFrameAfterPick(f);
     if (!s.hit) {
@@ -387,8 +444,8 @@ void OglPanel1DragDrop(TForm1& f, Control& source, int x, int y) {
         return;
     }
     if (name == "PresetImage1") {
-        CurrentModel.AddOrMoveNode(CurrentModel.NumberOfAllNodes + 1, GeomLibPoint(s.x, s.y, s.z), 0, 0, 0, false,
-                                   &f.Console);
+        CurrentModel.AddOrMoveNode(CurrentModel.NumberOfAllNodes + 1, GeomLibPoint(s.x, s.y, s.z), 0, 0, 0,
+                                   false, &f.Console);
         if (f.MakeViewCurrent()) RebuildModelDisplayLists(f);
     } else if (name == "PresetImage3") {
         const int node = NearestNode(CurrentModel, s.x, s.y, s.z, kNearestNodeLimit);
@@ -406,10 +463,12 @@ void OglPanel1DragDrop(TForm1& f, Control& source, int x, int y) {
     }
 }
 
-// [SECTION] Buttons ---------------------------------------------------------------------------------------------
+// [SECTION] Buttons
+// ---------------------------------------------------------------------------------------------
 
 void InspectCablesCheckBoxClick(TForm1& f) {
-    f.GeodesicLines.ShowGeodesicLineControlsCheckBox.SetChecked(f.ObjectInspector.InspectCablesCheckBox.Checked());
+    f.GeodesicLines.ShowGeodesicLineControlsCheckBox.SetChecked(
+        f.ObjectInspector.InspectCablesCheckBox.Checked());
 }
 
 void TeButton21Click(TForm1& f) { f.WatchedNodes.Clear(); }
@@ -430,7 +489,8 @@ void Button5Click(TForm1& f) {
     }
 }
 
-// [SECTION] Install ---------------------------------------------------------------------------------------------
+// [SECTION] Install
+// ---------------------------------------------------------------------------------------------
 
 namespace {
 

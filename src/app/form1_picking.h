@@ -35,22 +35,6 @@ struct Form1PickingState {
     double InspectedElementWeftForce = 0;
 };
 
-// The values of a textile element that its inspection text shows, filled by the textile element list (the
-// seam below); see TextileElementFeedback in inspection_texts.h.
-struct TextileElementInspection;
-
-// Seams to the textile element list and the textile response surfaces; an empty one finds nothing.
-struct PickingHooks {
-    // The position in TextileElements of the element whose root node lies nearest to (x, y, z) (closer than
-    // 10000; the lower position on a tie), or -1 when the list is empty or none is that near.
-    std::function<int(double x, double y, double z)> nearestTextileElement;
-    // The five nodes of the element at `position` (root, warp neighbour, warp opposite, weft neighbour, weft
-    // opposite; 0 for a missing neighbour); false when there is no such element.
-    std::function<bool(int position, std::array<int, 5>& nodes)> textileElementNodes;
-    // The inspection values of the element at `position` (its lengths, links, forces and response forces).
-    std::function<bool(int position, TextileElementInspection& values)> textileElementValues;
-};
-
 // Connects the panel's mouse and drop events, the tool pictures, the buttons and the pick pass seam of
 // TForm1::hooks. Called once, after the view is installed.
 void InstallForm1Picking(TForm1& form);

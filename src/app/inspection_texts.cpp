@@ -42,20 +42,29 @@ std::string FormatColumn(double value, int width, int decimals) {
     return text;
 }
 
-int NearestNode(const OrvaneDynamicModel& model, double x, double y, double z, double limit) {
-    int best = 0;
+int NearestCandidate(const OrvaneDynamicModel& model, int count, const std::function<int(int k)>& nodeOf,
+                     double x, double y, double z, double limit) {
+    int best = -1;
     double bestDistance = limit;
-    const int n = std::min(model.NumberOfAllNodes, OrvaneDynamicModel::MaxNodes);
-    for (int i = 1; i <= n; ++i) {
+    for (int k = 0; k < count; ++k) {
+        const int i = nodeOf(k);
+        if (!IsNodeIndex(model, i)) continue;
         const double dx = model.NodePositionX[i] - x, dy = model.NodePositionY[i] - y,
                      dz = model.NodePositionZ[i] - z;
         const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
         if (d < bestDistance) {
             bestDistance = d;
-            best = i;
+            best = k;
         }
     }
     return best;
+}
+
+int NearestNode(const OrvaneDynamicModel& model, double x, double y, double z, double limit) {
+    const int n = std::min(model.NumberOfAllNodes, OrvaneDynamicModel::MaxNodes);
+    return NearestCandidate(
+               model, n, [](int k) { return k + 1; }, x, y, z, limit) +
+           1;
 }
 
 int NearestCableLink(const OrvaneDynamicModel& model, double x, double y, double z, double limit) {
@@ -126,10 +135,12 @@ FeedbackText TextileElementFeedback(const TextileElementInspection& e) {
     if (e.warpLink == Kind::Elastic) {
         t.lines.push_back(Columns("Unstressed lengths: ", e.L0w, e.L0f, 10, 5));
         t.lines.push_back(Columns("Extensions:         ", e.Lw - e.L0w, e.Lf - e.L0f, 10, 5));
-        t.lines.push_back(Columns("Strains:            ", (e.Lw - e.L0w) / e.L0w, (e.Lf - e.L0f) / e.L0f, 10, 5));
+        t.lines.push_back(
+            Columns("Strains:            ", (e.Lw - e.L0w) / e.L0w, (e.Lf - e.L0f) / e.L0f, 10, 5));
         t.lines.push_back(Columns("Real unstressed lengths: ", e.L0w, e.R, 10, 5));
         t.lines.push_back(Columns("Real extensions:         ", e.Lw - e.L0w, e.Lf - e.R, 10, 5));
-        t.lines.push_back(Columns("Real strains:            ", (e.Lw - e.L0w) / e.L0w, (e.Lf - e.R) / e.R, 10, 5));
+        t.lines.push_back(
+            Columns("Real strains:            ", (e.Lw - e.L0w) / e.L0w, (e.Lf - e.R) / e.R, 10, 5));
         t.lines.push_back(Columns("Stiffnesses:        ", e.EAw, e.EAf, 10, 5));
     } else if (e.warpLink == Kind::ForceDensity) {
         t.lines.push_back(Columns("Force densities:    ", e.qw, e.qf, 10, 5));

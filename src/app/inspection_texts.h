@@ -5,6 +5,7 @@
 // Numbers are written as C's "%w.df" would write them in the C locale ("." separator, right-aligned in w
 // characters), whatever the user's locale.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct FeedbackText {
 // `value` as "%<width>.<decimals>f" in the C locale.
 std::string FormatColumn(double value, int width, int decimals);
 
+// Of the candidates 0..count-1, each standing at the node `nodeOf`(k) of `model`, the one nearest to (x, y,
+// z) and closer than `limit` (the lower k on a tie), or -1 when none is that near. A candidate whose node is
+// no node of the model (0 included) is passed over.
+int NearestCandidate(const OrvaneDynamicModel& model, int count, const std::function<int(int k)>& nodeOf,
+                     double x, double y, double z, double limit);
 // The node among 1..NumberOfAllNodes nearest to (x, y, z) and closer than `limit` (the lower index on a tie),
 // 0 when none is that near.
 int NearestNode(const OrvaneDynamicModel& model, double x, double y, double z, double limit);
@@ -39,13 +45,13 @@ FeedbackText CableFeedback(const OrvaneDynamicModel& model, int link);
 struct TextileElementInspection {
     int rootKey = 0;
     bool found = false;  // the element was found again by its root node; without it only the heading is shown
-    double Lw = 0, Lf = 0;           // current warp and weft lengths
+    double Lw = 0, Lf = 0;  // current warp and weft lengths
     enum class WarpLinkKind { None, Elastic, ForceDensity } warpLink = WarpLinkKind::None;
-    double L0w = 0, L0f = 0;         // unstressed lengths of the warp and weft links
-    double EAw = 0, EAf = 0;         // their stiffnesses
-    double qw = 0, qf = 0;           // their force densities
-    double R = 0;                    // the weft link's unstressed length when the element was made
-    double Fw = 0, Ff = 0;           // equilibrium forces
+    double L0w = 0, L0f = 0;              // unstressed lengths of the warp and weft links
+    double EAw = 0, EAf = 0;              // their stiffnesses
+    double qw = 0, qf = 0;                // their force densities
+    double R = 0;                         // the weft link's unstressed length when the element was made
+    double Fw = 0, Ff = 0;                // equilibrium forces
     double responseW = 0, responseF = 0;  // forces of the response surfaces (0, 0 when outside them)
 };
 FeedbackText TextileElementFeedback(const TextileElementInspection& e);

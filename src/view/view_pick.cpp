@@ -56,7 +56,8 @@ void DrawVerticalPickPlane(double y) {
     glEnd();
 }
 
-PickSample ReadPickSample(const PickMatrices& matrices, int mouseX, int mouseY, int panelWidth, int panelHeight) {
+PickSample ReadPickSample(const PickMatrices& matrices, int mouseX, int mouseY, int panelWidth,
+                          int panelHeight) {
     PickSample s;
     if (mouseX < 0 || mouseY < 0 || mouseX >= panelWidth || mouseY >= panelHeight) return s;
     // Rows count from the bottom: the mouse's row y is row height - 1 - y.

@@ -30,8 +30,8 @@ struct PickMatrices {
     std::array<int, 4> viewport{};
 };
 
-// Saves the GL state the pass changes and sets flat, unlit, untextured, unblended filling with the depth test,
-// so that every pixel's red is exactly the code it was drawn with. Pair with EndPickPass.
+// Saves the GL state the pass changes and sets flat, unlit, untextured, unblended filling with the depth
+// test, so that every pixel's red is exactly the code it was drawn with. Pair with EndPickPass.
 void BeginPickPass();
 // Restores the state saved by BeginPickPass (lighting, line width, shading, polygon mode ...).
 void EndPickPass();
@@ -39,21 +39,22 @@ void EndPickPass();
 // Reads the current modelview and projection matrices and the viewport.
 PickMatrices CapturePickMatrices();
 
-// The plane quads of the pass, 200 x 200 model units centred on the z axis: horizontal at height z, or vertical
-// through y (parallel to the x-z plane). Drawn in the current colour.
+// The plane quads of the pass, 200 x 200 model units centred on the z axis: horizontal at height z, or
+// vertical through y (parallel to the x-z plane). Drawn in the current colour.
 void DrawHorizontalPickPlane(double z);
 void DrawVerticalPickPlane(double y);
 
 // What lies under one pixel of the pick image.
 struct PickSample {
-    bool hit = false;    // false over empty background (depth 1.0) or outside the panel
+    bool hit = false;            // false over empty background (depth 1.0) or outside the panel
     double x = 0, y = 0, z = 0;  // the model point under the pixel's centre
-    float red = 0;       // the red channel there
+    float red = 0;               // the red channel there
 };
 
 // Reads the pick image under the mouse at (mouseX, mouseY), pixels from the panel's top-left corner, in a
 // panel `panelHeight` pixels high and `panelWidth` wide; the point is unprojected with `matrices`. A mouse
 // outside the panel is a miss (nothing is read).
-PickSample ReadPickSample(const PickMatrices& matrices, int mouseX, int mouseY, int panelWidth, int panelHeight);
+PickSample ReadPickSample(const PickMatrices& matrices, int mouseX, int mouseY, int panelWidth,
+                          int panelHeight);
 
 }  // namespace orvane

@@ -1,11 +1,11 @@
 // The feedback texts of the 3D view and the nearest-object searches behind them, on small hand-made models:
 // numbers checked against C's printf in the C locale and against closed-form lengths and forces.
+#include "app/inspection_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
-
-#include "app/inspection_texts.h"
 
 namespace orvane {
 namespace {
@@ -54,9 +54,9 @@ TEST(InspectionTexts, CornerShowsKeyPositionAndSupportReactions) {
     m->NodalResidualZ[1] = 1234.5;
     const FeedbackText t = CornerFeedback(*m, 1);
     EXPECT_EQ(t.label, "Corner:");
-    EXPECT_EQ(t.lines, (std::vector<std::string>{"Key: 99000001",
-                                                 Printf("Position:  %8.2f  %8.2f  %8.2f", 1.5, -2.25, 6.0),
-                                                 Printf("Residuals: %8.2f  %8.2f  %8.2f", 0.125, -3.0, 1234.5)}));
+    EXPECT_EQ(t.lines, (std::vector<std::string>{
+                           "Key: 99000001", Printf("Position:  %8.2f  %8.2f  %8.2f", 1.5, -2.25, 6.0),
+                           Printf("Residuals: %8.2f  %8.2f  %8.2f", 0.125, -3.0, 1234.5)}));
     // An index that names no node (the model changed under the highlight) shows the caption alone.
     EXPECT_TRUE(CornerFeedback(*m, 2).lines.empty());
     EXPECT_TRUE(CornerFeedback(*m, 0).lines.empty());
@@ -65,18 +65,20 @@ TEST(InspectionTexts, CornerShowsKeyPositionAndSupportReactions) {
 TEST(InspectionTexts, CableShowsLengthsStrainAndForceOfItsLaw) {
     // A 3-4-5 triangle: every link is 5 long. Link 1 elastic (L0 4, EA 100): extension 1, strain 0.25, force
     // 25; link 2 force-density (q 2): force q L = 10.
-    auto m = Model({{99000001, {0, 0, 0}}, {80010002, {3, 4, 0}}, {80010003, {6, 8, 0}}}, {{1, 2}, {2, 3}}, 1);
+    auto m =
+        Model({{99000001, {0, 0, 0}}, {80010002, {3, 4, 0}}, {80010003, {6, 8, 0}}}, {{1, 2}, {2, 3}}, 1);
     m->NumberOfCompressiveLinks = 0;
     m->LinkUnstressedLength[1] = 4;
     m->LinkStiffness[1] = 100;
     m->LinkForceDensity[2] = 2;
     const FeedbackText elastic = CableFeedback(*m, 1);
     EXPECT_EQ(elastic.label, "Cable:");
-    EXPECT_EQ(elastic.lines, (std::vector<std::string>{
-                                 "Key: 8001", Printf("Stressed length:   %10.5f", 5.0),
-                                 Printf("Unstressed length: %10.5f", 4.0), Printf("Extension:         %10.5f", 1.0),
-                                 Printf("Strain:            %10.5f", 0.25), Printf("Stiffness:        %10.5f", 100.0),
-                                 Printf("Force:             %10.5f", 25.0), ""}));
+    EXPECT_EQ(
+        elastic.lines,
+        (std::vector<std::string>{
+            "Key: 8001", Printf("Stressed length:   %10.5f", 5.0), Printf("Unstressed length: %10.5f", 4.0),
+            Printf("Extension:         %10.5f", 1.0), Printf("Strain:            %10.5f", 0.25),
+            Printf("Stiffness:        %10.5f", 100.0), Printf("Force:             %10.5f", 25.0), ""}));
     const FeedbackText fd = CableFeedback(*m, 2);
     EXPECT_EQ(fd.lines, (std::vector<std::string>{"Key: 8001", Printf("Stressed length:   %10.5f", 5.0),
                                                   Printf("Force density:    %10.5f", 2.0),
@@ -118,8 +120,9 @@ TEST(InspectionTexts, TextileElementShowsTheBlockOfItsWarpLinkKind) {
 TEST(InspectionTexts, GeodesicControlPointNamesTriangleAndBarycentrics) {
     const FeedbackText t = GeodesicControlPointFeedback(17, 0.25, 0.5, 0.25);
     EXPECT_EQ(t.label, "Geodesic Line Control Point:");
-    EXPECT_EQ(t.lines, (std::vector<std::string>{Printf("Triangle index: %8d", 17),
-                                                 Printf("Barycentrics: %8.5f  %8.5f  %8.5f", 0.25, 0.5, 0.25)}));
+    EXPECT_EQ(t.lines,
+              (std::vector<std::string>{Printf("Triangle index: %8d", 17),
+                                        Printf("Barycentrics: %8.5f  %8.5f  %8.5f", 0.25, 0.5, 0.25)}));
 }
 
 TEST(NearestObjects, NodesTieToTheLowerIndexAndRespectTheLimit) {
@@ -133,7 +136,10 @@ TEST(NearestObjects, NodesTieToTheLowerIndexAndRespectTheLimit) {
 TEST(NearestObjects, TheCableUnderThePointIsFoundByItsSegmentNotByItsFirstEnd) {
     // Cable link 1 runs from (0, 0) to (10, 0); link 2 from (10, 0) to (11, 0); link 3 is a textile link.
     // A point over the middle of link 1 near its end B lies nearer to link 2's end A than to link 1's.
-    auto m = Model({{80010001, {0, 0, 0}}, {80010002, {10, 0, 0}}, {80010003, {11, 0, 0}}, {40010001, {8, 0.1, 0}},
+    auto m = Model({{80010001, {0, 0, 0}},
+                    {80010002, {10, 0, 0}},
+                    {80010003, {11, 0, 0}},
+                    {40010001, {8, 0.1, 0}},
                     {40010002, {9, 0.1, 0}}},
                    {{1, 2}, {2, 3}, {4, 5}});
     EXPECT_EQ(NearestCableLink(*m, 8.5, 0.2, 0, 100000), 1);

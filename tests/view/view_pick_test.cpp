@@ -1,6 +1,6 @@
 // The pick pass's read-back on an off-screen context: codes survive the 8-bit colour buffer, the point under
-// the mouse unprojects to the pixel's centre of a known orthographic projection, background and points outside
-// the panel are misses, and the pass leaves the GL state as it found it.
+// the mouse unprojects to the pixel's centre of a known orthographic projection, background and points
+// outside the panel are misses, and the pass leaves the GL state as it found it.
 #include "view/view_pick.h"
 
 #include <GL/gl.h>
@@ -11,7 +11,7 @@ namespace orvane {
 namespace {
 
 class PickTest : public GlTest {
-protected:
+  protected:
     // One unit per pixel: model (x, y) lies over pixel column x, row y; eye z in -10..10.
     void SetUp() override {
         GlTest::SetUp();
@@ -54,8 +54,8 @@ TEST_F(PickTest, ReadBackGivesTheKindAndTheModelPointUnderThePixelCentre) {
         const PickSample s = ReadPickSample(m, c.x, c.y, Width, Height);
         ASSERT_TRUE(s.hit) << c.x << "," << c.y;
         EXPECT_TRUE(MatchesPickCode(s.red, c.code)) << s.red << " for " << c.code;
-        for (float other : {PickCodes::FullyFixedNode, PickCodes::Cable, PickCodes::TextileSurface, PickCodes::Prop,
-                            PickCodes::Plane})
+        for (float other : {PickCodes::FullyFixedNode, PickCodes::Cable, PickCodes::TextileSurface,
+                            PickCodes::Prop, PickCodes::Plane})
             if (other != c.code) EXPECT_FALSE(MatchesPickCode(s.red, other)) << s.red << " vs " << other;
         // Mouse rows count from the top, GL rows from the bottom.
         EXPECT_NEAR(s.x, c.x + 0.5, 1e-4);  // GL keeps the matrices in single precision
