@@ -266,7 +266,7 @@ void MoveGeodesicControlPoint(TForm1& f, const PickSample& s) {
     else
         GeodesicLineEndPoint = q.point;
     ShowFeedback(f, GeodesicControlPointFeedback(q.triangle, q.weights.u, q.weights.v, q.weights.w));
-    if (f.SceneHooks.createGeodesicLine) f.SceneHooks.createGeodesicLine();
+    f.CreatePseudoButtonClick();
 }
 
 // The element whose root node lies nearest to (x, y, z) (closer than kNearestNodeLimit, the lower position on

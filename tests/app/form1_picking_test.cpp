@@ -251,8 +251,10 @@ TEST_F(Form1Picking, WithoutUserControlTheMouseChangesNothing) {
 
 TEST_F(Form1Picking, TheActiveGeodesicControlPointFollowsTheMouseOverTheSurface) {
     GeodesicLinesSection& g = w().GeodesicLines;
-    int rebuilt = 0;
-    w().SceneHooks.createGeodesicLine = [&] { ++rebuilt; };
+    // The pseudo line's last point lies on the surface point nearest the end control point: a marker to see it
+    // rebuilt.
+    const int last = g.NumberOfGeodesicLineIntermediatePointsTrackBar.Position() - 1;
+    GeodesicLinePoints[last] = Vector3f(-50, -50, -50);
     CreateTextileElements(CurrentModel, TextileElements);
     ASSERT_GT(TextileElements.Count, 0);
     const int centre = CurrentModel.FindNodeIndex(40060006);
@@ -264,7 +266,7 @@ TEST_F(Form1Picking, TheActiveGeodesicControlPointFollowsTheMouseOverTheSurface)
     Move(at);
     EXPECT_EQ(w().OglPanel1.CursorSlot(), kDrag);
     EXPECT_EQ(w().InspectedElementNodes[0], 0);
-    EXPECT_EQ(rebuilt, 0);
+    EXPECT_EQ(GeodesicLinePoints[last].x, -50.0f) << "no control point moved, no line rebuilt";
 
     g.ActiveGeodesicNodeBCheckBox.SetChecked(true);
     Move(at);
@@ -273,7 +275,8 @@ TEST_F(Form1Picking, TheActiveGeodesicControlPointFollowsTheMouseOverTheSurface)
     EXPECT_EQ(Memo()[0].rfind("Triangle index: ", 0), 0u);
     EXPECT_NEAR(GeodesicLineEndPoint.x, CurrentModel.NodePositionX[centre], 2 * UnitsPerPixel());
     EXPECT_NEAR(GeodesicLineEndPoint.y, CurrentModel.NodePositionY[centre], 2 * UnitsPerPixel());
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_NEAR(GeodesicLinePoints[last].x, GeodesicLineEndPoint.x, 1e-4);
+    EXPECT_NEAR(GeodesicLinePoints[last].y, GeodesicLineEndPoint.y, 1e-4);
     g.ActiveGeodesicNodeACheckBox.SetChecked(true);  // A goes first
     const Mouse elsewhere = OverNode(CurrentModel.FindNodeIndex(40030009));
     Move(elsewhere);
