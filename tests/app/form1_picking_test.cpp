@@ -7,6 +7,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -351,6 +352,28 @@ TEST_F(Form1Picking, ToolPicturesDroppedOnTheViewAddANodeOrWatches) {
     w().Watches.TeButton9.Click();
     EXPECT_EQ(w().WatchedNodes.Count(), 0);
     EXPECT_EQ(w().WatchedTextileElements.Count(), 0);
+}
+
+TEST_F(Form1Picking, TheBasePlateIsSetOnThePointUnderTheDrop) {
+    Image plate(&w().LibraryTePanel, "PresetImage2");
+    const int centre = CurrentModel.FindNodeIndex(40060006);
+    const Mouse over = OverNode(centre);
+    ASSERT_TRUE(w().OglPanel1.DragDrop(plate, over.x, over.y));
+    EXPECT_TRUE(ConsoleLines().empty()) << ConsoleLines().front();
+    // The plate's eight corners, 2 x 2 x 0.2, with the middle of its underside at the point dropped on.
+    ASSERT_EQ(AuxiliaryModel.NumberOfAllNodes, 8);
+    double low[3] = {1e9, 1e9, 1e9}, high[3] = {-1e9, -1e9, -1e9};
+    for (int i = 1; i <= 8; ++i) {
+        const double p[3] = {AuxiliaryModel.NodePositionX[i], AuxiliaryModel.NodePositionY[i],
+                             AuxiliaryModel.NodePositionZ[i]};
+        for (int k = 0; k < 3; ++k) low[k] = std::min(low[k], p[k]), high[k] = std::max(high[k], p[k]);
+    }
+    EXPECT_NEAR(high[0] - low[0], 2, 1e-5);
+    EXPECT_NEAR(high[2] - low[2], 0.2, 1e-5);
+    EXPECT_NEAR((high[0] + low[0]) / 2, CurrentModel.NodePositionX[centre], UnitsPerPixel());
+    EXPECT_NEAR((high[1] + low[1]) / 2, CurrentModel.NodePositionY[centre], UnitsPerPixel());
+    EXPECT_NEAR(low[2], CurrentModel.NodePositionZ[centre], 0.2);
+    EXPECT_EQ(AuxiliaryModel.NumberOfTriangles, 12);
 }
 
 TEST_F(Form1Picking, DropsThatFindNothingOrCarryAnotherPictureChangeNothing) {
