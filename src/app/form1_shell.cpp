@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/form1.h"
+#include "app/form1_response_test.h"
 #include "app/form1_textile.h"
 #include "app/form1_save_view_images.h"
 #include "app/form1_picking.h"
@@ -82,6 +83,7 @@ TForm1::TForm1(Application& app) : Form("Form1", "Orvane Designer"), app_(app) {
     InstallSupportsHandlers();
     InstallGeodesicAndContactingHandlers();
     InstallSunPositionHandlers();
+    InstallResponseTestPatches(*this);
 }
 
 TForm1::~TForm1() {

@@ -32,7 +32,8 @@ TTextileResponseForm::TTextileResponseForm() : Form("TextileResponseForm", "Text
 
 void TTextileResponseForm::FormCreate() { PoissonsRatioEdit.SetText("0.3"); }
 
-bool TTextileResponseForm::Strains(double warpStrain, double weftStrain, double& warpStress, double& weftStress) {
+bool TTextileResponseForm::Strains(double warpStrain, double weftStrain, double& warpStress,
+                                   double& weftStress) {
     return orvane::Strains(warpStrain, weftStrain, warpStress, weftStress, this);
 }
 
@@ -46,7 +47,8 @@ bool TTextileResponseForm::ReadLinearResponseLaw(const std::string& operation, L
                   {"Poisson's ratio", PoissonsRatioEdit, law.nu}};
     for (const auto& field : fields) {
         if (!TryParseDecimalText(field.edit.Text(), field.value)) {
-            AppendLine(operation + ": Error! " + field.what + " '" + field.edit.Text() + "' is not a number.");
+            AppendLine(operation + ": Error! " + field.what + " '" + field.edit.Text() +
+                       "' is not a number.");
             return false;
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
 // TTextileResponseForm: the textile response window. It loads, expands, generates and saves the two textile
 // response surfaces (model/textile_response.h: WarpResponseModel, WeftResponseModel) and offers their lookup
-// `Strains`, which the textile tools, the response-test patches and the inspection call. Its memo Memo1 is its
-// own log: the lookup and the window's file operations write there, never to the main window's console.
+// `Strains`, which the textile tools, the response-test patches and the inspection call. Its memo Memo1 is
+// its own log: the lookup and the window's file operations write there, never to the main window's console.
 //
 // The window is created at start-up and stays hidden until a textile tool shows it; `Strains` works whether
 // it is shown or not. The response files are read from and written to `ResponseFolder`, the current folder.
@@ -16,7 +16,7 @@
 namespace orvane {
 
 class TTextileResponseForm : public Form, public ConsoleSink {
-public:
+  public:
     // Builds the controls and runs FormCreate.
     TTextileResponseForm();
 
@@ -24,8 +24,10 @@ public:
     Panel OperationsPanel{this, "OperationsPanel"};
     Button LoadResponseModelsButton{&OperationsPanel, "LoadResponseModelsButton", "Load Response Models"};
     Button ExpandSurfacesButton{&OperationsPanel, "ExpandSurfacesButton", "Expand response surfaces"};
-    Button CreateLinearSurfacesButton{&OperationsPanel, "CreateLinearSurfacesButton", "Create linear surfaces"};
-    Button CreateSteppedSurfacesButton{&OperationsPanel, "CreateSteppedSurfacesButton", "Create stepped surfaces"};
+    Button CreateLinearSurfacesButton{&OperationsPanel, "CreateLinearSurfacesButton",
+                                      "Create linear surfaces"};
+    Button CreateSteppedSurfacesButton{&OperationsPanel, "CreateSteppedSurfacesButton",
+                                       "Create stepped surfaces"};
     Button SaveResponseModelsButton{&OperationsPanel, "SaveResponseModelsButton", "Save Response Models"};
     LabeledEdit WarpStiffnessEdit{&OperationsPanel, "WarpStiffnessEdit", "Warp stiffness:", "2000"};
     LabeledEdit WeftStiffnessEdit{&OperationsPanel, "WeftStiffnessEdit", "Weft stiffness:", "1000"};

@@ -41,7 +41,8 @@ bool BuildResponsePatchBoundary(int steps, float z00, float z10, float z01, floa
 bool FillResponsePatch(int patch) {
     if (patch != 0 && patch != 1) return false;
     const int rows = ResponsePatchRows, columns = ResponsePatchColumns;
-    if (rows < 2 || columns < 2 || rows > MaxResponsePatchPoints || columns > MaxResponsePatchPoints) return false;
+    if (rows < 2 || columns < 2 || rows > MaxResponsePatchPoints || columns > MaxResponsePatchPoints)
+        return false;
     const auto& [C1, C2, C3, C4] = ResponsePatchBoundary;
     const int last = columns - 1;
     ResponsePatch& S = ResponsePatches[patch];
@@ -56,6 +57,13 @@ bool FillResponsePatch(int patch) {
         }
     }
     return true;
+}
+
+void BuildShapedResponsePatches(float z01) {
+    BuildResponsePatchBoundary(8, 0.0f, 0.5f, z01, 0.5f);
+    FillResponsePatch(0);
+    BuildResponsePatchBoundary(8, 0.0f, 0.25f, 0.5f, 0.5f);
+    FillResponsePatch(1);
 }
 
 int SetResponsePatchHeightsFromResponse(double strainScale, double stressScale, ConsoleSink* log) {

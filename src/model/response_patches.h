@@ -43,6 +43,11 @@ bool BuildResponsePatchBoundary(int steps, float z00, float z10, float z01, floa
 // Refuses (false, nothing changed) another patch index or a grid that has no boundary yet.
 bool FillResponsePatch(int patch);
 
+// The shaped pair, each from straight boundaries in 8 steps: patch 0 with the corner heights 0, 0.5, z01, 0.5
+// at (0, 0), (1, 0), (0, 1), (1, 1), then patch 1 with 0, 0.25, 0.5, 0.5 (whose boundary stays the current
+// one).
+void BuildShapedResponsePatches(float z01);
+
 // Replaces the heights of both patches by scaled stresses of the textile response surfaces
 // (model/textile_response.h): for every grid point (i, j), rows outer, with (x, y) the point of patch 0, the
 // lookup Strains(strainScale x, strainScale y) gives σw and σf; patch 0's z := stressScale σw and patch 1's

@@ -21,10 +21,13 @@ namespace {
 // A barycentric weight at least this small still counts as inside, so points on an edge are found.
 constexpr float kInsideTolerance = -0.01f;
 
-bool HasNode(const OrvaneDynamicModel& model, int node) { return node >= 1 && node <= model.NumberOfAllNodes; }
+bool HasNode(const OrvaneDynamicModel& model, int node) {
+    return node >= 1 && node <= model.NumberOfAllNodes;
+}
 
 Vector2f PlanOf(const OrvaneDynamicModel& model, int node) {
-    return Vector2f(static_cast<float>(model.NodePositionX[node]), static_cast<float>(model.NodePositionY[node]));
+    return Vector2f(static_cast<float>(model.NodePositionX[node]),
+                    static_cast<float>(model.NodePositionY[node]));
 }
 
 double Blend(const OrvaneDynamicModel& model, const BarycentricWeights& w, int a, int b, int c) {
@@ -34,13 +37,13 @@ double Blend(const OrvaneDynamicModel& model, const BarycentricWeights& w, int a
 
 // Forwards only the error lines of an operation that is otherwise silent.
 class ErrorsOnlyLog : public ConsoleSink {
-public:
+  public:
     explicit ErrorsOnlyLog(ConsoleSink* log) : log_(log) {}
     void AppendLine(const std::string& line) override {
         if (line.find("Error!") != std::string::npos) Report(log_, line);
     }
 
-private:
+  private:
     ConsoleSink* log_;
 };
 
@@ -77,7 +80,8 @@ bool LookUpResponseStresses(const OrvaneDynamicModel& warpSurface, const OrvaneD
         if (!HasNode(warpSurface, A) || !HasNode(warpSurface, B) || !HasNode(warpSurface, C)) continue;
         BarycentricWeights w;
         // A triangle without area in the plan has no weights and is passed over.
-        if (!BarycentricCoordinates(PlanOf(warpSurface, A), PlanOf(warpSurface, B), PlanOf(warpSurface, C), P, w))
+        if (!BarycentricCoordinates(PlanOf(warpSurface, A), PlanOf(warpSurface, B), PlanOf(warpSurface, C), P,
+                                    w))
             continue;
         if (!(w.u >= kInsideTolerance && w.v >= kInsideTolerance && w.w >= kInsideTolerance)) continue;
         if (!HasNode(weftSurface, A) || !HasNode(weftSurface, B) || !HasNode(weftSurface, C)) {
@@ -213,7 +217,8 @@ void BuildResponseGrid(OrvaneDynamicModel& model, double lowPercent, double high
     for (int row = 0; row < last; ++row)
         for (int column = 0; column < last; ++column) {
             const int n = ResponseGridNode(row, column);
-            const int corners[2][3] = {{n, n + 1, n + ResponseGridSize}, {n + ResponseGridSize + 1, n + ResponseGridSize, n + 1}};
+            const int corners[2][3] = {{n, n + 1, n + ResponseGridSize},
+                                       {n + ResponseGridSize + 1, n + ResponseGridSize, n + 1}};
             for (const auto& c : corners) {
                 const int t = ++model.NumberOfTriangles;
                 model.TriangleNodeA[t] = c[0];

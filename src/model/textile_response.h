@@ -2,9 +2,9 @@
 // The textile response: the warp stress and the weft stress with which a woven membrane answers a pair of
 // strains (warp strain, weft strain). It is held as two response surfaces over the strain plane,
 // WarpResponseModel and WeftResponseModel: triangulated models whose node x is the warp strain in per cent,
-// node y the weft strain in per cent and node z = 0.05 x stress. Both surfaces share one node numbering and one
-// triangulation; a lookup finds the triangle of the warp surface under the strain point and interpolates the z
-// of both surfaces at the same node indices.
+// node y the weft strain in per cent and node z = 0.05 x stress. Both surfaces share one node numbering and
+// one triangulation; a lookup finds the triangle of the warp surface under the strain point and interpolates
+// the z of both surfaces at the same node indices.
 //
 // The generating operations (expand, linear, stepped) assume the 9 x 9 response grid: grid row i and column j
 // (0..8) hold node 9 i + j + 1, row 0 at the high-strain weft edge, column 0 at the high-strain warp edge.
@@ -40,16 +40,16 @@ constexpr const char* WarpResponseGeneratedName = "WarpResponseGen";
 constexpr const char* WeftResponseGeneratedName = "WeftResponseGen";
 
 // Looks up the stresses of the strain pair (warpStrain, weftStrain) (plain strains, 0.01 is 1 %).
-// Appends "Strains: " εw ", " εf to `log`, then searches the triangles 1..NumberOfTriangles of `warpSurface` in
-// index order for the first whose plan (x, y, single precision) holds the point (100 εw, 100 εf) with every
-// barycentric weight >= -0.01 (so points on an edge or just outside it count). Then warpStress and weftStress
-// are the weights' blend of the corners' z in `warpSurface` and in `weftSurface` (same node indices) divided
-// by 0.05, "Stresses: " σw ", " σf is logged and the result is true.
-// Otherwise the outputs are left as they were, "Error! Did not find triangle." is logged and the result is
-// false: no triangle holds the point (or the surface has none, or a strain is not finite). Triangles with no
-// area in the plan and triangles naming a node the warp surface does not have are never taken. When the found
-// triangle names a node the weft surface does not have, the surfaces do not match: "Error! The weft response
-// surface does not match the warp surface." is logged and the result is false.
+// Appends "Strains: " εw ", " εf to `log`, then searches the triangles 1..NumberOfTriangles of `warpSurface`
+// in index order for the first whose plan (x, y, single precision) holds the point (100 εw, 100 εf) with
+// every barycentric weight >= -0.01 (so points on an edge or just outside it count). Then warpStress and
+// weftStress are the weights' blend of the corners' z in `warpSurface` and in `weftSurface` (same node
+// indices) divided by 0.05, "Stresses: " σw ", " σf is logged and the result is true. Otherwise the outputs
+// are left as they were, "Error! Did not find triangle." is logged and the result is false: no triangle holds
+// the point (or the surface has none, or a strain is not finite). Triangles with no area in the plan and
+// triangles naming a node the warp surface does not have are never taken. When the found triangle names a
+// node the weft surface does not have, the surfaces do not match: "Error! The weft response surface does not
+// match the warp surface." is logged and the result is false.
 bool LookUpResponseStresses(const OrvaneDynamicModel& warpSurface, const OrvaneDynamicModel& weftSurface,
                             double warpStrain, double weftStrain, double& warpStress, double& weftStress,
                             ConsoleSink* log);
@@ -65,8 +65,8 @@ bool LoadResponseModels(const std::string& folder, OrvaneDynamicModel& warpSurfa
                         OrvaneDynamicModel& weftSurface, ConsoleSink* log);
 
 // Writes `warpSurface` as folder + warpName + ".ovm" (native) and + ".ein" (EIN), then `weftSurface` as
-// folder + weftName + ".ovm" and ".ein". A file that cannot be written is reported on `log` by the writer; the
-// others are still written. Returns true when all four were written.
+// folder + weftName + ".ovm" and ".ein". A file that cannot be written is reported on `log` by the writer;
+// the others are still written. Returns true when all four were written.
 bool SaveResponseModels(const std::string& folder, const std::string& warpName, const std::string& weftName,
                         OrvaneDynamicModel& warpSurface, OrvaneDynamicModel& weftSurface, ConsoleSink* log);
 
@@ -80,7 +80,8 @@ struct LinearResponseLaw {
     double E1 = 2000.0;
     double E2 = 1000.0;
     double nu = 0.3;
-    bool planeStress = true;  // couple the directions through nu; otherwise each stress follows its own strain
+    bool planeStress =
+        true;  // couple the directions through nu; otherwise each stress follows its own strain
 };
 
 // The stresses of the strain pair under `law`. With plane stress, d = 1 - nu^2:
@@ -105,8 +106,8 @@ void SetSteppedResponseHeights(OrvaneDynamicModel& warpSurface, OrvaneDynamicMod
 // The two generating operations as a whole: load the response files (LoadResponseModels), expand the grid and
 // save the expanded surfaces as "WarpResponseExp"/"WeftResponseExp", set the heights (linear under `law`, or
 // stepped when `law` is null) and save the surfaces as "WarpResponseGen"/"WeftResponseGen", native and EIN.
-// A `law` that CheckLinearResponseLaw refuses is reported on `log` as "<operation>: Error! ..." before anything
-// is read, changed or written, and false is returned.
+// A `law` that CheckLinearResponseLaw refuses is reported on `log` as "<operation>: Error! ..." before
+// anything is read, changed or written, and false is returned.
 bool CreateResponseSurfaces(const std::string& folder, OrvaneDynamicModel& warpSurface,
                             OrvaneDynamicModel& weftSurface, const LinearResponseLaw* law, ConsoleSink* log);
 

@@ -66,6 +66,8 @@ TEST(Form1View, StartUpLoadsTexturesAndTheSaddleAndDrawsIt) {
                      w.Textures.TracingTextureX, w.Textures.TracingTextureY, w.Textures.TracingTextureZ,
                      w.Textures.WrinkleTexture})
         EXPECT_NE(t, 0u);
+    ASSERT_TRUE(w.MakeViewCurrent());
+    for (GLuint list : w.Lists.ResponseTestLists) EXPECT_TRUE(glIsList(list));  // compiled at start-up
     ASSERT_GT(CurrentModel.NumberOfAllNodes, 100);
     EXPECT_EQ(ReferenceModel.NumberOfAllNodes, CurrentModel.NumberOfAllNodes);
     // Plan view, zoom 11: the working area's centre (10, 10) lies at the frame's centre, under the saddle;

@@ -1,19 +1,20 @@
 // The textile response window: its start state, "Get stresses" and the strain bars logging to its own memo,
 // the generating buttons on files in a scratch folder, and edits that do not hold numbers.
 
+#include "app/textile_response_form.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "app/textile_response_form.h"
 #include "model/textile_response.h"
 
 namespace orvane {
 namespace {
 
 class TextileResponseWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WarpResponseModel.Clear();
         WeftResponseModel.Clear();
@@ -138,7 +139,8 @@ TEST_F(TextileResponseWindow, ExpandAndSaveWriteTheExpandedFiles) {
     form.ExpandSurfacesButton.Click();
     EXPECT_EQ(WarpResponseModel.NodePositionX[1], 20);
     EXPECT_EQ(WeftResponseModel.NodePositionY[81], -10);
-    for (const char* name : {"WarpResponseExp.ovm", "WarpResponseExp.ein", "WeftResponseExp.ovm", "WeftResponseExp.ein"})
+    for (const char* name :
+         {"WarpResponseExp.ovm", "WarpResponseExp.ein", "WeftResponseExp.ovm", "WeftResponseExp.ein"})
         EXPECT_TRUE(Exists(name)) << name;
     std::filesystem::remove(form.ResponseFolder + "WarpResponseExp.ovm");
     form.SaveResponseModelsButton.Click();

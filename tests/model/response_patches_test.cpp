@@ -2,9 +2,10 @@
 // heights (closed form), sizes below the capacity, refused arguments, and the heights set from the textile
 // response surfaces.
 
+#include "model/response_patches.h"
+
 #include <gtest/gtest.h>
 
-#include "model/response_patches.h"
 #include "model/textile_response.h"
 
 namespace orvane {
@@ -20,12 +21,11 @@ TEST(ResponsePatches, StraightBoundariesGiveTheBilinearSurfaceOfTheCorners) {
         int steps;
         float z00, z10, z01, z11;
     } cases[] = {
-        {8, 0, 0, 0, 0},          // flat: the test mesh layout (j/8, i/8, 0)
-        {8, 0, 0.5f, 1.0f, 0.5f}, // patch 0 with the slider at 100
-        {8, 0, 0.25f, 0.5f, 0.5f},
-        {4, -1, 2, 3, 0.5f},      // a smaller grid
-        {9, 1, 1, 1, 1},          // the largest
-        {1, 0, 1, 2, 3},          // the smallest
+        {8, 0, 0, 0, 0},                                 // flat: the test mesh layout (j/8, i/8, 0)
+        {8, 0, 0.5f, 1.0f, 0.5f},                        // patch 0 with the slider at 100
+        {8, 0, 0.25f, 0.5f, 0.5f}, {4, -1, 2, 3, 0.5f},  // a smaller grid
+        {9, 1, 1, 1, 1},                                 // the largest
+        {1, 0, 1, 2, 3},                                 // the smallest
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.steps);
@@ -44,14 +44,15 @@ TEST(ResponsePatches, StraightBoundariesGiveTheBilinearSurfaceOfTheCorners) {
     }
 }
 
-TEST(ResponsePatches, OnlyTheCornerAtXZeroYOneFollowsItsHeight) {
+TEST(ResponsePatches, TheShapedPairFollowsTheSliderOnlyInPatchZerosCornerAtXZeroYOne) {
     // Patch 0's corner (0, 1) is grid row 8, column 0: height 0 at slider 0 and 1.0 at slider 100.
     for (float z01 : {0.0f, 1.0f}) {
-        ASSERT_TRUE(BuildResponsePatchBoundary(8, 0, 0.5f, z01, 0.5f));
-        ASSERT_TRUE(FillResponsePatch(0));
+        BuildShapedResponsePatches(z01);
         EXPECT_FLOAT_EQ(ResponsePatches[0][8][0].z, z01);
         EXPECT_FLOAT_EQ(ResponsePatches[0][0][8].z, 0.5f);
         EXPECT_FLOAT_EQ(ResponsePatches[0][0][0].z, 0.0f);
+        EXPECT_FLOAT_EQ(ResponsePatches[1][8][0].z, 0.5f);  // patch 1 does not depend on the slider
+        EXPECT_FLOAT_EQ(ResponsePatches[1][0][8].z, 0.25f);
     }
 }
 
@@ -93,7 +94,8 @@ TEST(ResponsePatches, HeightsFromTheResponseAreScaledStressesAndZeroOffTheSurfac
             EXPECT_NEAR(p.z, d * sw, 1e-4) << i << ", " << j;
             EXPECT_NEAR(ResponsePatches[1][i][j].z, d * sf, 1e-4) << i << ", " << j;
         }
-    EXPECT_EQ(log.lines.back(), "Error! Did not find triangle.");  // the last point, (1, 1), is off the surfaces
+    EXPECT_EQ(log.lines.back(),
+              "Error! Did not find triangle.");  // the last point, (1, 1), is off the surfaces
 }
 
 }  // namespace

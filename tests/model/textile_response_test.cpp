@@ -1,6 +1,8 @@
 // The textile response surfaces: the lookup (inside, on edges and vertices, just outside, far outside, first
-// of overlapping triangles, degenerate and broken triangles, mismatched surfaces), the response files, and the
-// generating operations checked against the closed-form linear law and the 5 % step.
+// of overlapping triangles, degenerate and broken triangles, mismatched surfaces), the response files, and
+// the generating operations checked against the closed-form linear law and the 5 % step.
+
+#include "model/textile_response.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "model/textile_response.h"
 #include "model_builder.h"
 #include "model_file_test_support.h"
 #include "platform/number_text.h"
@@ -17,9 +18,9 @@
 namespace orvane {
 namespace {
 
-using testing::NewModel;
 using testing::AddNode;
 using testing::AddTriangle;
+using testing::NewModel;
 using testing::ReadWholeFile;
 using testing::ScratchFolder;
 using testing::WriteWholeFile;
@@ -49,15 +50,15 @@ TEST(ResponseLookup, FindsPointsInsideOnEdgesAndVerticesAndJustOutside) {
         double ew, ef;  // strains
         bool found;
     } cases[] = {
-        {0.03, 0.01, true},       // inside the first triangle
-        {0.02, 0.07, true},       // inside the second
-        {0.05, 0.05, true},       // on the shared diagonal
-        {0.0, 0.0, true},         // a vertex
-        {0.1, 0.04, true},        // on the outer edge x = 10
-        {0.1004, 0.05, true},     // 0.04 % outside: within the tolerance
-        {0.12, 0.05, false},      // well outside
-        {-0.02, 0.05, false},     // outside on the other side
-        {NAN, 0.05, false},       // no strain at all
+        {0.03, 0.01, true},    // inside the first triangle
+        {0.02, 0.07, true},    // inside the second
+        {0.05, 0.05, true},    // on the shared diagonal
+        {0.0, 0.0, true},      // a vertex
+        {0.1, 0.04, true},     // on the outer edge x = 10
+        {0.1004, 0.05, true},  // 0.04 % outside: within the tolerance
+        {0.12, 0.05, false},   // well outside
+        {-0.02, 0.05, false},  // outside on the other side
+        {NAN, 0.05, false},    // no strain at all
         {INFINITY, 0.0, false},
     };
     for (const Case& c : cases) {
@@ -106,12 +107,12 @@ TEST(ResponseLookup, FirstQualifyingTriangleWinsAndBrokenTrianglesArePassedOver)
         }
     }
     for (auto* m : {warp.get(), weft.get()}) {
-        AddNode(*m, 2, 2, 9);  // node 7
-        AddNode(*m, 4, 4, 9);  // node 8
-        AddTriangle(*m, 1, 7, 8);    // degenerate: (0,0), (2,2), (4,4) all on y = x
-        AddTriangle(*m, 1, 2, 99);   // node 99 does not exist
-        AddTriangle(*m, 4, 5, 6);    // stress 40
-        AddTriangle(*m, 1, 2, 3);    // stress 20
+        AddNode(*m, 2, 2, 9);       // node 7
+        AddNode(*m, 4, 4, 9);       // node 8
+        AddTriangle(*m, 1, 7, 8);   // degenerate: (0,0), (2,2), (4,4) all on y = x
+        AddTriangle(*m, 1, 2, 99);  // node 99 does not exist
+        AddTriangle(*m, 4, 5, 6);   // stress 40
+        AddTriangle(*m, 1, 2, 3);   // stress 20
     }
     double sw = 0, sf = 0;
     ASSERT_TRUE(LookUpResponseStresses(*warp, *weft, 0.02, 0.02, sw, sf, nullptr));
@@ -141,7 +142,7 @@ TEST(ResponseLookup, EmptySurfacesFindNothing) {
 // --- files and generating operations --------------------------------------------------------------------
 
 class ResponseFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { folder = ScratchFolder() + "/"; }
     bool Exists(const std::string& name) const { return std::filesystem::exists(folder + name); }
     void WriteGridFiles(double low, double high) {
@@ -192,8 +193,10 @@ TEST_F(ResponseFiles, ExpandMovesTheBorderOfBothSurfacesAndSavesThem) {
     EXPECT_EQ(warp->NodePositionZ[ResponseGridNode(0, 0)], 1.5);  // heights stay
 
     StringListConsole log;
-    EXPECT_TRUE(SaveResponseModels(folder, WarpResponseExpandedName, WeftResponseExpandedName, *warp, *weft, &log));
-    for (const char* name : {"WarpResponseExp.ovm", "WarpResponseExp.ein", "WeftResponseExp.ovm", "WeftResponseExp.ein"})
+    EXPECT_TRUE(
+        SaveResponseModels(folder, WarpResponseExpandedName, WeftResponseExpandedName, *warp, *weft, &log));
+    for (const char* name :
+         {"WarpResponseExp.ovm", "WarpResponseExp.ein", "WeftResponseExp.ovm", "WeftResponseExp.ein"})
         EXPECT_TRUE(Exists(name)) << name;
     auto back = NewModel();
     ASSERT_TRUE(back->LoadFromOVMFile(folder + "WarpResponseExp.ovm", nullptr));
@@ -218,7 +221,8 @@ TEST_F(ResponseFiles, LinearSurfacesReproduceTheLinearLawEverywhereInTheExpanded
 
     // A linear law is reproduced exactly by the linear interpolation, so every strain pair in the expanded
     // range looks up the law's own stresses.
-    const double pairs[][2] = {{0.0, 0.0}, {0.02, 0.0}, {0.2, 0.2}, {-0.1, -0.1}, {0.137, -0.041}, {0.05, 0.19}};
+    const double pairs[][2] = {{0.0, 0.0},   {0.02, 0.0},     {0.2, 0.2},
+                               {-0.1, -0.1}, {0.137, -0.041}, {0.05, 0.19}};
     for (const auto& p : pairs) {
         double sw = 0, sf = 0;
         ASSERT_TRUE(Strains(p[0], p[1], sw, sf, nullptr)) << p[0] << ", " << p[1];
@@ -268,7 +272,9 @@ TEST_F(ResponseFiles, ARefusedLawChangesAndWritesNothing) {
     StringListConsole log;
     EXPECT_FALSE(CreateResponseSurfaces(folder, *warp, *weft, &law, &log));
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].rfind("CreateLinearSurfaces: Error! Poisson's ratio 1 must lie between -1 and 1", 0), 0u);
+    EXPECT_EQ(
+        log.lines[0].rfind("CreateLinearSurfaces: Error! Poisson's ratio 1 must lie between -1 and 1", 0),
+        0u);
     EXPECT_EQ(warp->NumberOfAllNodes, 0);
     EXPECT_FALSE(Exists("WarpResponseExp.ovm"));
 
@@ -288,7 +294,8 @@ TEST_F(ResponseFiles, AFileThatCannotBeWrittenIsReportedAndTheOthersAreStillWrit
     ASSERT_TRUE(LoadResponseModels(folder, *warp, *weft, nullptr));
     std::filesystem::create_directory(folder + "WarpResponseExp.ein");  // a folder where the file should go
     StringListConsole log;
-    EXPECT_FALSE(SaveResponseModels(folder, WarpResponseExpandedName, WeftResponseExpandedName, *warp, *weft, &log));
+    EXPECT_FALSE(
+        SaveResponseModels(folder, WarpResponseExpandedName, WeftResponseExpandedName, *warp, *weft, &log));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].rfind("Model.SaveToFile: Error!", 0), 0u);
     EXPECT_NE(log.lines[0].find("WarpResponseExp.ein"), std::string::npos);

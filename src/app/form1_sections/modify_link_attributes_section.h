@@ -54,6 +54,12 @@ struct ModifyLinkAttributesSection : HeaderSection {
         0};
     ComboBox BiaxSamplesTypeComboBox{
         this, "BiaxSamplesTypeComboBox", {"Unadjusted", "AdjustedBottom", "AdjustedTop"}, 0};
+
+    // Response-test patches: the slider shapes patch 0 (its corner (0, 1) at Position x 0.01), the buttons set
+    // both patches from the textile response surfaces (form1_response_test.h).
+    TrackBar ResponseTestTrackBar{this, "ResponseTestTrackBar", 0, 100, 0, "Response warp stress 0,1:"};
+    Button SetUFromResponseButton{this, "SetUFromResponseButton", "Set u[] from response"};
+    Button TeButton25{this, "TeButton25", "TextileForm"};
 };
 
 }  // namespace orvane
