@@ -468,6 +468,7 @@ void InstallForm1Scene(TForm1& form) {
         s.annotationGlyphs = f->FontLists[0];
         DrawAxisTickLabels(0, s);
     };
+    InstallForm1Surroundings(form);
     auto resources = form.hooks.createFontsAndViewResources;
     form.hooks.createFontsAndViewResources = [f, resources] {
         CreateFontsButtonClick(*f);

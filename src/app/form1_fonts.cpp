@@ -27,6 +27,7 @@ bool BuildAnnotationFontLists(TForm1& form, const std::string& face, GLuint& lis
     if (glGetString(GL_VERSION) == nullptr) return false;
     GlyphSetRequest request;
     request.fontFile = file;
+    request.height = AnnotationGlyphHeight(form);
     request.extrusion = a.Text3dExtrusionDepthTrackBar.Position() * 0.01;
     request.encoding = symbolEncoding ? GlyphEncoding::Symbol : GlyphEncoding::Windows1252;
     const bool fresh = listBase == 0;

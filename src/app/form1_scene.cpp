@@ -461,7 +461,7 @@ void RenderScene(TForm1& f) {
         DrawPopups(f, WatchedNodeIndices(f), kBlue);
     // 5: 3D text.
     SetGlColor(f.Annotations.AnnotationTextColorShape.BrushColor());
-    if (f.Annotations.Show3dTextCheckBox.Checked()) Call(f.SceneHooks.draw3dText);
+    if (f.Display.Show3dTextCheckBox.Checked()) Call(f.SceneHooks.draw3dText);
     MarkerLayers(f);  // 6
     ReferenceImagesSection& r = f.ReferenceImages;
     if (!r.UseTracingImageTransparencyCheckBox.Checked() && AnyTracingImage(f)) TracingImages(f, false);  // 7
@@ -484,7 +484,7 @@ void RenderScene(TForm1& f) {
     if (r.UseTracingImageTransparencyCheckBox.Checked() && AnyTracingImage(f)) TracingImages(f, true);  // 16
     if (f.EnvironmentalPerformance.ShowTreesCheckBox.Checked()) Call(f.SceneHooks.drawTrees);  // 17
     SetGlColor(f.Annotations.AnnotationTextColorShape.BrushColor());  // 18
-    if (f.Annotations.Show3dOverlayTextCheckBox.Checked()) Call(f.SceneHooks.draw3dText);
+    if (f.Display.Show3dOverlayTextCheckBox.Checked()) Call(f.SceneHooks.draw3dText);
     glFlush();  // 19
 }
 

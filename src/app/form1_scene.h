@@ -8,6 +8,8 @@
 //   form1_display_settings.cpp    colour swatches, surface style, texture pickers, ramp, props, skybox size,
 //                                 camera controls, the depth sort, the tree layout
 //   form1_fonts.cpp               the three 3D glyph sets ("Rebuild fonts")
+//   form1_surroundings.cpp        the layers round the model: skybox, wind and snow prop, sun, trees,
+//                                 3D text, the animation controller's camera path
 
 #include <array>
 #include <functional>
@@ -66,6 +68,15 @@ struct Form1SceneState {
     DecimalFieldReader SortCameraZ{"DepthSortTrianglesButtonClick", "CameraPositionZTeLabeledEdit", 10.0};
     // DrawFixedCorners: the cable whose corners last set the geodesic line (recomputed only on change).
     int FixedCornersCable = 0;
+    // The wind direction prop, recompiled on every frame it shows (0: not compiled yet).
+    GLuint WindPropList = 0;
+    // The trees' far-to-near sort reads the camera position, the camera path's target the look-at point.
+    DecimalFieldReader TreeEyeX{"RenderScene", "CameraPositionXTeLabeledEdit", 30.0};
+    DecimalFieldReader TreeEyeY{"RenderScene", "CameraPositionYTeLabeledEdit", 30.0};
+    DecimalFieldReader TreeEyeZ{"RenderScene", "CameraPositionZTeLabeledEdit", 10.0};
+    DecimalFieldReader PathLookAtX{"RenderScene", "CameraLookAtXTeLabeledEdit", 10.0};
+    DecimalFieldReader PathLookAtY{"RenderScene", "CameraLookAtYTeLabeledEdit", 10.0};
+    DecimalFieldReader PathLookAtZ{"RenderScene", "CameraLookAtZTeLabeledEdit", 4.0};
 };
 
 // Sets the scene's start values and the handlers of the display and view settings; installs RenderScene as
@@ -99,5 +110,12 @@ std::vector<double> ParseCameraPositionText(const std::string& text);
 
 // The display settings' handlers (form1_display_settings.cpp), wired by InstallForm1Scene.
 void InstallDisplaySettings(TForm1& form);
+
+// Fills the scene's hooks for the surroundings (form1_surroundings.cpp) and sets their controls' start
+// values; run by InstallForm1Scene.
+void InstallForm1Surroundings(TForm1& form);
+
+// The glyph height of the 3D text in ems: "Text size" over its start position 48.
+double AnnotationGlyphHeight(const TForm1& form);
 
 }  // namespace orvane

@@ -116,13 +116,13 @@ void TessellateFace(GLUtesselator* tess, std::vector<Contour>& contours, double 
     gluTessEndPolygon(tess);
 }
 
-void CompileGlyph(FT_Face face, uint32_t codePoint, double extrusion, GLUtesselator* tess) {
+void CompileGlyph(FT_Face face, uint32_t codePoint, double height, double extrusion, GLUtesselator* tess) {
     double advance = 0;
     const FT_UInt index = codePoint ? FT_Get_Char_Index(face, codePoint) : 0;
     if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0 &&
         face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
         OutlineWalk walk;
-        walk.scale = 1.0 / face->units_per_EM;
+        walk.scale = height / face->units_per_EM;
         FT_Outline_Funcs funcs{};
         funcs.move_to = MoveTo;
         funcs.line_to = LineTo;
@@ -148,9 +148,9 @@ void CompileGlyph(FT_Face face, uint32_t codePoint, double extrusion, GLUtessela
             }
         }
         glEnd();
-        advance = static_cast<double>(face->glyph->advance.x) / face->units_per_EM;
+        advance = height * face->glyph->advance.x / face->units_per_EM;
     } else if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) == 0) {
-        advance = static_cast<double>(face->glyph->advance.x) / face->units_per_EM;
+        advance = height * face->glyph->advance.x / face->units_per_EM;
     }
     glTranslated(advance, 0, 0);
 }
@@ -206,8 +206,8 @@ bool BuildGlyphLists(GLuint listBase, const GlyphSetRequest& request, std::strin
     gluTessCallback(tess, GLU_TESS_COMBINE, reinterpret_cast<_GLUfuncptr>(TessCombine));
     for (int code = 0; code < 256; ++code) {
         glNewList(listBase + code, GL_COMPILE);
-        CompileGlyph(font.face, GlyphCodePoint(static_cast<uint8_t>(code), request.encoding), request.extrusion,
-                     tess);
+        CompileGlyph(font.face, GlyphCodePoint(static_cast<uint8_t>(code), request.encoding), request.height,
+                     request.extrusion, tess);
         glEndList();
     }
     gluDeleteTess(tess);

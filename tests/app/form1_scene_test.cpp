@@ -1,5 +1,6 @@
-// The main window's scene pass and display settings on an off-screen context: the transparent
-// depth sort leaving the model's order alone, the camera copy and paste, the tree layout and the view angle.
+// The main window's scene pass and display settings on an off-screen context: the layer gates read in the
+// frame's pixels, the transparent depth sort leaving the model's order alone, the camera copy and paste, the
+// tree layout, the view angle, the surroundings (skybox, camera path, 3D text) and the prop buttons.
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cmath>
 
 #include "app/form1_scene.h"
+#include "app/other_forms.h"
 #include "model/globals.h"
 #include "platform/egl_context.h"
 #include "shell_fixture.h"
@@ -33,15 +35,171 @@ struct SceneFixture : ShellFixture {
         form().OglPanel1.AttachSurface(&surface);
         form().ShowForm();
     }
-    uint32_t FrameCentre() {
+    uint32_t FrameCentre() { return FramePixel(100, 50); }
+    // Renders a frame and reads pixel (x, y), y from the bottom, as 0xRRGGBB.
+    uint32_t FramePixel(int x, int y) { return Pixel(Frame(), x, y); }
+    std::vector<uint8_t> Frame() {
         form().MakeViewCurrent();
         RenderFrame(form());
-        const std::vector<uint8_t> p = surface.context->ReadPixels();
-        const uint8_t* q = p.data() + (static_cast<size_t>(50) * 200 + 100) * 4;
+        return surface.context->ReadPixels();
+    }
+    static uint32_t Pixel(const std::vector<uint8_t>& frame, int x, int y) {
+        const uint8_t* q = frame.data() + (static_cast<size_t>(y) * 200 + x) * 4;
         return (uint32_t{q[0]} << 16) | (uint32_t{q[1]} << 8) | q[2];
+    }
+    // Clears every "Show ..." box of the main window, so a test shows only the layers it ticks.
+    void HideEveryLayer() { HideEveryLayer(form()); }
+    static void HideEveryLayer(const Container& c) {
+        for (Control* child : c.Children()) {
+            if (auto* box = dynamic_cast<CheckBox*>(child); box && box->Name().rfind("Show", 0) == 0)
+                box->SetChecked(false);
+            if (auto* inner = dynamic_cast<Container*>(child)) HideEveryLayer(*inner);
+        }
+    }
+    // The orthographic plan view of the working area, its centre (10, 10) at the frame's centre.
+    void PlanView() {
+        form().View.PerspectiveViewCheckBox.SetChecked(false);
+        form().View.SetPresetViewPlanButton.Click();
+    }
+    // The perspective camera at `eye` looking at `lookAt` (model units, whole tenths).
+    void PerspectiveView(const int eye[3], const int lookAt[3]) {
+        ViewSection& v = form().View;
+        v.PerspectiveViewCheckBox.SetChecked(true);
+        TrackBar* bars[6] = {&v.CameraPositionXTeTrackBar, &v.CameraPositionYTeTrackBar,
+                             &v.CameraPositionZTeTrackBar, &v.CameraLookAtXTeTrackBar,
+                             &v.CameraLookAtYTeTrackBar,   &v.CameraLookAtZTeTrackBar};
+        for (int k = 0; k < 3; ++k)
+            bars[k]->SetPosition(10 * eye[k]), bars[k + 3]->SetPosition(10 * lookAt[k]);
     }
     SceneSurface surface;
 };
+
+uint8_t Red(uint32_t c) { return c >> 16; }
+uint8_t Green(uint32_t c) { return (c >> 8) & 0xFF; }
+uint8_t Blue(uint32_t c) { return c & 0xFF; }
+
+// Each channel within `tolerance` of the expected colour.
+::testing::AssertionResult Near(uint32_t got, uint32_t want, int tolerance) {
+    for (int shift : {16, 8, 0})
+        if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > tolerance)
+            return ::testing::AssertionFailure() << std::hex << "0x" << got << " is not near 0x" << want;
+    return ::testing::AssertionSuccess();
+}
+
+TEST(Form1Scene, LayerGatesDecideWhatTheFrameShows) {
+    SceneFixture f;
+    TForm1& w = f.form();
+    f.HideEveryLayer();
+    f.PlanView();
+    TextileSurfacesSection& t = w.TextileSurfaces;
+    t.UseSurfaceLightingCheckBox.SetChecked(false);  // unlit: the swatch colour exactly
+    t.TextileSurfaceColorShape.SetBrushColor(RgbColor(200, 40, 120));
+    w.Display.TransparencyTrackBar.SetPosition(50);
+    const uint32_t background = 0x555555, surface = 0xC82878;
+    const uint32_t half = 0x8E3F66;  // 0.5 surface + 0.5 background
+    const struct {
+        const char* gates;
+        bool showSurface, transparent, skyBox;
+        uint32_t centre;
+    } cases[] = {{"nothing shown", false, false, false, background},
+                 {"opaque surface", true, false, false, surface},
+                 {"surface at alpha 0.5", true, true, false, half},
+                 {"skybox in an orthographic view", false, false, true, background},
+                 {"skybox behind the opaque surface", true, false, true, surface}};
+    for (const auto& c : cases) {
+        t.ShowSurfaceCheckBox.SetChecked(c.showSurface);
+        t.UseSurfaceTransparencyCheckBox.SetChecked(c.transparent);
+        w.Display.ShowSkyBoxCheckBox.SetChecked(c.skyBox);
+        EXPECT_TRUE(Near(f.FrameCentre(), c.centre, 2)) << c.gates;
+    }
+}
+
+TEST(Form1Scene, SkyBoxSurroundsThePerspectiveViewOnly) {
+    SceneFixture f;
+    TForm1& w = f.form();
+    f.HideEveryLayer();
+    // From inside the box, looking level toward +y: sky in the upper frame, ground in the lower.
+    const int eye[3] = {10, 0, 8}, lookAt[3] = {10, 10, 8};
+    f.PerspectiveView(eye, lookAt);
+    EXPECT_EQ(f.FramePixel(100, 95), 0x555555u);
+    w.Display.ShowSkyBoxCheckBox.SetChecked(true);
+    const uint32_t sky = f.FramePixel(100, 95), ground = f.FramePixel(100, 3);
+    EXPECT_GT(Blue(sky), Red(sky)) << std::hex << sky;
+    EXPECT_GT(Green(ground), Blue(ground)) << std::hex << ground;
+    // A missing skybox folder keeps the faces loaded before.
+    w.Display.SkyBoxTextureComboBox.SetText("NoSuchSkyBox");
+    EXPECT_EQ(f.FramePixel(100, 95), sky);
+    w.Display.SkyBoxTextureComboBox.SetText("NightCity");
+    const uint32_t night = f.FramePixel(100, 95);
+    EXPECT_LT(Red(night) + Green(night) + Blue(night), Red(sky) + Green(sky) + Blue(sky))
+        << std::hex << night;
+}
+
+TEST(Form1Scene, CameraPathShowsOnlyWhileTheAnimationControllerIsVisible) {
+    SceneFixture f;
+    TForm1& w = f.form();
+    f.HideEveryLayer();
+    // Level view of the look-at point, where the path's ring target stands facing the viewer.
+    const int eye[3] = {10, -10, 4}, lookAt[3] = {10, 10, 4};
+    f.PerspectiveView(eye, lookAt);
+    Form3->ShowPathsCheckBox.SetChecked(true);
+    Form3->Hide();
+    EXPECT_EQ(f.FrameCentre(), 0x555555u);
+    Form3->ShowForm();
+    const uint32_t centre = f.FrameCentre();
+    EXPECT_GT(Red(centre), 2 * Green(centre)) << std::hex << centre;  // the target's red bull's-eye
+    EXPECT_GT(Red(centre), 2 * Blue(centre)) << std::hex << centre;
+    Form3->ShowPathsCheckBox.SetChecked(false);
+    EXPECT_EQ(f.FrameCentre(), 0x555555u);
+}
+
+TEST(Form1Scene, TextInEyeCoordinatesStaysOnTheScreenAndTextSizeScalesIt) {
+    SceneFixture f;
+    TForm1& w = f.form();
+    f.HideEveryLayer();
+    f.PlanView();
+    AnnotationsSection& a = w.Annotations;
+    a.AnnotationTextEdit.SetText("l");  // one upright bar from the baseline up, just right of the origin
+    a.Annotation2dWorldCoordinatesCheckBox.SetChecked(false);
+    w.Display.Show3dOverlayTextCheckBox.SetChecked(true);
+    // The bar's height in pixels up the column through its middle, the text starting at the frame's centre.
+    auto barHeight = [&] {
+        const std::vector<uint8_t> frame = f.Frame();
+        int top = 50;
+        for (int y = 50; y < 100; ++y)
+            if (SceneFixture::Pixel(frame, 106, y) != 0x555555u) top = y;
+        return top - 50;
+    };
+    const int startHeight = barHeight();
+    EXPECT_GT(startHeight, 10);
+    // Turning the view leaves text in eye coordinates where it was.
+    SetViewHorizontalAngle(w, 90);
+    EXPECT_EQ(barHeight(), startHeight);
+    // "Text size" from 48 to 72 makes the glyphs half as tall again.
+    a.Text2dScaleTrackBar.SetPosition(72);
+    EXPECT_NEAR(barHeight(), 1.5 * startHeight, 2);
+    w.Display.Show3dOverlayTextCheckBox.SetChecked(false);
+    EXPECT_EQ(barHeight(), 0);
+}
+
+TEST(Form1Scene, PropButtonsLoadTheirMeshesAndKeepTheMaskAnimation) {
+    SceneFixture f;
+    TForm1& w = f.form();
+    LoadingSection& l = w.Loading;
+    PropsSection& p = w.Props;
+    for (Button* button :
+         {&p.LoadBasePropButton, &p.LoadGroundPropButton, &p.LoadBoxesPropButton, &p.LoadSpherePropButton}) {
+        l.AnimateLoadPositionCheckBox.SetChecked(true);
+        l.LoadPositionTrackBar.SetPosition(37);
+        const size_t lines = w.Console.Lines().size();
+        button->Click();
+        EXPECT_EQ(w.Console.Lines().size(), lines) << button->Caption();
+        EXPECT_GT(AuxiliaryModel.NumberOfTriangles, 0) << button->Caption();
+        EXPECT_TRUE(l.AnimateLoadPositionCheckBox.Checked());
+        EXPECT_EQ(l.LoadPositionTrackBar.Position(), 37);
+        l.AnimateLoadPositionCheckBox.SetChecked(false);
+    }
+}
 
 TEST(Form1Scene, TransparentSurfaceSortsItsOwnDrawOrderAndKeepsTheModelsOrder) {
     SceneFixture f;

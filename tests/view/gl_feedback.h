@@ -12,6 +12,7 @@ namespace orvane {
 struct FeedbackVertex {
     double x, y, z;  // model units
     double s, t;     // texture coordinate
+    double r, g, b, a;  // colour
 };
 
 struct FeedbackPrimitive {
@@ -45,8 +46,9 @@ inline std::vector<FeedbackPrimitive> CaptureList(GLuint list) {
 
     std::vector<FeedbackPrimitive> primitives;
     auto vertex = [&](GLint& i) {
-        FeedbackVertex v{buffer[i], buffer[i + 1], 1000.0 * (1.0 - 2.0 * buffer[i + 2]), buffer[i + 7],
-                         buffer[i + 8]};
+        FeedbackVertex v{buffer[i],     buffer[i + 1], 1000.0 * (1.0 - 2.0 * buffer[i + 2]),
+                         buffer[i + 7], buffer[i + 8], buffer[i + 3],
+                         buffer[i + 4], buffer[i + 5], buffer[i + 6]};
         i += 11;  // x, y, z, RGBA colour, STRQ texture
         return v;
     };

@@ -42,11 +42,17 @@ TEST(ViewAssets, ImagesShowWhichWayIsUp) {
     const BmpImage mask = Read(kImages + "Trees/Palm002Mask.bmp");
     EXPECT_EQ(mask.ColorAt(128, 255) & 0xFF, 255u);
     EXPECT_EQ(mask.ColorAt(128, 2) & 0xFF, 0u);
-    // Side faces of the skybox: sky (blue above red) at the top, ground at the bottom.
-    const BmpImage side = Read(kImages + "SkyBoxes/Default/EnvXPos.bmp");
+    // Side faces of the skybox: sky (blue above red) at the top, ground at the bottom; the X faces, mapped a
+    // quarter turn round, have the sky at the right edge and the ground at the left.
+    const BmpImage side = Read(kImages + "SkyBoxes/Default/EnvZNeg.bmp");
     const uint32_t top = side.ColorAt(200, 100), bottom = side.ColorAt(200, 250);
     EXPECT_GT((top >> 16) & 0xFF, top & 0xFF);
     EXPECT_LT((bottom >> 16) & 0xFF, (bottom >> 8) & 0xFF);
+    EXPECT_GT((bottom >> 8) & 0xFF, (bottom >> 16) & 0xFF);  // green above blue: ground, not sky
+    const BmpImage xFace = Read(kImages + "SkyBoxes/Default/EnvXPos.bmp");
+    const uint32_t right = xFace.ColorAt(250, 128), left = xFace.ColorAt(5, 128);
+    EXPECT_GT((right >> 16) & 0xFF, right & 0xFF);
+    EXPECT_GT((left >> 8) & 0xFF, (left >> 16) & 0xFF);  // colours are red in the low byte
 }
 
 TEST(ViewAssets, SampleModelIsASaddleWithCableEdgesAndTextileNet) {

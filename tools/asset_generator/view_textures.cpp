@@ -6,9 +6,8 @@
 // - Library/Images/SkyBoxTerrainTracing.bmp: the props' start texture, a terrain plan with paths;
 // - Library/Images/WarpWrinkled.bmp: wrinkles running across the warp (x) direction;
 // - Library/Images/Trees/Palm002.bmp and Palm002Mask.bmp: a palm whose trunk stands on the image's bottom
-//   edge, and its mask (white where the tree is);
-// - Library/Images/SkyBoxes/Default/Env{XNeg,XPos,YNeg,YPos,ZNeg,ZPos}.bmp: the skybox faces, each labelled
-//   with its axis; the side faces have the sky at the top.
+//   edge, and its mask (white where the tree is).
+// The skyboxes are written with the rest of the display library (display_library.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -204,24 +203,6 @@ BmpImage Palm(bool mask) {
     return image;
 }
 
-// A skybox face: sky above a horizon on the side faces, plain sky on top, ground below.
-BmpImage SkyBoxFace(const char* label, int kind) {  // kind 0 side, 1 top, 2 bottom
-    BmpImage image = BmpImage::Filled(kSize, kSize, 0, 0, 0);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const double t = y / (kSize - 1.0);
-            if (kind == 1 || (kind == 0 && t < 0.6)) {
-                const double s = kind == 1 ? 0.0 : t / 0.6;
-                image.SetPixel(x, y, Channel(60 + 130 * s), Channel(110 + 110 * s), Channel(200 + 40 * s));
-            } else {
-                image.SetPixel(x, y, Channel(100 + 10 * std::sin(x * 0.2)), 130, Channel(80 + 10 * std::sin(y * 0.2)));
-            }
-        }
-    DrawText(image, 96, 20, label, 5, {255, 255, 255});
-    if (kind == 0) DrawUpArrow(image, 36, 16, 50, {255, 255, 255});
-    return image;
-}
-
 void WriteViewTextures(AssetWriter& out) {
     const std::string images = "Library/Images/";
     out.WriteBmp(images + "Soap.bmp", Soap());
@@ -232,14 +213,6 @@ void WriteViewTextures(AssetWriter& out) {
     out.WriteBmp(images + "WarpWrinkled.bmp", WarpWrinkled());
     out.WriteBmp(images + "Trees/Palm002.bmp", Palm(false));
     out.WriteBmp(images + "Trees/Palm002Mask.bmp", Palm(true));
-    const struct {
-        const char* file;
-        const char* label;
-        int kind;
-    } faces[] = {{"EnvYNeg.bmp", "Y-", 0}, {"EnvYPos.bmp", "Y+", 0}, {"EnvZPos.bmp", "Z+", 1},
-                 {"EnvZNeg.bmp", "Z-", 2}, {"EnvXNeg.bmp", "X-", 0}, {"EnvXPos.bmp", "X+", 0}};
-    for (const auto& face : faces)
-        out.WriteBmp(images + "SkyBoxes/Default/" + face.file, SkyBoxFace(face.label, face.kind));
 }
 
 }  // namespace

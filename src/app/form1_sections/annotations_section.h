@@ -12,9 +12,12 @@ struct AnnotationsSection : HeaderSection {
     // Controls of the section, in display order.
     // The text of the 3D annotation.
     Edit AnnotationTextEdit{this, "AnnotationTextEdit", "Zandrel Design"};
-    // 3D text: shown layers, colour and the three glyph sets.
-    CheckBox Show3dTextCheckBox{this, "Show3dTextCheckBox", "Show 3D text"};
-    CheckBox Show3dOverlayTextCheckBox{this, "Show3dOverlayTextCheckBox", "Show 3D overlay text"};
+    // 3D text: placement, colour and the three glyph sets (its two show boxes are in the Display section).
+    CheckBox Annotation2dWorldCoordinatesCheckBox{this, "Annotation2dWorldCoordinatesCheckBox",
+                                                  "World Coordinates"};
+    TrackBar AnnotationXTrackBar{this, "AnnotationXTrackBar", -100, 100, 0, "Text x"};
+    TrackBar AnnotationYTrackBar{this, "AnnotationYTrackBar", -100, 100, 0, "Text y"};
+    TrackBar AnnotationZTrackBar{this, "AnnotationZTrackBar", -100, 100, 0, "Text z"};
     ColorSwatch AnnotationTextColorShape{this, "AnnotationTextColorShape", RgbColor(255, 118, 17)};
     ColorSwatch PresetWhiteAnnotationTextShape{this, "PresetWhiteAnnotationTextShape", RgbColor(255, 255, 255)};
     ColorSwatch Shape19{this, "Shape19", RgbColor(0, 0, 0)};

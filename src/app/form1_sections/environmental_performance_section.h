@@ -40,6 +40,7 @@ struct EnvironmentalPerformanceSection : HeaderSection {
     CheckBox ShowSunlightDirectionCheckBox{this, "ShowSunlightDirectionCheckBox", "Show sunlight direction"};
     CheckBox ShowTreesCheckBox{this, "ShowTreesCheckBox", "Show trees"};
     TrackBar NumberOfTreesTrackBar{this, "NumberOfTreesTrackBar", 1, 300, 150, "Number of trees"};
+    TrackBar TreeScaleTrackBar{this, "TreeScaleTrackBar", 1, 200, 50, "Tree scale"};
     ComboBox TreeTextureComboBox{this, "TreeTextureComboBox",
                                  {"Palm002", "Palm001", "Tree001", "Tree002", "Tree003", "Man"}, 0};
     Button CreateTreesButton{this, "CreateTreesButton", "Create trees"};

@@ -32,6 +32,8 @@ struct LoadingSection : HeaderSection {
     CheckBox ShowWindDirectionCheckBox{this, "ShowWindDirectionCheckBox", "Show wind direction"};
     ComboBox WindDirectionPropTeComboBox{
         this, "WindDirectionPropTeComboBox", {"None", "Wind streams", "Wind sock", "Snow"}, 3};
+    // Snow: every (100 / position)-th sample of the fall is a flake.
+    TrackBar SnowIntervalTrackBar{this, "SnowIntervalTrackBar", 1, 100, 10, "Snow interval"};
     // The Cp picture (CpDistributionImage) lies on the ground at these origin and size (model units).
     Edit CpDistributionOriginXEdit{this, "CpDistributionOriginXEdit", "0"};
     Edit CpDistributionOriginYEdit{this, "CpDistributionOriginYEdit", "0"};
