@@ -7,20 +7,19 @@
 //   and EnvZPos with the sky at the top of the image, EnvXNeg and EnvXPos (mapped a quarter turn round) with
 //   the sky at its right edge;
 // - Library/Images/Trees/<name>.bmp and <name>Mask.bmp: billboards standing on the image's bottom edge, the
-// mask
-//   white where the figure is;
+//   mask white where the figure is;
 // - Props/Base.3ds, Ter1.3ds, Boxes.3ds: small meshes around the working area (0..20 by 0..20), each well
-//   inside what the props list holds (below 2000 vertices and 3000 faces); CentreSphereR5.3ds is the contact
-//   sphere's (contact_sphere.cpp).
+//   inside what the props list holds (below 2000 vertices and 3000 faces), written by mesh_3ds.h;
+//   CentreSphereR5.3ds is the contact sphere's (contact_sphere.cpp).
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "asset_writer.h"
+#include "mesh_3ds.h"
 
 namespace orvane::assets {
 
@@ -570,53 +569,12 @@ struct Mesh {
     }
 };
 
-void Put16(std::vector<uint8_t>& b, uint16_t v) {
-    b.push_back(v & 0xFF);
-    b.push_back(v >> 8);
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    for (int k = 0; k < 4; ++k) b.push_back((v >> (8 * k)) & 0xFF);
-}
-void PutFloat(std::vector<uint8_t>& b, float f) {
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    Put32(b, v);
-}
-
-// A chunk: identifier, length including the 6-byte header, contents.
-std::vector<uint8_t> Chunk(uint16_t id, const std::vector<uint8_t>& contents) {
-    std::vector<uint8_t> b;
-    Put16(b, id);
-    Put32(b, static_cast<uint32_t>(contents.size() + 6));
-    b.insert(b.end(), contents.begin(), contents.end());
-    return b;
-}
-
-// One named object holding `mesh`, in the chunk layout the importer reads (main > editor > object > mesh >
-// vertex list, face list).
 std::vector<uint8_t> Encode3ds(const std::string& name, const Mesh& mesh) {
-    std::vector<uint8_t> vertices, faces;
-    Put16(vertices, static_cast<uint16_t>(mesh.vertices.size()));
-    for (const auto& v : mesh.vertices)
-        for (float c : v) PutFloat(vertices, c);
-    Put16(faces, static_cast<uint16_t>(mesh.faces.size()));
-    for (const auto& f : mesh.faces) {
-        for (uint16_t c : f) Put16(faces, c);
-        Put16(faces, 7);  // edge flags: all three edges visible
-    }
-    std::vector<uint8_t> triangles = Chunk(0x4110, vertices);
-    const std::vector<uint8_t> faceChunk = Chunk(0x4120, faces);
-    triangles.insert(triangles.end(), faceChunk.begin(), faceChunk.end());
-    std::vector<uint8_t> object(name.begin(), name.end());
-    object.push_back(0);
-    const std::vector<uint8_t> meshChunk = Chunk(0x4100, triangles);
-    object.insert(object.end(), meshChunk.begin(), meshChunk.end());
-    std::vector<uint8_t> version;
-    Put32(version, 3);
-    std::vector<uint8_t> main = Chunk(0x0002, version);
-    const std::vector<uint8_t> editor = Chunk(0x3D3D, Chunk(0x4000, object));
-    main.insert(main.end(), editor.begin(), editor.end());
-    return Chunk(0x4D4D, main);
+    std::vector<float> xyz;
+    for (const auto& v : mesh.vertices) xyz.insert(xyz.end(), v.begin(), v.end());
+    std::vector<uint16_t> faces;
+    for (const auto& f : mesh.faces) faces.insert(faces.end(), f.begin(), f.end());
+    return Mesh3dsFile(name, xyz, faces);
 }
 
 // A plinth under the working area, a little wider than it, its top just below the ground plane.
