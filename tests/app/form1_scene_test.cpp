@@ -182,6 +182,29 @@ TEST(Form1Scene, TextInEyeCoordinatesStaysOnTheScreenAndTextSizeScalesIt) {
     EXPECT_EQ(barHeight(), 0);
 }
 
+TEST(Form1Scene, TreesResortFarToNearOnlyInPerspective) {
+    SceneFixture f;
+    TForm1& w = f.form();
+    f.HideEveryLayer();
+    w.EnvironmentalPerformance.ShowTreesCheckBox.SetChecked(true);
+    ASSERT_GT(w.TreeTable.TreeCount, 2);
+    const int n = w.TreeTable.TreeCount;
+    // An orthographic frame keeps whatever order the table holds (here: creation order reversed).
+    f.PlanView();
+    for (int k = 0; k < n; ++k) w.DepthSortTable[k] = {n - 1 - k, 0.0};
+    f.FrameCentre();
+    for (int k = 0; k < n; ++k) ASSERT_EQ(w.DepthSortTable[k].index, n - 1 - k);
+    // A perspective frame orders them by ground distance from the eye, farthest first.
+    const int eye[3] = {-40, 10, 20}, lookAt[3] = {10, 10, 4};
+    f.PerspectiveView(eye, lookAt);
+    f.FrameCentre();
+    auto distance = [&](int k) {
+        const int t = w.DepthSortTable[k].index;
+        return std::hypot(w.TreeTable.x[t] - eye[0], w.TreeTable.y[t] - eye[1]);
+    };
+    for (int k = 1; k < n; ++k) EXPECT_GE(distance(k - 1), distance(k)) << k;
+}
+
 TEST(Form1Scene, PropButtonsLoadTheirMeshesAndKeepTheMaskAnimation) {
     SceneFixture f;
     TForm1& w = f.form();
