@@ -146,6 +146,7 @@ public:
     GuiStateCommandHooks CommandHooks;
     // Current, sticky and critical textile-link forces of the force display (form1_textile.h).
     TextileForceRangeValues TextileForceRange;
+    TextileDisplayReaders TextileReaders;
     // The mouse over the 3D view: navigation, node drag and the last pick (form1_picking.h).
     Form1PickingState Picking;
 

@@ -474,7 +474,9 @@ void RenderScene(TForm1& f) {
     if (r.ShowCornerOrthoLinesCheckBox.Checked()) CornerProjectionLines(f);  // 11
     if (f.TextileSurfaces.ShowWrinkledTextileElementsCheckBox.Checked())
         LiftedHookLayer(f, f.SceneHooks.drawWrinkling, kYellow);  // 12
-    if (f.ObjectInspector.InspectTextileElementsCheckBox.Checked() && f.InspectedTextileElement != 0 &&
+    // InspectedTextileElement is a position in TextileElements, where 0 is the first element: the element nodes
+    // alone tell whether an element is inspected.
+    if (f.ObjectInspector.InspectTextileElementsCheckBox.Checked() &&
         std::all_of(f.InspectedElementNodes.begin(), f.InspectedElementNodes.end(), [](int v) { return v != 0; }))
         LiftedHookLayer(f, f.SceneHooks.drawTextileElementGraph, kYellow);  // 13
     if (f.Watches.ShowWatchTextileElementsTextureCheckBox.Checked() &&

@@ -45,7 +45,7 @@ struct SceneLayerHooks {
 // Fields of the main window that the scene reads (TForm1 derives from this struct).
 struct Form1SceneState {
     int InspectedCable = 0;            // link of CurrentModel under inspection (0 none)
-    int InspectedTextileElement = 0;   // T-element under inspection (0 none)
+    int InspectedTextileElement = 0;   // position in TextileElements of the inspected element (see the nodes)
     std::array<int, 5> InspectedElementNodes{};
     // Three glyph sets of 256 display lists each: annotation, serif italic, symbol (0: not built).
     std::array<GLuint, 3> FontLists{};
