@@ -71,8 +71,7 @@ void SetTfmViewSettings(TForm1& form) {
     form.ForceDisplay.TextileSurfaceAutoSetPlotRangeToCurrentCheckBox.SetChecked(false);
     form.ForceDisplay.TextileSurfaceAutoSetPlotRangeToStickyCheckBox.SetChecked(true);
     ResetStickyButtonClick(form);
-    if (auto* allow = dynamic_cast<CheckBox*>(form.FindControl("AllowUserControlCheckBox")))
-        allow->SetChecked(true);
+    form.ObjectInspector.AllowUserControlCheckBox.SetChecked(true);
     form.Annotations.AnnotationTextFontNameEdit.SetText("Verdana");
     form.Annotations.AnnotationTextBoldCheckBox.SetChecked(true);
     CreateFontsButtonClick(form);
