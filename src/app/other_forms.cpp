@@ -21,7 +21,29 @@ void MakeToolWindow(Form& form, int client_width, int client_height) {
 
 TForm3::TForm3() : Form("Form3", "Animation Controller") {
     MakeToolWindow(*this, 295, 234);
+    SetChildFlow(Flow::Row);
+    MainPanel.SetWidth(295);
+    for (Panel* row : {&FramesRow, &ViewChecksRow, &ExportRow, &SwfRow, &KeyValueBarsRow, &MethodRow,
+                       &DegreeRow, &DebugRow, &KeyFrameButtonsRow}) {
+        row->SetChildFlow(Flow::Row);
+    }
+    CyclicSpinAnimationRadioButton.SetChecked(true);
+    ExportSWFVideoCheckBox.SetChecked(true);
     SnowWindParticlesTrackBar.SetCaption("Particles");
+    for (TrackBar* bar :
+         {&TeTrackBar1, &TeTrackBar2, &TeTrackBar3, &TeTrackBar4, &TeTrackBar5, &TeTrackBar7, &TeTrackBar6}) {
+        bar->SetOrientation(Orientation::Vertical);
+    }
+    NumberOfOutputPointsTeTrackBar.Hide();
+    TimelineGraphPanel.SetWidth(164);
+    TimelineGraphPanel.SetHeight(124);
+    Image1.SetAlign(Align::Client);
+    Image1.SetWidth(164);
+    Image1.SetHeight(124);
+    Image1.SetStretch(false);
+    WireAnimationHandlers();
+    WireKeyFrameHandlers();
+    FormCreate();
 }
 
 TForm4::TForm4() : Form("Form4", "Library") {

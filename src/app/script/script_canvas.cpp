@@ -64,6 +64,30 @@ void StepRange(int64_t start, int sign, int64_t n, int size, int64_t& kFirst, in
 }
 }  // namespace
 
+void ScriptCanvas::Ellipse(int left, int top, int right, int bottom) {
+    if (right <= left || bottom <= top) return;
+    // A pixel belongs to the ellipse when its centre lies inside; it is outline when one of its four
+    // neighbours does not.  Only the part of the rectangle on the canvas is visited.
+    const double cx = (double(left) + double(right)) / 2, cy = (double(top) + double(bottom)) / 2;
+    const double rx = (double(right) - double(left)) / 2, ry = (double(bottom) - double(top)) / 2;
+    auto inside = [&](int64_t x, int64_t y) {
+        const double u = (double(x) + 0.5 - cx) / rx, v = (double(y) + 0.5 - cy) / ry;
+        return u * u + v * v <= 1.0;
+    };
+    const int x0 = std::max(left, 0), x1 = std::min(right, width_);
+    const int y0 = std::max(top, 0), y1 = std::min(bottom, height_);
+    const uint32_t fill = WindowColorToPixel(brush.color), outline = WindowColorToPixel(pen.color);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (!inside(x, y)) continue;
+            const bool edge =
+                !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            SetPixel(x, y, edge ? outline : fill);
+        }
+    }
+    ++generation_;
+}
+
 void ScriptCanvas::LineTo(int x, int y) {
     // One pixel per step along the major axis; the minor coordinate is the exact line rounded half up.
     // Only the steps whose major coordinate lies on the canvas are visited, so a line of any length

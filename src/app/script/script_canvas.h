@@ -58,6 +58,10 @@ class ScriptCanvas {
     int PenX() const { return penX_; }
     int PenY() const { return penY_; }
 
+    // Draws the ellipse inscribed in the rectangle [left, right) x [top, bottom): filled with the brush colour
+    // and outlined in the pen colour.  A rectangle less than one pixel wide or high draws nothing.
+    void Ellipse(int left, int top, int right, int bottom);
+
     // Writes `text` (UTF-8) with the font so that its cell's top-left corner is at (x, y): the cell,
     // as wide as the text's advance and as high as the font's line, is filled with the brush colour,
     // then the glyphs are set in the font colour.  Returns the cell width in pixels (0 when no font

@@ -1,0 +1,305 @@
+// The animation controller's window, timeline and video export.
+//
+// Index
+//   [SECTION] Wiring and window events
+//   [SECTION] Frame count, frame rate and duration
+//   [SECTION] Timeline step
+//   [SECTION] Export and clean
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/form1.h"
+#include "app/form1_save_view_images.h"
+#include "app/other_forms.h"
+#include "platform/avi_writer.h"
+#include "platform/bmp.h"
+#include "platform/number_text.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr const char* kExportOperation = "ExportAviVideo: ";
+constexpr int kMaxFrameRate = 1000;  // one frame a millisecond: the AVI period is whole milliseconds
+
+// A track bar position from a real value, truncated toward zero; values beyond the int range clamp (the bar
+// clamps to its own range anyway).
+int TruncatedPosition(double value) {
+    if (!(value > -2e9)) return std::isnan(value) ? 0 : -2000000000;
+    if (value > 2e9) return 2000000000;
+    return static_cast<int>(std::trunc(value));
+}
+
+// "Render001.bmp" ... : the name of frame n's image.
+std::string FrameImageName(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Render%03d.bmp", n);
+    return name;
+}
+
+// The hour and minute of the shading annotation for d steps of the day bar before its end: 6 o'clock plus one
+// hour every 20 steps, each step 3 minutes.
+std::string ShadingTime(int d) {
+    if (d < 0) d = 0;
+    char minutes[8];
+    std::snprintf(minutes, sizeof minutes, "%02d", (d % 20) * 3);
+    return std::to_string(d / 20 + 6) + ":" + minutes;
+}
+
+int ShadingSteps(const TrackBar& day) { return day.Max() - day.Position(); }
+
+}  // namespace
+
+// [SECTION] Wiring and window events
+// ---------------------------------------------------------------------------
+
+void TForm3::Report(const std::string& line) {
+    if (Form1) Form1->Console.AppendLine(line);
+}
+
+void TForm3::WireAnimationHandlers() {
+    OnShow = [this] { FormShow(); };
+    OnClose = [this](bool&) { FormClose(); };
+    AnimationTimelineTrackBar.OnChange = [this] { AnimationTimelineTrackBarChange(); };
+    CreateAndSaveAnimationToAviFileButton.OnClick = [this] { CreateAndSaveAnimationToAviFileButtonClick(); };
+    CleanUpOldImagesButton.OnClick = [this] { CleanUpOldImagesButtonClick(); };
+    NumberOfFramesEdit.OnChange = [this] { NumberOfFramesEditChange(); };
+    FpsEdit.OnChange = [this] { FpsEditChange(); };
+    TeSpinButton1Up.OnClick = [this] { TeSpinButton1UpClick(); };
+    TeSpinButton1Down.OnClick = [this] { TeSpinButton1DownClick(); };
+    UpDown2Up.OnClick = [this] { UpDown2UpClick(); };
+    UpDown2Down.OnClick = [this] { UpDown2DownClick(); };
+    UpdateMainDisplayCameraPositionCheckBox.OnClick = [this] {
+        UpdateMainDisplayCameraPositionCheckBoxClick();
+    };
+    ShowPathsCheckBox.OnClick = [this] { ShowPathsCheckBoxClick(); };
+}
+
+void TForm3::FormCreate() {
+    KeyFrameCount = 0;
+    CurrentAnimationChannelComboBox.SetItemIndex(0);
+    TimelineGraphPanel.SetDoubleBuffered(true);
+}
+
+void TForm3::FormShow() {
+    UpdateControlPointsButtonClick();
+    FpsEditChange();
+}
+
+void TForm3::FormClose() {
+    if (Form1) Form1->TopPanel.ToggleAnimationFormTeSpeedButton.SetDown(false);
+}
+
+// [SECTION] Frame count, frame rate and duration
+// ---------------------------------------------------------------
+
+namespace {
+// "Duration: 4.000 seconds" for `frames` frames at `fps` frames per second.
+std::string DurationText(int frames, int fps) {
+    return "Duration: " + FormatFixed(frames * (1000.0 / fps) * 0.001, 3) + " seconds";
+}
+}  // namespace
+
+int TForm3::ReadWholeNumber(const Edit& edit, int max, const char* operation, const std::string& what) {
+    int32_t n = 0;
+    if (!ParseInt32(edit.Text(), n) || n < 1 || n > max) {
+        Report(std::string(operation) + "Error! " + what + " must be a whole number from 1 to " +
+               std::to_string(max) + ": \"" + edit.Text() + "\".");
+        return 0;
+    }
+    return n;
+}
+
+int TForm3::ReadFrameCount(const char* operation) {
+    return ReadWholeNumber(NumberOfFramesEdit, kMaxFrames, operation, "The number of frames");
+}
+
+int TForm3::ReadFrameRate(const char* operation) {
+    return ReadWholeNumber(FpsEdit, kMaxFrameRate, operation, "The frame rate (fps)");
+}
+
+void TForm3::NumberOfFramesEditChange() {
+    // An empty edit is the user typing a new count: nothing to refuse yet.
+    if (NumberOfFramesEdit.Text().empty()) return;
+    const int n = ReadFrameCount("NumberOfFramesEditChange: ");
+    if (n == 0) return;
+    AnimationTimelineTrackBar.SetMax(n);
+    NumberOfOutputPointsTeTrackBar.SetPosition(n);
+    UpdateControlPointsButtonClick();
+    int32_t fps = 0;
+    if (ParseInt32(FpsEdit.Text(), fps) && fps >= 1 && fps <= kMaxFrameRate)
+        DurationLabel.SetCaption(DurationText(n, fps));
+}
+
+void TForm3::FpsEditChange() {
+    if (FpsEdit.Text().empty()) return;
+    const int fps = ReadFrameRate("FpsEditChange: ");
+    if (fps == 0) return;
+    DurationLabel.SetCaption(DurationText(AnimationTimelineTrackBar.Max(), fps));
+}
+
+namespace {
+// The up and down buttons beside an edit: writes n + step when the edit holds a whole number n and n + step
+// stays within lo..hi (writing fires the edit's change handler).
+void StepEditNumber(Edit& edit, int step, int lo, int hi) {
+    int32_t n = 0;
+    if (!ParseInt32(edit.Text(), n)) return;
+    const int64_t next = int64_t{n} + step;
+    if (next >= lo && next <= hi) edit.SetText(std::to_string(next));
+}
+constexpr int kDegreeMin = 1, kDegreeMax = 10;  // UpDown1's range
+}  // namespace
+
+void TForm3::TeSpinButton1UpClick() { StepEditNumber(NumberOfFramesEdit, 1, 1, kMaxFrames); }
+void TForm3::TeSpinButton1DownClick() { StepEditNumber(NumberOfFramesEdit, -1, 1, kMaxFrames); }
+void TForm3::UpDown2UpClick() { StepEditNumber(FpsEdit, 1, 1, kMaxFrameRate); }
+void TForm3::UpDown2DownClick() { StepEditNumber(FpsEdit, -1, 1, kMaxFrameRate); }
+void TForm3::UpDown1UpClick() { StepEditNumber(DegreeEdit, 1, kDegreeMin, kDegreeMax); }
+void TForm3::UpDown1DownClick() { StepEditNumber(DegreeEdit, -1, kDegreeMin, kDegreeMax); }
+
+void TForm3::UpdateMainDisplayCameraPositionCheckBoxClick() {
+    AnimationTimelineTrackBarChange();
+    if (UpdateMainDisplayCameraPositionCheckBox.Checked()) ShowPathsCheckBox.SetChecked(false);
+}
+
+void TForm3::ShowPathsCheckBoxClick() { AnimationTimelineTrackBarChange(); }
+
+// [SECTION] Timeline step
+// --------------------------------------------------------------------------------------
+
+void TForm3::AnimationTimelineTrackBarChange() {
+    if (!Form1) return;
+    TForm1& main = *Form1;
+    const int p = AnimationTimelineTrackBar.Position();
+    const int M = AnimationTimelineTrackBar.Max();
+    if (InteractiveAnimationRadioButton.Checked()) {
+        // The user moves the view.
+    } else if (CameraPathAnimationRadioButton.Checked()) {
+        if (UpdateMainDisplayCameraPositionCheckBox.Checked()) {
+            const int i = std::min(std::max(p - 1, 0), kMaxFrames - 1);
+            main.View.CameraPositionXTeTrackBar.SetPosition(TruncatedPosition(FrameValues[0][i]));
+            main.View.CameraPositionYTeTrackBar.SetPosition(TruncatedPosition(FrameValues[1][i]));
+            main.View.CameraPositionZTeTrackBar.SetPosition(TruncatedPosition(FrameValues[2][i]));
+        }
+    } else if (CyclicSpinAnimationRadioButton.Checked()) {
+        SetViewHorizontalAngle(main, GetViewHorizontalAngle(main) + 360.0f / (M + 1));
+    } else if (CyclicLoadIntensityAnimationRadioButton.Checked()) {
+        TrackBar& bar = main.Loading.LoadAnimationIntensityTrackBar;
+        bar.SetPosition(TruncatedPosition(static_cast<double>(bar.Max()) * p / M));
+    } else if (LinearLoadPositionAnimationRadioButton.Checked()) {
+        TrackBar& bar = main.Loading.LoadPositionTrackBar;
+        bar.SetPosition(TruncatedPosition(static_cast<double>(bar.Max()) * p / M));
+    } else if (SunPositionAnimationRadioButton.Checked()) {
+        TrackBar& day = main.EnvironmentalPerformance.SunDayTrackBar;
+        day.SetPosition(TruncatedPosition(static_cast<double>(day.Max() - day.Min()) * p / M));
+        main.Annotations.AnnotationTextEdit.SetText("Shading analysis: Berlin 11th Jan " +
+                                                    ShadingTime(ShadingSteps(day)));
+    }
+    PlotGraphButtonClick();
+    main.App().ProcessMessages();
+    main.RenderAndPresentFrame();
+}
+
+// [SECTION] Export and clean
+// -----------------------------------------------------------------------------------
+
+namespace {
+// The folder of the frame images: "Animation" in the application folder.
+std::string AnimationFolder(const TForm1& main) { return main.ApplicationFolder + "Animation/"; }
+}  // namespace
+
+void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
+    if (!Form1) return;
+    TForm1& main = *Form1;
+    const int fps = ReadFrameRate(kExportOperation);
+    if (fps == 0) return;
+    const int M = AnimationTimelineTrackBar.Max();
+    const int frame_period = 1000 / fps;
+    const std::string avi_name = AviFilenameEdit.Text();
+
+    const std::string folder = AnimationFolder(main);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder)) {
+        Report(std::string(kExportOperation) + "Error! Cannot create the folder " + folder + ".");
+        return;
+    }
+    Report("Creating file: " + avi_name + "...");
+    std::string error;
+    AviWriterPtr writer = OpenAviWriter(avi_name, frame_period, error);
+    if (!writer) {
+        Report(std::string(kExportOperation) + "Error! " + error);
+        return;
+    }
+
+    if (CyclicLoadIntensityAnimationRadioButton.Checked()) {
+        main.Loading.LoadAnimationIntensityTrackBar.SetPosition(0);
+    } else if (LinearLoadPositionAnimationRadioButton.Checked()) {
+        main.Loading.LoadPositionTrackBar.SetPosition(0);
+    } else if (SunPositionAnimationRadioButton.Checked()) {
+        TrackBar& day = main.EnvironmentalPerformance.SunDayTrackBar;
+        day.SetPosition(0);
+        main.Annotations.AnnotationTextEdit.SetText("Shading analysis: " + ShadingTime(ShadingSteps(day)));
+    }
+
+    for (int n = 1; n <= M; ++n) {
+        OutputLabel.SetCaption("Rendering frame " + std::to_string(n) + " of " + std::to_string(M));
+        AnimationTimelineTrackBar.SetPosition(n);
+        const std::string image_name = folder + FrameImageName(n);
+        if (!SaveDisplayPanelImageToFile(main, image_name)) {
+            Report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) +
+                   " could not be saved; the video was not written.");
+            return;
+        }
+        BmpImage frame;
+        if (!ReadBmpFile(image_name, frame, error)) {
+            Report(std::string(kExportOperation) + "Error! " + error);
+            return;
+        }
+        int result = n == 1 ? SetAviCompression(writer.get(), &frame, kAviHandlerCinepak) : kAviOk;
+        if (result == kAviOk) result = AddAviFrame(writer.get(), &frame);
+        if (result != kAviOk) {
+            Report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) + ": " +
+                   AviResultText(result) + "; the video was not written.");
+            return;
+        }
+    }
+    const int closed = CloseAviWriter(std::move(writer));
+    if (closed != kAviOk) {
+        Report(std::string(kExportOperation) + "Error! " + AviResultText(closed) +
+               "; the video was not written.");
+        return;
+    }
+    Report("Done.");
+    DesktopServices& services = main.App().Services();
+    services.MessageBox("Created AVI.", "Export video", MessageButtons::Ok);
+
+    if (!ExportSWFVideoCheckBox.Checked()) return;
+    // The converter gets the name as typed, as one argument, and resolves it in the same working folder.
+    ProcessOptions options;
+    options.hidden = true;
+    const std::string converter = main.ApplicationFolder + "vodrel";
+    const int exit_code = services.RunProcessAndWait(converter, {avi_name}, options);
+    if (exit_code != 0) {
+        Report(
+            std::string(kExportOperation) + "Error! The converter " + converter +
+            (exit_code < 0 ? " could not be run." : " ended with code " + std::to_string(exit_code) + "."));
+        return;
+    }
+    services.MessageBox("Created SWF.", "Export video", MessageButtons::Ok);
+}
+
+void TForm3::CleanUpOldImagesButtonClick() {
+    if (!Form1) return;
+    const std::string folder = AnimationFolder(*Form1);
+    if (!std::filesystem::is_directory(folder)) return;
+    for (int n = 1; n <= AnimationTimelineTrackBar.Max(); ++n) {
+        std::error_code ignored;  // a file that is missing or cannot be deleted is passed over
+        std::filesystem::remove(folder + FrameImageName(n), ignored);
+    }
+}
+
+}  // namespace orvane

@@ -1,0 +1,265 @@
+// The animation controller on a headless main window drawing off-screen: the frame count and rate with the
+// duration, the timeline step of each animation type, the key-frame methods filling the camera path, the
+// graph, and the AVI export read back by ffprobe (and converted by the real converter), with its refusals.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "../platform/media_tool_support.h"
+#include "app/other_forms.h"
+#include "view_capture_fixture.h"
+
+namespace orvane {
+namespace {
+
+using testing::ProbeVideoStream;
+using testing::ReadTextFile;
+using testing::RunTool;
+
+// The main window and the shown animation controller; the application folder is moved to a folder of the
+// test's own (after start-up has read the resources), so the frame images stay apart.
+struct AnimationFixture : CaptureFixture {
+    AnimationFixture() {
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        app_folder = std::filesystem::absolute("app_" + test).string() + "/";
+        std::filesystem::remove_all(app_folder);
+        std::filesystem::create_directories(app_folder);
+        form().ApplicationFolder = app_folder;
+        controller().ShowForm();
+        form().Console.ConsolePopupClearCustomItemClick();
+    }
+    TForm3& controller() { return *forms->form3; }
+    std::string app_folder;
+};
+
+TEST(AnimationController, FrameCountAndRateSetTheTimelineAndTheDuration) {
+    AnimationFixture f;
+    TForm3& a = f.controller();
+    EXPECT_EQ(a.DurationLabel.Caption(), "Duration: 4.000 seconds");
+    EXPECT_EQ(a.AnimationTimelineTrackBar.Max(), 32);
+    a.FpsEdit.SetText("7");
+    EXPECT_EQ(a.DurationLabel.Caption(), "Duration: 4.571 seconds");
+    a.TeSpinButton1Up.Click();
+    EXPECT_EQ(a.NumberOfFramesEdit.Text(), "33");
+    EXPECT_EQ(a.AnimationTimelineTrackBar.Max(), 33);
+    EXPECT_EQ(a.NumberOfOutputPointsTeTrackBar.Position(), 33);
+    a.UpDown2Down.Click();
+    EXPECT_EQ(a.FpsEdit.Text(), "6");
+    // At the lower ends the buttons stop.
+    a.NumberOfFramesEdit.SetText("1");
+    a.TeSpinButton1Down.Click();
+    a.FpsEdit.SetText("1");
+    a.UpDown2Down.Click();
+    EXPECT_EQ(a.NumberOfFramesEdit.Text() + " " + a.FpsEdit.Text(), "1 1");
+    EXPECT_TRUE(f.form().Console.Lines().empty());
+
+    // Counts and rates that are no whole number in range are refused and change nothing.
+    a.NumberOfFramesEdit.SetText("40");
+    for (const char* text : {"0", "1001", "-1", "abc", "2.5"}) {
+        a.NumberOfFramesEdit.SetText(text);
+        EXPECT_EQ(a.AnimationTimelineTrackBar.Max(), 40) << text;
+    }
+    for (const char* text : {"0", "x"}) a.FpsEdit.SetText(text);
+    const auto& lines = f.form().Console.Lines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0],
+              "NumberOfFramesEditChange: Error! The number of frames must be a whole number from 1 to "
+              "1000: \"0\".");
+    EXPECT_EQ(lines[6],
+              "FpsEditChange: Error! The frame rate (fps) must be a whole number from 1 to 1000: \"x\".");
+}
+
+TEST(AnimationController, TimelineStepAppliesTheAnimationTypeAndDrawsAFrame) {
+    AnimationFixture f;
+    TForm1& w = f.form();
+    TForm3& a = f.controller();
+    TrackBar& timeline = a.AnimationTimelineTrackBar;  // M = 32
+
+    // Cyclic spin: 360 / 33 degrees a step, and a frame drawn and shown.
+    SetViewHorizontalAngle(w, 10.0f);
+    const int presents = f.surface.presents;
+    timeline.SetPosition(2);
+    EXPECT_NEAR(w.ViewHorizontalAngle, 10.0 + 360.0 / 33, 1e-4);
+    EXPECT_EQ(f.surface.presents, presents + 1);
+
+    a.CyclicLoadIntensityAnimationRadioButton.SetChecked(true);
+    timeline.SetPosition(5);
+    EXPECT_EQ(w.Loading.LoadAnimationIntensityTrackBar.Position(), 100 * 5 / 32);
+
+    a.LinearLoadPositionAnimationRadioButton.SetChecked(true);
+    timeline.SetPosition(31);
+    EXPECT_EQ(w.Loading.LoadPositionTrackBar.Position(), 100 * 31 / 32);
+
+    // Sun position: the day bar (12..360) goes to 348 p / M; d = 360 - position steps before the day's end.
+    a.SunPositionAnimationRadioButton.SetChecked(true);
+    timeline.SetPosition(16);
+    EXPECT_EQ(w.EnvironmentalPerformance.SunDayTrackBar.Position(), 174);
+    EXPECT_EQ(w.Annotations.AnnotationTextEdit.Text(), "Shading analysis: Berlin 11th Jan 15:18");  // d = 186
+
+    // Camera path moves the camera bars only with "Update display"; Interactive changes nothing.
+    a.CameraPathAnimationRadioButton.SetChecked(true);
+    a.FrameValues[0][6] = 123.9;
+    a.FrameValues[1][6] = -45.2;
+    a.FrameValues[2][6] = 77.0;
+    const int x_before = w.View.CameraPositionXTeTrackBar.Position();
+    timeline.SetPosition(7);
+    EXPECT_EQ(w.View.CameraPositionXTeTrackBar.Position(), x_before);
+    a.ShowPathsCheckBox.SetChecked(true);
+    a.UpdateMainDisplayCameraPositionCheckBox.SetChecked(true);
+    EXPECT_FALSE(a.ShowPathsCheckBox.Checked());
+    EXPECT_EQ(w.View.CameraPositionXTeTrackBar.Position(), 123);
+    EXPECT_EQ(w.View.CameraPositionYTeTrackBar.Position(), -45);
+    EXPECT_EQ(w.View.CameraPositionZTeTrackBar.Position(), 77);
+    a.InteractiveAnimationRadioButton.SetChecked(true);
+    const float angle = w.ViewHorizontalAngle;
+    timeline.SetPosition(8);
+    EXPECT_EQ(w.ViewHorizontalAngle, angle);
+    EXPECT_EQ(w.View.CameraPositionXTeTrackBar.Position(), 123);
+}
+
+TEST(AnimationController, KeyFrameMethodsFillTheCameraPath) {
+    AnimationFixture f;
+    TForm3& a = f.controller();
+    EXPECT_EQ(a.KeyFrameCount, 4);
+    EXPECT_EQ(std::vector<int>(a.KeyFrameIndex.begin(), a.KeyFrameIndex.begin() + 4),
+              (std::vector<int>{0, 10, 21, 32}));
+    // No method selected at start: the path stays zero.
+    EXPECT_EQ(a.FrameValues[1][31], 0.0);
+
+    a.TeTrackBar1.SetPosition(100);
+    a.TeTrackBar4.SetPosition(-200);
+    a.UseLinearInterpolationRadioButton.SetChecked(true);
+    EXPECT_EQ(a.FrameValues[0][0], 100.0);
+    EXPECT_EQ(a.FrameValues[0][31], -200.0);
+    EXPECT_NEAR(a.FrameValues[0][5], 100.0 * (1 - (5 / 31.0) / 0.3125), 1e-3);  // 100 down to 0 at t = 0.3125
+    EXPECT_EQ(a.FrameValues[1][0], -400.0);
+    EXPECT_EQ(a.FrameValues[1][31], 600.0);
+    EXPECT_EQ(a.FrameValues[2][17], 200.0);
+
+    // B-spline (cubic, open knots): a smooth path from the first to the last key; rows 1 and 2 from the bars.
+    a.TeTrackBar7.SetPosition(-310);
+    a.UseBSplineRadioButton.SetChecked(true);
+    EXPECT_NEAR(a.FrameValues[0][0], 100.0, 1e-3);
+    EXPECT_EQ(a.FrameValues[0][31], -200.0);
+    EXPECT_EQ(a.FrameValues[1][0], -400.0);
+    EXPECT_NEAR(a.FrameValues[1][31], -710.0, 1e-9);
+    EXPECT_EQ(a.FrameValues[2][3], 200.0);
+
+    // TCB through the keys; the debug boxes trace the fit.
+    a.DebugControlCheckBox.SetChecked(true);
+    a.UseTCBSplineRadioButton.SetChecked(true);
+    EXPECT_NEAR(a.FrameValues[0][0], 100.0, 1e-3);
+    const auto& lines = f.form().Console.Lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "Control t: 1  0.333333333333333  0.3125  0");
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.rfind("Did not find", 0) == 0; }));
+
+    // A degree the four keys cannot carry leaves the curve as it was.
+    const double before = a.FrameValues[0][9];
+    a.DegreeEdit.SetText("4");
+    a.BestFitBSplineButton.Click();
+    a.CreateFrameValuesFromSplinesButton.Click();
+    EXPECT_EQ(a.FrameValues[0][9], before);
+}
+
+TEST(AnimationController, GraphShowsKeysCurrentFrameAndBackground) {
+    AnimationFixture f;
+    TForm3& a = f.controller();
+    a.UseLinearInterpolationRadioButton.SetChecked(true);
+    a.AnimationTimelineTrackBar.SetPosition(17);
+    // The path is flat (all keys 0), so it and the keys lie on the top row; below it the vertical lines show.
+    const BmpImage& g = a.Image1.Picture();
+    ASSERT_EQ(g.width, 164);
+    ASSERT_EQ(g.height, 124);
+    EXPECT_EQ(g.ColorAt(140, 60) & 0xFFFFFF, RgbColor(50, 50, 50));
+    EXPECT_EQ(g.ColorAt(51, 60) & 0xFFFFFF, RgbColor(192, 192, 192));  // key frame 10 of 32 at x = 0.3125 W
+    EXPECT_EQ(g.ColorAt(84, 60) & 0xFFFFFF, RgbColor(255, 0, 0));      // frame 17 at x = 16 / 31 W
+    EXPECT_EQ(g.ColorAt(100, 0) & 0xFFFFFF, RgbColor(0, 0, 255));      // the per-frame values
+}
+
+TEST(AnimationController, ExportWritesEveryFrameAndACinepakVideoAndStartsTheConverter) {
+    AnimationFixture f;
+    TForm3& a = f.controller();
+    a.NumberOfFramesEdit.SetText("12");
+    a.AviFilenameEdit.SetText("my video.avi");
+    std::filesystem::remove("my video.avi");
+    a.CreateAndSaveAnimationToAviFileButton.Click();
+
+    for (int n = 1; n <= 12; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Animation/Render%03d.bmp", n);
+        EXPECT_TRUE(std::filesystem::exists(f.app_folder + name)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(f.app_folder + "Animation/Render013.bmp"));
+    auto probe = ProbeVideoStream("my video.avi");
+    EXPECT_EQ(probe["codec_name"], "cinepak");
+    EXPECT_EQ(probe["width"] + " x " + probe["height"], "200 x 100");
+    EXPECT_EQ(probe["r_frame_rate"], "8/1");
+    EXPECT_EQ(probe["nb_read_frames"], "12");
+    EXPECT_EQ(a.OutputLabel.Caption(), "Rendering frame 12 of 12");
+    EXPECT_EQ(f.form().Console.Lines(),
+              (std::vector<std::string>{"Creating file: my video.avi...", "Done."}));
+    // The converter gets the name as typed, as one argument, and both messages follow.
+    const std::vector<std::string> expected_calls = {
+        "MessageBox Export video: Created AVI.",
+        "RunProcessAndWait " + f.app_folder + "vodrel [my video.avi]",
+        "MessageBox Export video: Created SWF."};
+    std::vector<std::string> calls;
+    for (const auto& c : f.services.calls) {
+        if (c.rfind("MessageBox", 0) == 0 || c.rfind("RunProcess", 0) == 0) calls.push_back(c);
+    }
+    EXPECT_EQ(calls, expected_calls);
+
+    // The real converter reads the video and writes its movie beside it.
+    std::filesystem::remove("Sample.swf");
+    ASSERT_EQ(RunTool({BuiltApplicationFolder() + "/vodrel", "my video.avi"}), 0);
+    EXPECT_EQ(ReadTextFile("Sample.swf").substr(0, 3), "FWS");
+
+    // "Clean" deletes the frames of the timeline and nothing else.
+    std::ofstream(f.app_folder + "Animation/Render013.bmp") << "x";
+    a.CleanUpOldImagesButton.Click();
+    EXPECT_FALSE(std::filesystem::exists(f.app_folder + "Animation/Render001.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(f.app_folder + "Animation/Render012.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(f.app_folder + "Animation/Render013.bmp"));
+}
+
+TEST(AnimationController, ExportRefusalsRenderNothingAndClaimNothing) {
+    struct Case {
+        const char* what;
+        const char* fps;
+        const char* avi;
+        int converter_exit;
+        const char* first_error;  // the start of the console's error line
+        bool created_avi;
+    };
+    const Case cases[] = {
+        {"frame rate 0", "0", "r.avi", 0, "ExportAviVideo: Error! The frame rate (fps) must be", false},
+        {"frame rate empty", "", "r.avi", 0, "ExportAviVideo: Error! The frame rate (fps) must be", false},
+        {"missing folder", "8", "no_such_folder/r.avi", 0,
+         "ExportAviVideo: Error! cannot create no_such_folder/r.avi", false},
+        {"converter not started", "8", "r.avi", -1, "ExportAviVideo: Error! The converter", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimationFixture f;
+        TForm3& a = f.controller();
+        a.NumberOfFramesEdit.SetText("3");
+        a.FpsEdit.SetText(c.fps);
+        a.AviFilenameEdit.SetText(c.avi);
+        f.services.process_exit_code = c.converter_exit;
+        f.form().Console.ConsolePopupClearCustomItemClick();
+        a.CreateAndSaveAnimationToAviFileButton.Click();
+        const auto& lines = f.form().Console.Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().rfind(c.first_error, 0), 0u) << lines.back();
+        const std::vector<std::string> avi_box = {"Created AVI."};
+        EXPECT_EQ(f.services.message_boxes, c.created_avi ? avi_box : std::vector<std::string>{});
+        EXPECT_EQ(std::filesystem::exists(f.app_folder + "Animation/Render001.bmp"), c.created_avi);
+    }
+}
+
+}  // namespace
+}  // namespace orvane
