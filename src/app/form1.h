@@ -31,6 +31,7 @@
 #include "app/form1_sections/fixed_corner_point_variation_section.h"
 #include "app/form1_sections/force_display_section.h"
 #include "app/form1_sections/geodesic_lines_section.h"
+#include "app/form1_sections/library_sections.h"
 #include "app/form1_sections/loading_section.h"
 #include "app/form1_sections/misc_section.h"
 #include "app/form1_sections/mode_toolbar.h"
@@ -84,6 +85,8 @@ public:
     Image BackgroundImage{&OglBorderPanel1, "BackgroundImage"};
     GlPanel OglPanel1{&OglBorderPanel1, "OglPanel1"};
     Panel LibraryTePanel{&ViewsPanel, "LibraryTePanel"};
+    LibraryModelsSection LibraryModels{&LibraryTePanel};
+    LibraryPropsSection LibraryProps{&LibraryTePanel};
     Panel OuterProjectViewTePanel{&TopLeftPanel, "OuterProjectViewTePanel"};
     TasksPanel TaskPanel{&LeftPanel};
 
@@ -166,6 +169,7 @@ public:
         EventHandler loadScripts;                  // FormShow: the script list and the first script
         EventHandler createTrees;                  // FormShow: after the wind particle field
         EventHandler undockAndHideLibrary;         // FormShow
+        EventHandler emptyTextileElements;         // TeClearButtonClick: the textile element list's count := 0
         EventHandler updateProjection;             // FormShow and FormResize: viewport and projection
         EventHandler applyStartupArguments;        // FormShow, last: default view, model file or demo mode
         // One frame of the 3D view into the back buffer (advancing the view animations).  Default: clears to
@@ -220,6 +224,53 @@ public:
     void ScriptPlaySpeedButtonClick();
     // "Stop": ends the running script.
     void ScriptStopSpeedButtonClick();
+
+    // [SECTION] Model files and sample projects (form1_project_files.cpp) ---------------------------------
+    // Clears the model: inspection state, textile elements, CurrentModel and ReferenceModel, the constant-volume
+    // settings (pressure factor 10, target volume 500) and the imported mesh; the display lists follow.
+    void TeClearButtonClick();
+    // Save dialog; the filter chosen writes CurrentModel as a native model, an EIN file or its triangles as a
+    // DRE file ("All files" writes nothing).
+    void TeSaveButtonClick();
+    // The "Open..." menu: each item opens its dialog and reads the chosen file only when the dialog closes on
+    // the filter the item expects ("Load..." decides by the filter chosen).
+    void Load1Click();
+    void LoadOrvanemodel1Click();
+    void LoadEin1Click();
+    void ImportDre1Click();
+    void Import3dsprop1Click();
+    void Loadtheme1Click();
+    // "OVM": writes CurrentModel as Sample.ovm in the current folder and reads it back.
+    void Button4Click();
+    // Debug: reads MiniBug.ein from the application folder into CurrentModel.
+    void TeButton27Click();
+    // Loads a sample project: CurrentModel is cleared, then the EIN file, the DRE file (when named) and the
+    // Last file (when named) are read from ApplicationFolder + folder; the display lists follow.  `folder` is
+    // relative to the application folder; each file name must be a plain name inside it (no folder part).
+    void LoadProjectModelFiles(const std::string& folder, const std::string& einFile, const std::string& dreFile,
+                               const std::string& lasFile);
+    // The library's sample models: "Saddle" (Sample.ovm) and the projects "Expressive", "Radial", "Arch".
+    void TeEffectSpeedButton3Click();
+    void TeEffectSpeedButton4Click();
+    void TeEffectSpeedButton5Click();
+    void TeEffectSpeedButton7Click();
+
+    // [SECTION] Library column (form1_library.cpp) ------------------------------------------------------
+    // The column moves between the view area (docked) and the library window TForm4 (undocked); the toggle
+    // button is down while it is undocked.  The menu items shown follow from the handlers.
+    void Undocklibrary1Click();
+    void Docklibrary1Click();
+    void Showlibrary1Click();
+    void Hidelibrary1Click();
+    void TogglePresetLibraryFormSpeedButtonClick();
+    void LibraryModelsTeHeaderPanelRollup();
+    void LibraryPropsTeHeaderPanelRollup();
+    // TForm4's close box: the menu and the toggle return to the docked state.
+    void LibraryFormClose();
+    // Wires the handlers of the file buttons, the library sections and the toggle; run once by the constructor.
+    void InstallProjectLibraryHandlers();
+    // Connects the library window's close box once TForm4 exists.
+    void ConnectLibraryWindow();
 
     // [SECTION] Render drive (form1_render_drive.cpp) -----------------------------------------------------
     void AppIdle(bool& done);

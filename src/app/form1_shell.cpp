@@ -69,6 +69,7 @@ TForm1::TForm1(Application& app) : Form("Form1", "Orvane Designer"), app_(app) {
     DepthSortTable.fill(DepthSortEntry{});
 
     WireShellHandlers();
+    InstallProjectLibraryHandlers();
     InstallForm1View(*this);
     InstallForm1Scene(*this);
     InstallForm1Picking(*this);

@@ -59,6 +59,7 @@ TDemoControllerForm::TDemoControllerForm() : Form("DemoControllerForm", "Zandrel
     DemoLabel.SetFontColor(0xFFFFFF);
     DemoTrackBar.Hide();
     StopAutorunButton.Hide();
+    Animate1.Hide();
     FastModeCheckBox.SetHint("Skip animations");
     RefreshIntervalTrackBar.SetHint("Refresh interval");
     RefreshIntervalTrackBar.OnChange = [this] { RefreshIntervalTrackBarChange(); };

@@ -200,9 +200,47 @@ class TDemoControllerForm : public Form {
     TrackBar RefreshIntervalTrackBar{this, "RefreshIntervalTrackBar", 1, 300, 35};
     Timer AutoRunTimer{this, "AutoRunTimer", 3000, false};
     Timer DisableBusyModeTimer{this, "DisableBusyModeTimer", 500, true};
+    // The busy indicator, shown while a step's view animation runs.
+    Label Animate1{this, "Animate1", "Working..."};
 
     // The slider sets the main window's Timer1 interval.
     void RefreshIntervalTrackBarChange();
+
+    // The guided tour (demo_controller.cpp, the steps in demo_steps.cpp).  Every handler acts on the main
+    // window Form1 and does nothing without one.
+    // The number of the last step performed; 0 before the first.
+    int DemoStepCounter = 0;
+    // Shown: the tour starts again at step 1.
+    void FormShow();
+    // Back to step 1 (the view's projection is brought up to date first).
+    void BeginningButtonClick();
+    // Performs the next step; a press while a view animation runs is dropped.  After the last step the tour
+    // ends ("End of demo") and the next press starts it again.
+    void NextButtonClick();
+    void StartAutorunButtonClick();
+    void StopAutorunButtonClick();
+    // Autorun: ends the busy state when no view animation runs, then presses "Next >>".
+    void AutoRunTimerTimer();
+    void DisableBusyModeTimerTimer();
+    // The demo bar writes its position to the main-window slider bound to the current step.
+    void DemoTrackBarChange();
+    void StepIndexLabelClick() {}
+    // Busy: "Next >>" hidden and the busy indicator shown while a view animation runs.
+    void EnterBusyMode();
+    void LeaveBusyMode();
+    // True while any of the main window's twelve animation-target check boxes is ticked.
+    bool IsViewAnimationRunning() const;
+    // Switches between the wide caption (750) with the bar hidden and the narrow caption (600) with the bar.
+    void ToggleDemoTrackBar();
+    // Shows (narrow caption) or hides (wide caption) the demo bar.
+    void ShowDemoTrackBar(bool shown);
+    // Sets the demo bar's range and position from the main-window slider of the current step.
+    void BindDemoTrackBar();
+    // Performs step `step` of the tour (nothing for a number without a step).
+    void PerformDemoStep(int step);
+
+private:
+    bool binding_demo_bar_ = false;
 };
 
 // The textile response window TTextileResponseForm: see app/textile_response_form.h.

@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/demo_controller.h"
+
 #include <type_traits>
 
 namespace orvane {
@@ -56,6 +58,8 @@ std::unique_ptr<ApplicationForms> CreateApplicationForms(Application& app, const
     create(forms->demo_controller, DemoControllerForm);
     create(forms->textile_response, TextileResponseForm);
     forms->form1->ConnectOtherWindows();
+    forms->form1->ConnectLibraryWindow();
+    ConnectDemoController(*forms->form1, *forms->demo_controller);
     return forms;
 }
 

@@ -75,8 +75,12 @@ public:
     // The user's click: in a group, toggles (or presses) the button as above, then runs OnClick.
     void ClickByUser();
     EventHandler OnClick;
+    // The drop-down (chevron) menu the button opens beside its face (not owned), or null.
+    class PopupMenu* DropDownMenu() const { return drop_down_menu_; }
+    void SetDropDownMenu(class PopupMenu* menu) { drop_down_menu_ = menu; }
 
 private:
+    class PopupMenu* drop_down_menu_ = nullptr;
     int group_index_ = 0;
     bool allow_all_up_ = false;
     bool down_ = false;

@@ -13,6 +13,17 @@ Control::~Control() {
     if (parent_) parent_->RemoveChild(this);
 }
 
+void Control::SetParent(Container& parent) {
+    if (!parent_ || &parent == parent_) return;
+    for (const Control* c = &parent; c; c = c->parent_) {
+        if (c == this) return;  // into itself or its own subtree
+    }
+    parent_->RemoveChild(this);
+    parent_ = &parent;
+    parent_->AddChild(this);
+    Notify(ControlChange::Parent);
+}
+
 void Control::Notify(ControlChange change) {
     if (observer_) observer_(*this, change);
 }

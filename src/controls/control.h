@@ -22,8 +22,9 @@ class Control;
 using EventHandler = std::function<void()>;
 
 // What changed on a control, for the front end: its value (checked, position, text...), its look (caption, hint,
-// visibility, enabled state, bounds, colours) or its content (item lists, lines, cells, pictures).
-enum class ControlChange { Value, Look, Content };
+// visibility, enabled state, bounds, colours), its content (item lists, lines, cells, pictures) or its parent
+// (the control was moved into another container).
+enum class ControlChange { Value, Look, Content, Parent };
 
 // The kinds the front end builds widgets for.
 enum class ControlKind {
@@ -88,6 +89,10 @@ public:
 
     const std::string& Name() const { return name_; }
     Container* Parent() const { return parent_; }
+    // Moves the control, with everything it holds, to the end of `parent`'s children (the class library's
+    // Parent property).  Moving a form, or moving a container into itself or into one of its own descendants,
+    // is a programming error and is refused (nothing changes).
+    void SetParent(Container& parent);
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);

@@ -43,6 +43,44 @@ std::string RecordingServices::SaveFileDialog(const FileDialogOptions& options) 
     return r;
 }
 
+namespace {
+int ShownFilter(const FileDialogOptions& options) { return options.filter_index > 0 ? options.filter_index : 1; }
+}  // namespace
+
+FileDialogResult DesktopServices::ChooseOpenFile(const FileDialogOptions& options) {
+    return {OpenFileDialog(options), ShownFilter(options)};
+}
+
+FileDialogResult DesktopServices::ChooseSaveFile(const FileDialogOptions& options) {
+    return {SaveFileDialog(options), ShownFilter(options)};
+}
+
+namespace {
+FileDialogResult RecordedFileChoice(RecordingServices& s, const char* kind, const FileDialogOptions& options) {
+    s.calls.push_back(std::string(kind) + " " + options.title + " [" + std::to_string(ShownFilter(options)) + "]");
+    s.file_dialogs.push_back(options);
+    FileDialogResult r;
+    r.filter_index = ShownFilter(options);
+    if (!s.file_replies.empty()) {
+        r.path = s.file_replies.front();
+        s.file_replies.pop_front();
+    }
+    if (!s.filter_replies.empty()) {
+        r.filter_index = s.filter_replies.front();
+        s.filter_replies.pop_front();
+    }
+    return r;
+}
+}  // namespace
+
+FileDialogResult RecordingServices::ChooseOpenFile(const FileDialogOptions& options) {
+    return RecordedFileChoice(*this, "ChooseOpenFile", options);
+}
+
+FileDialogResult RecordingServices::ChooseSaveFile(const FileDialogOptions& options) {
+    return RecordedFileChoice(*this, "ChooseSaveFile", options);
+}
+
 bool RecordingServices::ChooseColor(unsigned& color) {
     calls.push_back("ChooseColor " + std::to_string(color));
     if (color_replies.empty()) return false;

@@ -20,6 +20,15 @@ struct FileDialogOptions {
     std::string filter;
     std::string initial_dir;
     std::string file_name;
+    // The filter pair shown first, counted from 1 (0: the first).
+    int filter_index = 0;
+};
+
+// What a file dialog that reports its filter returns: the chosen path (empty when the user cancelled) and the
+// filter pair chosen when the dialog closed, counted from 1.
+struct FileDialogResult {
+    std::string path;
+    int filter_index = 1;
 };
 
 struct ProcessOptions {
@@ -43,6 +52,10 @@ public:
     // File dialogs: the chosen path, or the empty text when the user cancelled.
     virtual std::string OpenFileDialog(const FileDialogOptions& options) = 0;
     virtual std::string SaveFileDialog(const FileDialogOptions& options) = 0;
+    // The same dialogs, also reporting the filter chosen at close.  By default they ask the plain dialogs and
+    // report the filter shown first.
+    virtual FileDialogResult ChooseOpenFile(const FileDialogOptions& options);
+    virtual FileDialogResult ChooseSaveFile(const FileDialogOptions& options);
     // Colour dialog starting at `color` (a Windows colour value); true and the new colour when confirmed.
     virtual bool ChooseColor(unsigned& color) = 0;
 
@@ -79,6 +92,10 @@ public:
                              MessageIcon icon) override;
     std::string OpenFileDialog(const FileDialogOptions& options) override;
     std::string SaveFileDialog(const FileDialogOptions& options) override;
+    // Record "ChooseOpenFile <title> [<filter index shown>]"; the path comes from `file_replies`, the filter
+    // chosen from `filter_replies` (default: the one shown first).
+    FileDialogResult ChooseOpenFile(const FileDialogOptions& options) override;
+    FileDialogResult ChooseSaveFile(const FileDialogOptions& options) override;
     bool ChooseColor(unsigned& color) override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
@@ -95,6 +112,9 @@ public:
     std::vector<std::string> message_boxes;  // the texts of the message boxes shown, in order
     std::deque<MessageResult> message_replies;
     std::deque<std::string> file_replies;
+    std::deque<int> filter_replies;
+    // The options of the file dialogs shown, in order.
+    std::vector<FileDialogOptions> file_dialogs;
     std::deque<unsigned> color_replies;
     std::string clipboard;
     int process_exit_code = 0;

@@ -76,6 +76,41 @@ std::string QtServices::SaveFileDialog(const FileDialogOptions& options) {
     return QFileDialog::getSaveFileName(parent_, Q(options.title), start, QtFileFilter(options.filter)).toStdString();
 }
 
+namespace {
+
+// Runs a Qt file dialog with the filter pair `options.filter_index` shown first and reports the pair chosen.
+template <typename Dialog>
+FileDialogResult ChooseFile(Dialog dialog, QWidget* parent, const FileDialogOptions& options) {
+    const QString start = Q(options.initial_dir.empty() ? options.file_name : options.initial_dir + "/" + options.file_name);
+    const QString filter = QtFileFilter(options.filter);
+    const QStringList filters = filter.split(";;", Qt::SkipEmptyParts);
+    const int shown = options.filter_index > 0 ? options.filter_index : 1;
+    QString selected = shown <= filters.size() ? filters[shown - 1] : QString();
+    FileDialogResult result;
+    result.path = dialog(parent, Q(options.title), start, filter, &selected).toStdString();
+    const int chosen = filters.indexOf(selected);
+    result.filter_index = chosen >= 0 ? chosen + 1 : shown;
+    return result;
+}
+
+}  // namespace
+
+FileDialogResult QtServices::ChooseOpenFile(const FileDialogOptions& options) {
+    return ChooseFile(
+        [](QWidget* p, const QString& t, const QString& d, const QString& f, QString* s) {
+            return QFileDialog::getOpenFileName(p, t, d, f, s);
+        },
+        parent_, options);
+}
+
+FileDialogResult QtServices::ChooseSaveFile(const FileDialogOptions& options) {
+    return ChooseFile(
+        [](QWidget* p, const QString& t, const QString& d, const QString& f, QString* s) {
+            return QFileDialog::getSaveFileName(p, t, d, f, s);
+        },
+        parent_, options);
+}
+
 bool QtServices::ChooseColor(unsigned& color) {
     const QColor chosen = QColorDialog::getColor(QColor(RedOf(color), GreenOf(color), BlueOf(color)), parent_);
     if (!chosen.isValid()) return false;

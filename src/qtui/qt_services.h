@@ -19,6 +19,8 @@ public:
                              MessageIcon icon) override;
     std::string OpenFileDialog(const FileDialogOptions& options) override;
     std::string SaveFileDialog(const FileDialogOptions& options) override;
+    FileDialogResult ChooseOpenFile(const FileDialogOptions& options) override;
+    FileDialogResult ChooseSaveFile(const FileDialogOptions& options) override;
     bool ChooseColor(unsigned& color) override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;

@@ -34,12 +34,16 @@ public:
 };
 
 struct ShellFixture {
+    // Whether showing the demo controller starts the guided tour (its first step changes the whole window), as
+    // in the program; tests of other features leave it out.
+    enum Tour { kWithoutGuidedTour, kWithGuidedTour };
     // `folder` becomes the application folder (the program's path is folder/orvane).
-    explicit ShellFixture(const std::string& folder) : app(services) {
+    explicit ShellFixture(const std::string& folder, Tour tour = kWithoutGuidedTour) : app(services) {
         app.exe_name = folder + "/orvane";
         StartupCallbacks callbacks;
         callbacks.form_created = [this](Form& f) { created_order += f.Name() + " "; };
         forms = CreateApplicationForms(app, callbacks);
+        if (tour == kWithoutGuidedTour) forms->demo_controller->OnShow = nullptr;
     }
     TForm1& form() { return *forms->form1; }
 

@@ -10,6 +10,8 @@ struct DebugSection : HeaderSection {
         : HeaderSection(parent, "DebugTeHeaderPanel", "Debug", /*rolled=*/false) {}
 
     // Controls of the section, in display order.
+    // Reads MiniBug.ein from the application folder into the current model.
+    Button TeButton27{this, "TeButton27", ""};
 };
 
 }  // namespace orvane

@@ -20,6 +20,12 @@ TopToolbarPanel::TopToolbarPanel(Container* parent) : Panel(parent, "TopPanel") 
     }
     ProjectModeTeEffectSpeedButton.SetDown(true);
 
+    TeClearButton.SetHint("Clear model");
+    TeEffectSpeedButton14.SetHint("Open...");
+    TeEffectSpeedButton14.SetDropDownMenu(&LoadButtonPopupMenu);
+    TeSaveButton.SetHint("Save model...");
+    Button4.SetHint("Write and reread Sample.ovm");
+
     UserDisplayPresetTeButtonA.SetHint("View settings default A");
     UserDisplayPresetTeButtonB.SetHint("View settings default B");
     UserDisplayPresetTeButtonC.SetHint("View settings default C");
@@ -32,6 +38,12 @@ TopToolbarPanel::TopToolbarPanel(Container* parent) : Panel(parent, "TopPanel") 
     ToggleOrvaneScriptServerFormTeSpeedButton.SetGroupIndex(kScriptServerAndDemoToggleGroup);
     ToggleOrvaneScriptServerFormTeSpeedButton.SetAllowAllUp(true);
     ToggleOrvaneScriptServerFormTeSpeedButton.SetHint("Script server");
+    TogglePresetLibraryFormSpeedButton.SetGroupIndex(kLibraryToggleGroup);
+    TogglePresetLibraryFormSpeedButton.SetAllowAllUp(true);
+    TogglePresetLibraryFormSpeedButton.SetHint("Undock library");
+    TogglePresetLibraryFormSpeedButton.SetDropDownMenu(&ToggleLibraryPopupMenu);
+    Showlibrary1.Hide();
+    Docklibrary1.Hide();
     DemoControllerFormTeSpeedButton.SetGroupIndex(kScriptServerAndDemoToggleGroup);
     DemoControllerFormTeSpeedButton.SetAllowAllUp(true);
     DemoControllerFormTeSpeedButton.SetHint("Show demo controller");

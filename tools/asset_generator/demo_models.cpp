@@ -1,0 +1,34 @@
+// Projects/Demo: the models the guided tour loads, Ex1.ovm to Ex9.ovm (the tour names them by what they
+// show).
+#include "asset_writer.h"
+#include "sample_membranes.h"
+
+namespace orvane::assets {
+
+namespace {
+
+void WriteDemoModels(AssetWriter& out) {
+    struct DemoModel {
+        const char* file;
+        MembraneBuilder builder;
+    };
+    DemoModel models[] = {
+        {"Ex1.ovm", SingleArch("Arch")},
+        {"Ex2.ovm", Cushion("Cushion")},
+        {"Ex3.ovm", EightPointSaddle("Undragged", 2.0, 1.0)},
+        {"Ex4.ovm", StadiumRing("Stadium")},
+        {"Ex5.ovm", EightPointSaddleOnMasts("SaddleSupport")},
+        {"Ex6.ovm", EightPointSaddle("Saddle", 7.0, 3.0)},
+        {"Ex7.ovm", RadialCone("RadialFixed", 24, 8, 9.5, 1.2, 9.0)},
+        {"Ex8.ovm", ElasticBoundarySaddle("ElasticBoundarySaddle")},
+        {"Ex9.ovm", DoubleArch("DoubleArchNoCable")},
+    };
+    for (DemoModel& m : models)
+        WriteModelFile(out, std::string("Projects/Demo/") + m.file, *m.builder.Build(), 1);
+}
+
+}  // namespace
+
+ORVANE_ASSET_FAMILY(demo_models, WriteDemoModels);
+
+}  // namespace orvane::assets
