@@ -169,7 +169,6 @@ public:
         EventHandler loadScripts;                  // FormShow: the script list and the first script
         EventHandler createTrees;                  // FormShow: after the wind particle field
         EventHandler undockAndHideLibrary;         // FormShow
-        EventHandler emptyTextileElements;         // TeClearButtonClick: the textile element list's count := 0
         EventHandler updateProjection;             // FormShow and FormResize: viewport and projection
         EventHandler applyStartupArguments;        // FormShow, last: default view, model file or demo mode
         // One frame of the 3D view into the back buffer (advancing the view animations).  Default: clears to

@@ -22,6 +22,7 @@
 #include "app/gui_state_commands.h"
 #include "model/constant_volume_state.h"
 #include "model/globals.h"
+#include "model/textile_elements.h"
 #include "platform/console_sink.h"
 
 namespace orvane {
@@ -198,7 +199,7 @@ std::string RelativeFolder(const std::string& folder) {
 
 void TForm1::TeClearButtonClick() {
     ResetInspection(*this);
-    if (hooks.emptyTextileElements) hooks.emptyTextileElements();
+    TextileElements.Clear();
     CurrentModel.Clear();
     ReferenceModel.Clear();
     RebuildLists(*this);
