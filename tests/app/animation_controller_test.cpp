@@ -9,6 +9,7 @@
 
 #include "../platform/media_tool_support.h"
 #include "app/other_forms.h"
+#include "model/globals.h"
 #include "view_capture_fixture.h"
 
 namespace orvane {
@@ -94,7 +95,9 @@ TEST(AnimationController, TimelineStepAppliesTheAnimationTypeAndDrawsAFrame) {
 
     // Sun position: the day bar (12..360) goes to 348 p / M; d = 360 - position steps before the day's end.
     a.SunPositionAnimationRadioButton.SetChecked(true);
+    const float sun_x = SunPosition.x;
     timeline.SetPosition(16);
+    EXPECT_NE(SunPosition.x, sun_x);  // the day bar's own handler moves the sun
     EXPECT_EQ(w.EnvironmentalPerformance.SunDayTrackBar.Position(), 174);
     EXPECT_EQ(w.Annotations.AnnotationTextEdit.Text(), "Shading analysis: Berlin 11th Jan 15:18");  // d = 186
 
