@@ -28,6 +28,7 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "qtui/gl_view_widget.h"
 
@@ -38,6 +39,9 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 const char* const kControlProperty = "orvaneControl";
+// Set on the widget that holds a container's children (the container's own widget, a scroll area's inner
+// widget, a section's body, a form's window).
+const char* const kHostProperty = "orvaneHost";
 
 Control* ControlOfWidget(QObject* object) {
     for (QObject* o = object; o; o = o->parent()) {
@@ -364,9 +368,16 @@ void FrontEnd::BuildForm(Form& form) {
 
     LayoutChildren(form, window, window);
 
-    form.SetObserver([this, window](Control& c, ControlChange) {
+    auto client_size = std::make_shared<QSize>(form.ClientWidth(), form.ClientHeight());
+    form.SetObserver([this, window, client_size](Control& c, ControlChange) {
         auto& f = static_cast<Form&>(c);
         window->setWindowTitle(Q(f.Caption()));
+        // A client size asked for from code (the library window's height follows its sections).
+        const QSize asked(f.ClientWidth(), f.ClientHeight());
+        if (asked != *client_size && asked.width() > 0 && asked.height() > 0) {
+            *client_size = asked;
+            window->resize(asked);
+        }
         if (f.Visible()) {
             if (f.State() == WindowState::Maximized) {
                 window->showMaximized();
@@ -422,6 +433,7 @@ void FrontEnd::ShowMainWindow(Form& main_form) {
 }
 
 void FrontEnd::LayoutChildren(Container& container, QWidget* host, QWidget* window) {
+    host->setProperty(kHostProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(&container)));
     std::vector<Control*> tops, bottoms, lefts, rights, clients, flow;
     for (Control* child : container.Children()) {
         const ControlKind k = child->Kind();
@@ -592,6 +604,23 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
                 app.Dispatch([&] { button.ClickByUser(); });
                 sync(ControlChange::Value);
             });
+            if (PopupMenu* popup = button.DropDownMenu()) {
+                // The chevron beside the face opens the menu's visible items, read when it opens.
+                auto* menu = new QMenu(q);
+                connect(menu, &QMenu::aboutToShow, this, [&app, menu, popup] {
+                    menu->clear();
+                    for (Control* item : popup->Children()) {
+                        auto* menu_item = dynamic_cast<MenuItem*>(item);
+                        if (!menu_item || !menu_item->Visible()) continue;
+                        QAction* action = menu->addAction(Q(menu_item->Caption()));
+                        action->setEnabled(menu_item->Enabled());
+                        connect(action, &QAction::triggered, menu,
+                                [&app, menu_item] { app.Dispatch([&] { menu_item->Click(); }); });
+                    }
+                });
+                q->setMenu(menu);
+                q->setPopupMode(QToolButton::MenuButtonPopup);
+            }
             widget = q;
             break;
         }
@@ -800,7 +829,8 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
     widget->setObjectName(Q(control.Name()));
     widget->setProperty(kControlProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(&control)));
     ApplySize(control, widget);
-    auto look = [widget, sync](Control& c, ControlChange change) {
+    auto look = [this, widget, sync](Control& c, ControlChange change) {
+        if (change == ControlChange::Parent) PlaceInParent(c, widget);
         widget->setVisible(c.Visible());
         widget->setEnabled(c.Enabled());
         widget->setToolTip(Q(c.Hint()));
@@ -811,6 +841,38 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
     look(control, ControlChange::Content);
     control.SetObserver(look);
     return widget;
+}
+
+QWidget* FrontEnd::HostOf(const Container& container) const {
+    const QVariant wanted = QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(&container));
+    for (const auto& [form, window] : windows_) {
+        if (window->property(kHostProperty) == wanted) return window;
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->property(kHostProperty) == wanted) return w;
+    }
+    return nullptr;
+}
+
+void FrontEnd::PlaceInParent(Control& control, QWidget* widget) {
+    QWidget* host = control.Parent() ? HostOf(*control.Parent()) : nullptr;
+    if (!host) return;
+    widget->setParent(host);
+    if (auto* stack = qobject_cast<QStackedLayout*>(host->layout())) {
+        stack->addWidget(widget);
+    } else if (auto* layout = qobject_cast<QBoxLayout*>(host->layout())) {
+        // A docked layout keeps its left and right children in its middle row (see LayoutChildren).
+        QBoxLayout* row = nullptr;
+        for (int i = 0; i < layout->count() && !row; ++i) row = qobject_cast<QHBoxLayout*>(layout->itemAt(i)->layout());
+        const Align align = control.Alignment();
+        if (row && align == Align::Left) {
+            row->insertWidget(0, widget);
+        } else if (row && align == Align::Right) {
+            row->addWidget(widget);
+        } else {
+            layout->insertWidget(0, widget, 1);
+        }
+    }
+    widget->setVisible(control.Visible());
 }
 
 void FrontEnd::ArmIdle() {

@@ -51,6 +51,10 @@ private:
     // A drag entering, moving over or dropped on a control's widget: asks the control's OnDragOver and runs
     // its OnDragDrop.  True when the event was handled here.
     bool HandleDragEvent(QObject* watched, QDropEvent* event);
+    // The widget that holds `container`'s children, in any window; null when it has none.
+    QWidget* HostOf(const Container& container) const;
+    // Moves a control's widget into the widget of its (new) parent, placed by its alignment.
+    void PlaceInParent(Control& control, QWidget* widget);
     void ArmIdle();
     void RunIdle();
 

@@ -63,6 +63,8 @@ TEST(DemoTour, PerformsTheStepsInOrderEndsAndStartsAgain) {
     std::vector<int> expected = TourOrder();
     expected.push_back(0);
     EXPECT_EQ(performed, expected);
+    for (const std::string& line : f.form().Console.Lines())
+        EXPECT_EQ(line.find("Error!"), std::string::npos) << line;
     EXPECT_EQ(f.demo.DemoLabel.Caption(), "End of demo");
     EXPECT_EQ(f.demo.DemoStepCounter, 0);
     EXPECT_FALSE(f.form().EnvironmentalPerformance.ShowSunlightDirectionCheckBox.Checked());
@@ -243,7 +245,8 @@ TEST(DemoModels, EachLoadsFormFindsAndHoldsTheNodesTheStepsName) {
         {"Saddle.ovm", {99000001, 99000002, 99000003, 99000004, 99000005, 99000008}},
         {"RadialFixed.ovm", {}},
         {"ElasticBoundarySaddle.ovm", {}},
-        {"DoubleArchNoCable.ovm", {}},
+        {"DoubleArchNoCable.ovm",
+         {99000001, 90120001, 90120016, 99000006, 99001001, 91120001, 91120016, 99001006}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,24 +268,11 @@ TEST(DemoModels, EachLoadsFormFindsAndHoldsTheNodesTheStepsName) {
     }
 }
 
-// The steps set some controls by name; those that the window does not have yet belong to features still being
-// built (picking, supports and arches, textile watches, the 3D text position).  Every other name must be a
-// control of the right kind, found once.
-TEST(DemoSteps, EveryNamedControlExistsOrIsStillToCome) {
+// The steps set some controls by name.  Every name must be a control of the right kind; the one exception is
+// "Show2dTextCheckBox", which step 1 unticks but which no window has (nothing draws 2D text).
+TEST(DemoSteps, EveryNamedControlExists) {
     DemoFixture f;
-    const std::set<std::string> toCome = {
-        "AllowUserControlCheckBox",    "FindNearestObjectTypeCheckBox",
-        "AnnotationXTrackBar",         "AnnotationYTrackBar",
-        "AnnotationZTrackBar",         "Show2dTextCheckBox",
-        "MastBottomInsetTrackBar",     "TieOffsetTrackBar",
-        "ArchMiddleDepthTrackBar",     "ArchEndsDepthTrackBar",
-        "ArchMiddleWidthTrackBar",     "ArchEndsWidthTrackBar",
-        "DoubleBoundaryArchCheckBox",  "PrepareForSupportUpdatesButton",
-        "CreateSupportsButton",        "CreateArchTrussButton",
-        "CreateTextileElementsButton", "ShowWatchTextileElementsGraphCheckBox",
-    };
-    for (const std::string& name : DemoControlsMissingFrom(f.form()))
-        EXPECT_TRUE(toCome.count(name)) << name << " is missing or of another kind";
+    EXPECT_EQ(DemoControlsMissingFrom(f.form()), std::vector<std::string>{"Show2dTextCheckBox"});
 }
 
 TEST(DemoSteps, NumbersAreOrderedAndJumpsLandOnSteps) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -167,6 +168,51 @@ TEST_F(FrontEndFixture, PicturesAndTheViewTakeDropsButOnlyFromControlsOfTheProgr
     QCoreApplication::sendEvent(target_widget, &drop);
     EXPECT_FALSE(drop.isAccepted());
     EXPECT_EQ(handled, 0);
+}
+
+// A control moved into another container takes its widget along, into the other window, placed by its
+// alignment; a speed button's drop-down menu lists the visible items of its pop-up menu.
+TEST_F(FrontEndFixture, AMovedControlTakesItsWidgetIntoTheOtherWindow) {
+    Form tool("LibraryWindow", "Library");
+    tool.SetToolWindow(true);
+    Panel display(&tool, "DisplayPanel");
+    display.SetAlign(Align::Client);
+    front_end->Callbacks().form_created(tool);
+    tool.ShowForm();
+    QWidget* widget = Find<QWidget>("Toggles");
+    ASSERT_NE(widget, nullptr);
+    window.Toggles.SetAlign(Align::Right);
+    window.Toggles.SetParent(display);
+    EXPECT_EQ(widget->window(), front_end->WindowOf(tool));
+    EXPECT_TRUE(widget->isVisibleTo(front_end->WindowOf(tool)));
+    EXPECT_EQ(Find<QWidget>("Toggles"), nullptr) << "no longer in the first window";
+    window.Toggles.SetParent(window);
+    EXPECT_EQ(widget->window(), front_end->WindowOf(window));
+    EXPECT_TRUE(widget->isVisibleTo(front_end->WindowOf(window)));
+    front_end->Callbacks().form_released(tool);
+}
+
+TEST_F(FrontEndFixture, ASpeedButtonOpensItsDropDownMenu) {
+    Form tool("MenuWindow", "Menu");
+    SpeedButton open(&tool, "OpenButton", "Open...");
+    PopupMenu menu(&tool, "OpenMenu");
+    MenuItem load(&menu, "LoadItem", "Load...");
+    MenuItem hidden(&menu, "HiddenItem", "Hidden");
+    hidden.Hide();
+    int loads = 0;
+    load.OnClick = [&] { ++loads; };
+    open.SetDropDownMenu(&menu);
+    front_end->Callbacks().form_created(tool);
+    auto* button = front_end->WindowOf(tool)->findChild<QToolButton*>("OpenButton");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->menu(), nullptr);
+    EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+    emit button->menu()->aboutToShow();
+    ASSERT_EQ(button->menu()->actions().size(), 1);
+    EXPECT_EQ(button->menu()->actions()[0]->text(), "Load...");
+    button->menu()->actions()[0]->trigger();
+    EXPECT_EQ(loads, 1);
+    front_end->Callbacks().form_released(tool);
 }
 
 }  // namespace

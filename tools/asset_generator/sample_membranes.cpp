@@ -136,7 +136,9 @@ MembraneBuilder RadialCone(const std::string& name, int spokes, int rings, doubl
 
 MembraneBuilder DoubleArch(const std::string& name) {
     MembraneBuilder b(name);
-    const int across = 12, along = 16;
+    // 17 segments along each arch: the 18 nodes of an arch are the boundaries the arch truss tool builds on,
+    // 99000001, 90120001..90120016, 99000006 and 99001001, 91120001..91120016, 99001006.
+    const int across = 12, along = 17;
     GridLayer g;
     g.rows = across;    // y from 4 to 16
     g.columns = along;  // x from 0 to 20
@@ -145,10 +147,12 @@ MembraneBuilder DoubleArch(const std::string& name) {
         const double arch = 8.0 * std::sin(kPi * c / along);
         return Point3{x, y, arch * (0.6 + 0.4 * std::abs(2.0 * r / across - 1.0))};
     };
-    g.fixedKey = [=](int r, int c) {
-        if (r == 0) return 99000001 + c;       // first arch
-        if (r == across) return 99000021 + c;  // second arch
-        return 0;
+    g.fixedKey = [=](int r, int c) -> int32_t {
+        if (r != 0 && r != across) return 0;
+        const bool first = r == 0;
+        if (c == 0) return first ? 99000001 : 99001001;
+        if (c == along) return first ? 99000006 : 99001006;
+        return (first ? 90120000 : 91120000) + c;
     };
     b.AddLayer(g);
     return b;
