@@ -494,15 +494,26 @@ void Button5Click(TForm1& f) {
 
 namespace {
 
-// The tool pictures: 24 x 24 icons drawn here (a pin for the fixed node, an eye for the watches).
-BmpImage ToolPicture(unsigned colour, bool grid) {
-    BmpImage image;
-    image.width = image.height = 24;
-    image.rgba.assign(24 * 24 * 4, 255);
+// The tool pictures: 24 x 24 icons drawn here in one colour on white.
+enum class ToolShape { Ring, Grid, Plate };
+
+BmpImage ToolPicture(unsigned colour, ToolShape shape) {
+    BmpImage image = BmpImage::Filled(24, 24, 255, 255, 255);
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 24; ++x) {
             const double r = std::hypot(x - 11.5, y - 11.5);
-            const bool ink = grid ? (x % 6 == 2 || y % 6 == 2) && r < 11 : (r < 7 || (r > 9 && r < 11));
+            bool ink = false;
+            switch (shape) {
+                case ToolShape::Ring:
+                    ink = r < 7 || (r > 9 && r < 11);
+                    break;  // a node
+                case ToolShape::Grid:
+                    ink = (x % 6 == 2 || y % 6 == 2) && r < 11;
+                    break;  // a textile cell
+                case ToolShape::Plate:
+                    ink = y >= 14 && y < 19 && x >= 2 && x < 22;
+                    break;  // a plate seen side-on
+            }
             if (!ink) continue;
             uint8_t* p = &image.rgba[(static_cast<size_t>(y) * 24 + x) * 4];
             p[0] = static_cast<uint8_t>(RedOf(colour));
@@ -510,6 +521,16 @@ BmpImage ToolPicture(unsigned colour, bool grid) {
             p[2] = static_cast<uint8_t>(BlueOf(colour));
         }
     return image;
+}
+
+// Makes `image` a picture that is dragged onto the view.
+void InstallToolPicture(TForm1& form, Image& image, const char* hint, unsigned colour, ToolShape shape) {
+    image.SetHint(hint);
+    image.SetDragMode(DragMode::Automatic);
+    image.SetWidth(24);
+    image.SetHeight(24);
+    image.SetPicture(ToolPicture(colour, shape));
+    image.OnDragOver = form.OglPanel1.OnDragOver;
 }
 
 }  // namespace
@@ -527,22 +548,12 @@ void InstallForm1Picking(TForm1& form) {
     panel.OnDragDrop = [f](Control& source, int x, int y) { OglPanel1DragDrop(*f, source, x, y); };
 
     EditModeToolbarRow& row = form.ModeToolbarContainerPanel.Mode_0_1_ToolbarPanel;
-    const struct {
-        Image* image;
-        const char* hint;
-        unsigned colour;
-        bool grid;
-    } tools[] = {{&row.PresetImage1, "Drag to add fixed node on surface", RgbColor(255, 0, 0), false},
-                 {&row.PresetImage3, "Drag to add node watch", RgbColor(0, 0, 255), false},
-                 {&row.PresetImage4, "Drag to add textile element watch", RgbColor(200, 160, 0), true}};
-    for (const auto& t : tools) {
-        t.image->SetHint(t.hint);
-        t.image->SetDragMode(DragMode::Automatic);
-        t.image->SetWidth(24);
-        t.image->SetHeight(24);
-        t.image->SetPicture(ToolPicture(t.colour, t.grid));
-        t.image->OnDragOver = panel.OnDragOver;
-    }
+    InstallToolPicture(form, row.PresetImage1, "Drag to add fixed node on surface", RgbColor(255, 0, 0),
+                       ToolShape::Ring);
+    InstallToolPicture(form, row.PresetImage3, "Drag to add node watch", RgbColor(0, 0, 255),
+                       ToolShape::Ring);
+    InstallToolPicture(form, row.PresetImage4, "Drag to add textile element watch", RgbColor(200, 160, 0),
+                       ToolShape::Grid);
 
     form.ObjectInspector.InspectCablesCheckBox.OnClick = [f] { InspectCablesCheckBoxClick(*f); };
     form.ObjectInspector.Button5.OnClick = [f] { Button5Click(*f); };
