@@ -554,6 +554,11 @@ void InstallForm1Picking(TForm1& form) {
                        ToolShape::Ring);
     InstallToolPicture(form, row.PresetImage4, "Drag to add textile element watch", RgbColor(200, 160, 0),
                        ToolShape::Grid);
+    // The library's prop pictures all carry the base plate's hint; only PresetImage2 places one.
+    LibraryPropsSection& props = form.LibraryProps;
+    for (Image* image : {&props.PresetImage2, &props.Image2, &props.Image3, &props.Image4, &props.Image5})
+        InstallToolPicture(form, *image, "Drag to add prop baseplate", RgbColor(110, 110, 120),
+                           ToolShape::Plate);
 
     form.ObjectInspector.InspectCablesCheckBox.OnClick = [f] { InspectCablesCheckBoxClick(*f); };
     form.ObjectInspector.Button5.OnClick = [f] { Button5Click(*f); };

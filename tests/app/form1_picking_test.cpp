@@ -355,7 +355,16 @@ TEST_F(Form1Picking, ToolPicturesDroppedOnTheViewAddANodeOrWatches) {
 }
 
 TEST_F(Form1Picking, TheBasePlateIsSetOnThePointUnderTheDrop) {
-    Image plate(&w().LibraryTePanel, "PresetImage2");
+    LibraryPropsSection& library = w().LibraryProps;
+    Image& plate = library.PresetImage2;
+    for (Image* picture : {&plate, &library.Image2, &library.Image5}) {
+        EXPECT_TRUE(picture->DragAutomatic());
+        EXPECT_EQ(picture->Hint(), "Drag to add prop baseplate");
+    }
+    // The other pictures with the base plate's hint are taken by the view but place nothing.
+    const int before = AuxiliaryModel.NumberOfAllNodes;
+    ASSERT_TRUE(w().OglPanel1.DragDrop(library.Image3, 100, 50));
+    EXPECT_EQ(AuxiliaryModel.NumberOfAllNodes, before);
     const int centre = CurrentModel.FindNodeIndex(40060006);
     const Mouse over = OverNode(centre);
     ASSERT_TRUE(w().OglPanel1.DragDrop(plate, over.x, over.y));
@@ -391,7 +400,7 @@ TEST_F(Form1Picking, DropsThatFindNothingOrCarryAnotherPictureChangeNothing) {
     EXPECT_EQ(CurrentModel.NumberOfAllNodes, nodes);
     // The base plate (a picture of the library's props): a prop file that cannot be read is reported and
     // leaves the props as they were.
-    Image plate(&w().LibraryTePanel, "PresetImage2");
+    Image& plate = w().LibraryProps.PresetImage2;
     const int props = AuxiliaryModel.NumberOfAllNodes;
     const Mouse over = OverNode(CurrentModel.FindNodeIndex(40060006));
     w().ApplicationFolder = ::testing::TempDir() + "no_such_folder/";

@@ -26,6 +26,13 @@ struct LibraryModelsSection : HeaderSection {
 struct LibraryPropsSection : HeaderSection {
     explicit LibraryPropsSection(Container* parent)
         : HeaderSection(parent, "LibraryPropsTeHeaderPanel", "Props", /*rolled=*/true) {}
+
+    // The prop pictures (the view's drop acts on PresetImage2, the base plate).
+    Image PresetImage2{this, "PresetImage2"};
+    Image Image2{this, "Image2"};
+    Image Image3{this, "Image3"};
+    Image Image4{this, "Image4"};
+    Image Image5{this, "Image5"};
 };
 
 inline LibraryModelsSection::LibraryModelsSection(Container* parent)
