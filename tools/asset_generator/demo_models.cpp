@@ -1,6 +1,10 @@
 // Projects/Demo: the models the guided tour loads, Ex1.ovm to Ex9.ovm (the tour names them by what they
 // show).
+#include <memory>
+#include <stdexcept>
+
 #include "asset_writer.h"
+#include "model/analysis_ff.h"
 #include "sample_membranes.h"
 
 namespace orvane::assets {
@@ -23,8 +27,14 @@ void WriteDemoModels(AssetWriter& out) {
         {"Ex8.ovm", ElasticBoundarySaddle("ElasticBoundarySaddle")},
         {"Ex9.ovm", DoubleArch("DoubleArchNoCable")},
     };
-    for (DemoModel& m : models)
-        WriteModelFile(out, std::string("Projects/Demo/") + m.file, *m.builder.Build(), 1);
+    // Stored in equilibrium, as a designer saves a model after form-finding.
+    auto solver = std::make_unique<CAnalysisFF>();
+    for (DemoModel& m : models) {
+        auto model = m.builder.Build();
+        if (solver->Equilibrium(*model, nullptr) < 0)
+            throw std::runtime_error(std::string("no equilibrium for ") + m.file);
+        WriteModelFile(out, std::string("Projects/Demo/") + m.file, *model, 1);
+    }
 }
 
 }  // namespace

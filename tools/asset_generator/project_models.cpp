@@ -1,6 +1,10 @@
 // The sample projects of the library's "Models" section (an EIN file and a DRE file each, below Projects/)
 // and the debug model MiniBug.ein in the application folder.
+#include <memory>
+#include <stdexcept>
+
 #include "asset_writer.h"
+#include "model/analysis_ff.h"
 #include "sample_membranes.h"
 
 namespace orvane::assets {
@@ -10,6 +14,10 @@ namespace {
 void WriteProject(AssetWriter& out, const std::string& folder, const std::string& ein, const std::string& dre,
                   MembraneBuilder builder) {
     auto model = builder.Build();
+    // Stored in equilibrium, as a designer saves a project after form-finding.
+    auto solver = std::make_unique<CAnalysisFF>();
+    if (solver->Equilibrium(*model, nullptr) < 0)
+        throw std::runtime_error("no equilibrium for " + folder + ein);
     WriteModelFile(out, folder + ein, *model, 2);
     WriteModelFile(out, folder + dre, *model, 3);
 }
