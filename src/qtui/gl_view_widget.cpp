@@ -47,6 +47,7 @@ void GlViewWidget::SyncCursor() { setCursor(services_.CursorForSlot(panel_.Curso
 
 void GlViewWidget::SyncPlacement() {
     const bool fixed = panel_.Alignment() == Align::None && panel_.Width() > 0 && panel_.Height() > 0;
+    fixed_placement_ = fixed;
     if (fixed) {
         const qreal ratio = devicePixelRatioF();
         setFixedSize(qRound(panel_.Width() / ratio), qRound(panel_.Height() / ratio));
@@ -57,6 +58,19 @@ void GlViewWidget::SyncPlacement() {
     if (QWidget* container = parentWidget(); container && container->layout()) {
         container->layout()->setAlignment(this, fixed ? Qt::AlignCenter : Qt::Alignment());
     }
+    CentreInContainer();
+}
+
+void GlViewWidget::CentreInContainer() {
+    // Stacked layouts put every child at the container's corner; a panel of its own size goes to the centre.
+    if (!fixed_placement_ || !parentWidget()) return;
+    const QPoint centred((parentWidget()->width() - width()) / 2, (parentWidget()->height() - height()) / 2);
+    if (pos() != centred) move(centred);
+}
+
+void GlViewWidget::moveEvent(QMoveEvent* e) {
+    QOpenGLWidget::moveEvent(e);
+    CentreInContainer();
 }
 
 void GlViewWidget::initializeGL() {

@@ -1,5 +1,7 @@
 // The Qt front end keeps controls and widgets in step both ways, and every user event reaches the program
 // through the application's dispatch (runs on Qt's offscreen platform).
+#include "qtui/front_end.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,8 +13,6 @@
 #include <QSlider>
 #include <QToolButton>
 #include <stdexcept>
-
-#include "qtui/front_end.h"
 
 namespace orvane {
 namespace {
@@ -120,7 +120,9 @@ TEST_F(FrontEndFixture, UserChangesRunTheHandlersOnce) {
 }
 
 TEST_F(FrontEndFixture, AHandlerThatThrowsIsShownAndTheWidgetFollowsTheControl) {
-    window.ShowCablesCheckBox.OnClick = [] { throw std::runtime_error("'x' is not a valid floating point value"); };
+    window.ShowCablesCheckBox.OnClick = [] {
+        throw std::runtime_error("'x' is not a valid floating point value");
+    };
     Find<QCheckBox>("ShowCablesCheckBox")->click();
     ASSERT_EQ(recorded.message_boxes.size(), 1u);
     EXPECT_EQ(recorded.message_boxes[0], "'x' is not a valid floating point value");
@@ -213,6 +215,44 @@ TEST_F(FrontEndFixture, ASpeedButtonOpensItsDropDownMenu) {
     button->menu()->actions()[0]->trigger();
     EXPECT_EQ(loads, 1);
     front_end->Callbacks().form_released(tool);
+}
+
+// GL widgets need a real platform: ctest runs this one under a virtual X server (src/qtui/CMakeLists.txt).
+TEST(FrontEndGlView, APanelOfItsOwnSizeStaysCentredAndFillsAgainWhenClientAligned) {
+    QtApp();
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "GL widgets cannot be shown offscreen";
+    struct ViewWindow : Form {
+        ViewWindow() : Form("ViewWindow", "View") {}
+        Panel Border{this, "Border"};
+        GlPanel View{&Border, "View"};
+    } window;
+    window.SetClientSize(400, 300);
+    window.Border.SetAlign(Align::Client);
+    window.Border.SetChildFlow(Flow::Overlay);
+    window.View.SetAlign(Align::Client);
+    RecordingServices recorded;
+    Application app(recorded);
+    QtServices qt_services;
+    FrontEnd front_end(app, qt_services);
+    front_end.Callbacks().form_created(window);
+    window.ShowForm();
+    QWidget* top = front_end.WindowOf(window);
+    QWidget* view = top->findChild<QWidget*>("View");
+    QWidget* border = top->findChild<QWidget*>("Border");
+    top->resize(400, 300);
+    QCoreApplication::processEvents();
+    window.View.SetAlign(Align::None);
+    window.View.SetWidth(132);
+    window.View.SetHeight(132);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->size(), QSize(132, 132));
+    EXPECT_EQ(view->geometry().center(), border->rect().center());
+    EXPECT_EQ(window.View.Width(), 132);
+    window.View.SetAlign(Align::Client);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->size(), border->size());
+    front_end.Shutdown();
 }
 
 }  // namespace
