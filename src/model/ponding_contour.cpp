@@ -114,11 +114,17 @@ void MergeCoincidentNodes(OrvaneDynamicModel& model, double tolerance) {
         if (a != b) leader[std::max(a, b)] = std::min(a, b);
     };
     // Nodes hashed by cells of the tolerance's size: a node within the tolerance of another lies in one of
-    // the 27 cells around it.
-    auto cellOf = [tolerance](double v) { return static_cast<int64_t>(std::floor(v / tolerance)); };
+    // the 27 cells around it. Cells far out (and those of NaN) are clamped into one: the exact test below still tells their nodes
+    // apart, and the cell arithmetic stays within int64_t. The key multiplies in unsigned arithmetic, which
+    // wraps.
+    static constexpr double kFarCell = 1e15;
+    auto cellOf = [tolerance](double v) {
+        const double cell = std::floor(v / tolerance);
+        return static_cast<int64_t>(std::isnan(cell) ? kFarCell : std::clamp(cell, -kFarCell, kFarCell));
+    };
     auto cellKey = [](int64_t cx, int64_t cy, int64_t cz) {
-        return static_cast<uint64_t>(cx * 73856093) ^ static_cast<uint64_t>(cy * 19349663) ^
-               static_cast<uint64_t>(cz * 83492791);
+        return static_cast<uint64_t>(cx) * 73856093u ^ static_cast<uint64_t>(cy) * 19349663u ^
+               static_cast<uint64_t>(cz) * 83492791u;
     };
     std::unordered_map<uint64_t, std::vector<int>> cells;
     for (int j = 1; j <= n; ++j) {

@@ -156,10 +156,13 @@ TEST(PondingContour, ASurfaceThatDrainsHoldsNoWater) {
 }
 
 TEST(PondingContour, ACutTooLargeForTheRecordKeepsWhatFitsAndDoesNotCount) {
-    // Inner nodes alternately 1 above and below z = 0: every inner triangle of a 70 x 70 grid crosses each
-    // level from 0 (the lowest boundary point) down to -0.095, far more pieces than 5000 nodes hold.
-    const auto ripples = Grid(70, [](double, double, int i, int j) {
-        const bool boundary = i == 0 || j == 0 || i == 70 || j == 70;
+    // Inner nodes alternately 1 above and below z = 0: every inner triangle of a 69 x 69 grid (4900 nodes, as
+    // many as the record holds and no more) crosses each level from 0 (the lowest boundary point) down to
+    // -0.095, far more pieces than 5000 nodes hold.
+    constexpr int n = 69;
+    static_assert((n + 1) * (n + 1) <= M::MaxNodes, "the surface itself must fit in the record");
+    const auto ripples = Grid(n, [](double, double, int i, int j) {
+        const bool boundary = i == 0 || j == 0 || i == n || j == n;
         return (i + j) % 2 ? 1.0 : (boundary ? 0.0 : -1.0);
     });
     auto contour = std::make_unique<M>();
@@ -219,6 +222,38 @@ TEST(MergeCoincidentNodes, JoinsEveryEndOfACornerIntoItsFirstNode) {
     EXPECT_EQ(m->TriangleNodeB[1], 2);
     EXPECT_EQ(m->TriangleNodeC[1], 2);
     EXPECT_EQ(m->NumberOfAllNodes, 10);  // nodes are not removed
+}
+
+// Coordinates of any finite size (a model file may hold them) and NaN: nodes still merge only with their
+// neighbours within the tolerance, and the cell arithmetic neither overflows nor converts out of range.
+TEST(MergeCoincidentNodes, FarAndNotANumberCoordinatesMergeOnlyTrueNeighbours) {
+    auto m = std::make_unique<M>();
+    const double nan = std::nan("");
+    const double points[][3] = {
+        {1e12, 0, 0},           // 1
+        {1e12 + 0.0005, 0, 0},  // 2: within the tolerance of 1
+        {1e300, 0, 0},          // 3
+        {-1e300, 0, 0},         // 4
+        {0, -1e300, 1e300},     // 5
+        {nan, 0, 0},            // 6
+        {nan, 0, 0},            // 7: NaN is nobody's neighbour, not even NaN's
+        {1e30, 1e30, 1e30},     // 8
+    };
+    for (const auto& p : points) {
+        const int i = ++m->NumberOfAllNodes;
+        m->NodePositionX[i] = p[0];
+        m->NodePositionY[i] = p[1];
+        m->NodePositionZ[i] = p[2];
+    }
+    const int n = m->NumberOfAllNodes;
+    for (int i = 1; i <= n; ++i) {
+        const int l = ++m->NumberOfAllLinks;
+        m->LinkNodeA[l] = i;
+        m->LinkNodeB[l] = i;
+    }
+    MergeCoincidentNodes(*m, 0.001);
+    const int expected[] = {1, 1, 3, 4, 5, 6, 7, 8};
+    for (int l = 1; l <= n; ++l) EXPECT_EQ(m->LinkNodeA[l], expected[l - 1]) << "node " << l;
 }
 
 }  // namespace
