@@ -116,6 +116,10 @@ bool Control::DragDrop(Control& source, int x, int y) {
     return true;
 }
 
+Container::~Container() {
+    for (Control* child : children_) child->parent_ = nullptr;
+}
+
 Control* Container::FindControl(const std::string& name) const {
     for (Control* child : children_) {
         if (child->Name() == name) return child;

@@ -153,6 +153,7 @@ protected:
     virtual void VisibilityChanged() {}
 
 private:
+    friend class Container;
     Container* parent_;
     std::string name_;
     std::string caption_;
@@ -178,6 +179,9 @@ enum class Flow {
 class Container : public Control {
 public:
     using Control::Control;
+    // Children still inside (controls moved in from another owner) are left without a parent, so they never
+    // reach back into a freed container.
+    ~Container() override;
     const std::vector<Control*>& Children() const { return children_; }
     Flow ChildFlow() const { return flow_; }
     void SetChildFlow(Flow flow) { flow_ = flow; }

@@ -214,6 +214,24 @@ TEST(StringGrid, ColumnWidthsFollowTheColumns) {
     EXPECT_EQ(grid.ColWidth(1), 64);  // a column removed and added again starts afresh
 }
 
+// A control moved into another window's container outlives that window (the library column goes back to the
+// main window's ownership when the library window closes for good): it must not reach back into it.
+TEST(Control, AControlMovedIntoAContainerOutlivesIt) {
+    Host h;
+    Panel column(&h.panel, "LibraryTePanel");
+    Label inside(&column, "Inside");
+    {
+        Form library("TForm4", "Library");
+        Panel display(&library, "DisplayPanel");
+        column.SetParent(display);
+        EXPECT_EQ(column.Parent(), &display);
+    }
+    EXPECT_EQ(column.Parent(), nullptr);
+    EXPECT_EQ(inside.Parent(), &column);
+    column.SetParent(h.panel);  // a control without a parent stays where it is
+    EXPECT_EQ(column.Parent(), nullptr);
+}
+
 TEST(Control, ColourChangesAreLookChanges) {
     Host h;
     Memo memo(&h.panel, "LocalScriptMemo");
