@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs the tests of the model's design tools (ponding contour, textile elements and response surfaces,
+# supports, arch truss, contacting, geodesic lines, constant volume, sun and shading) under AddressSanitizer
+# and UBSan, in a build tree of their own (build-asan-model/). Far, NaN and over-full models among them.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+cmake -S . -B build-asan-model -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_ASAN=ON \
+  -DORVANE_BUILD_GUI=OFF -DORVANE_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-asan-model --target test_model
+mkdir -p build-asan-model/testrun/model
+cd build-asan-model/testrun/model
+suites='MergeCoincidentNodes.*:PondingContour.*:TextileElement*.*:ResponseFiles.*:ResponseLookup.*'
+suites+=':ResponsePatches.*:ChooseSupportKind.*:CreateSupports.*:NodeFixityListing.*:SupportNodeKey.*'
+suites+=':ArchTruss.*:ContactNodes.*:SphereRestraints.*:GeodesicLine.*:FormatSingleGeneral.*'
+suites+=':PredictPressureFactor.*:SearchConstantVolume.*:LitPixels.*:SunAltitudeAzimuth.*:SunSliders.*'
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ../../tests/test_model --gtest_filter="$suites" --gtest_brief=1
