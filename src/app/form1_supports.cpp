@@ -64,6 +64,9 @@ void TForm1::InstallSupportsHandlers() {
     s.CreateSupportsButton.OnClick = [this] { CreateSupportsButtonClick(); };
     s.UpdateSupportsButton.OnClick = [this] { UpdateSupportsButtonClick(); };
     s.AutoUpdateSupportsCheckBox.OnClick = [this] { AutoUpdateSupportsCheckBoxClick(); };
+    ObjectInspector.FindNearestXYPlaneMousePositionCheckBox.OnClick = [this] {
+        AutoUpdateSupportsCheckBoxClick();
+    };
     s.MastBottomInsetTrackBar.OnChange = [this] { MastBottomInsetTrackBarChange(); };
     s.TieOffsetTrackBar.OnChange = [this] { TieOffsetTrackBarChange(); };
     s.RemoveSupportsButton.OnClick = [this] { RemoveSupportsButtonClick(); };

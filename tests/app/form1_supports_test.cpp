@@ -111,6 +111,11 @@ TEST(Supports, RebuiltFromTheSnapshotWithTheSliders) {
     EXPECT_NEAR(f.AlongFromCorner1(99710001), -0.25 * 4 * horizontal, 1e-5);
     f.panel().AutoUpdateSupportsCheckBox.SetChecked(true);
     EXPECT_FALSE(f.panel().UpdateSupportsButton.Visible());
+    // The inspector's "XY plane position" box shares the handler, so it also puts the button right.
+    f.panel().UpdateSupportsButton.Show();
+    CheckBox& xy_plane = f.form().ObjectInspector.FindNearestXYPlaneMousePositionCheckBox;
+    xy_plane.SetChecked(!xy_plane.Checked());
+    EXPECT_FALSE(f.panel().UpdateSupportsButton.Visible());
 
     // "Debug fixity" lists the counts and every node, changing nothing.
     f.form().Console.ConsolePopupClearCustomItemClick();
