@@ -22,6 +22,8 @@ GeomLibPoint PointOf(const Vector3f& v) { return GeomLibPoint(v.x, v.y, v.z); }
 
 float Distance(const Vector3f& a, const Vector3f& b) { return (a - b).Length(); }
 
+bool FitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= 1e30; }
+
 }  // namespace
 
 int32_t SupportNodeKey(int32_t prefix, int32_t cornerKey) {
@@ -62,8 +64,15 @@ SupportsResult CreateSupports(OrvaneDynamicModel& model, const SupportSettings& 
         const Vector3f P(static_cast<float>(model.NodePositionX[c]),
                          static_cast<float>(model.NodePositionY[c]),
                          static_cast<float>(model.NodePositionZ[c]));
-        Vector3f R(static_cast<float>(model.NodalResidualX[c]), static_cast<float>(model.NodalResidualY[c]),
-                   static_cast<float>(model.NodalResidualZ[c]));
+        const double rx = model.NodalResidualX[c], ry = model.NodalResidualY[c], rz = model.NodalResidualZ[c];
+        if (!FitsFloat(rx) || !FitsFloat(ry) || !FitsFloat(rz)) {
+            // Only a run that diverged leaves such a reaction; it gives no direction to build along.
+            Report(console, "Model.CreateSupports: Error! Node " + std::to_string(key) +
+                                " has no usable reaction; it gets no support.");
+            ++result.unusable;
+            continue;
+        }
+        Vector3f R(static_cast<float>(rx), static_cast<float>(ry), static_cast<float>(rz));
         R.Normalize();
         SupportKind kind = ChooseSupportKind(R, settings);
         if (kind == SupportKind::None) continue;

@@ -54,6 +54,7 @@ std::string CheckSupportsFit(const OrvaneDynamicModel& model);
 struct SupportsResult {
     int ties = 0, masts = 0, mastsAndTies = 0;
     int onGround = 0;  // corners at z = 0: a member would have no length, so they get none
+    int unusable = 0;  // corners whose reaction is not a finite number: reported, no support
 };
 
 // Adds a support to every corner among nodes 1..NumberOfAllNodes (nodes added here are not visited), from its

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 namespace orvane {
@@ -139,6 +140,21 @@ TEST(CreateSupports, EachKindWithTheDefaultCheckBoxes) {
     ExpectNodeAt(*m, 99720003, 21.8, 20, 0);
     ExpectNodeAt(*m, 99710003, 18.2, 20, 0);
     EXPECT_EQ(m->FindNodeIndex(99710004) + m->FindNodeIndex(99720004) + m->FindNodeIndex(99710005), 0);
+}
+
+TEST(CreateSupports, AReactionThatIsNoNumberGivesNoSupport) {
+    auto m = ModelWithCorners({{0, 0, 5, 3, 0, -4}, {20, 0, 4, 0, 0, -1}, {20, 20, 6, 1e300, 0, 1}});
+    m->NodalResidualX[2] = std::numeric_limits<double>::quiet_NaN();  // node 1 is the membrane's centre
+    m->NodalResidualZ[3] = -std::numeric_limits<double>::infinity();
+    const int nodesBefore = m->NumberOfAllNodes;
+    StringListConsole console;
+    const SupportsResult r = CreateSupports(*m, SupportSettings{}, &console);
+    EXPECT_EQ(r.unusable, 3);
+    EXPECT_EQ(r.ties + r.masts + r.mastsAndTies, 0);
+    EXPECT_EQ(m->NumberOfAllNodes, nodesBefore);
+    ASSERT_EQ(console.lines.size(), 3u);
+    EXPECT_EQ(console.lines[0],
+              "Model.CreateSupports: Error! Node 99000001 has no usable reaction; it gets no support.");
 }
 
 TEST(CreateSupports, OtherCheckBoxesSlidersAndExistingSupportNodes) {
