@@ -17,9 +17,8 @@ namespace {
 int NodeCount(const OrvaneDynamicModel& m) {
     return std::min(std::max(m.NumberOfAllNodes, 0), OrvaneDynamicModel::MaxNodes);
 }
-int LinkCount(const OrvaneDynamicModel& m, int count) {
-    return std::min(std::max(count, 0), OrvaneDynamicModel::MaxLinks);
-}
+// A link count kept within the record's capacity.
+int LinkCount(int count) { return std::min(std::max(count, 0), OrvaneDynamicModel::MaxLinks); }
 bool IsNode(const OrvaneDynamicModel& m, int node) { return node >= 1 && node <= NodeCount(m); }
 
 void NodePosition(const OrvaneDynamicModel& m, int node, double p[3]) {
@@ -149,7 +148,7 @@ void DrawTies(const ViewDisplayLists& lists, const OrvaneDynamicModel& model, in
               bool showRestraints) {
     SetGlColor(colour);
     const int first = std::max(model.NumberOfCompressiveLinks, 0) + 1;
-    const int last = LinkCount(model, std::min(model.NumberOfElasticLinks, model.NumberOfAllLinks));
+    const int last = LinkCount(std::min(model.NumberOfElasticLinks, model.NumberOfAllLinks));
     for (int i = first; i <= last; ++i) {
         double a[3], b[3];
         if (LinkEnds(model, i, showRestraints, a, b))
@@ -162,7 +161,7 @@ void DrawStruts(const ViewDisplayLists& lists, const OrvaneDynamicModel& model, 
     SetGlColor(colour);
     const double r = gos * 0.004;
     GLUquadric* quadric = StrutQuadric();
-    const int last = LinkCount(model, std::min(model.NumberOfCompressiveLinks, model.NumberOfAllLinks));
+    const int last = LinkCount(std::min(model.NumberOfCompressiveLinks, model.NumberOfAllLinks));
     for (int i = 1; i <= last; ++i) {
         double a[3], b[3];
         if (!LinkEnds(model, i, showRestraints, a, b)) continue;
@@ -254,7 +253,7 @@ void DrawGeodesicLineControls(const ViewDisplayLists& lists, const Vector3f& sta
 }
 
 void DrawPondingContour(const OrvaneDynamicModel& contour) {
-    const int links = LinkCount(contour, contour.NumberOfAllLinks);
+    const int links = LinkCount(contour.NumberOfAllLinks);
     double sum[3] = {0, 0, 0};
     int counted = 0;
     glColor3f(0, 0, 0.5f);

@@ -281,7 +281,9 @@ TEST(DemoSteps, NumbersAreOrderedAndJumpsLandOnSteps) {
     for (const DemoStep& s : steps) {
         EXPECT_GE(s.number, 1);
         EXPECT_LE(s.number, 199);
-        if (s.next) EXPECT_NE(FindDemoStep(s.next), nullptr) << s.number;
+        if (s.next) {
+            EXPECT_NE(FindDemoStep(s.next), nullptr) << s.number;
+        }
     }
     EXPECT_EQ(FindDemoStep(4), nullptr);
     EXPECT_EQ(FindDemoStep(200), nullptr);

@@ -137,7 +137,6 @@ TEST(Form1Scene, SkyBoxSurroundsThePerspectiveViewOnly) {
 
 TEST(Form1Scene, CameraPathShowsOnlyWhileTheAnimationControllerIsVisible) {
     SceneFixture f;
-    TForm1& w = f.form();
     f.HideEveryLayer();
     // Level view of the look-at point, where the path's ring target stands facing the viewer.
     const int eye[3] = {10, -10, 4}, lookAt[3] = {10, 10, 4};

@@ -196,8 +196,12 @@ TEST(OpenMenu, TheFilterChosenAtCloseDecidesWhatIsRead) {
         auto* item = dynamic_cast<MenuItem*>(f.w().FindControl(c.item));
         ASSERT_NE(item, nullptr);
         item->Click();
-        if (c.nodes >= 0) EXPECT_GT(CurrentModel.NumberOfAllNodes, 0);
-        if (c.nodes < 0 && std::string(c.file) != "Putz.dre") EXPECT_EQ(CurrentModel.NumberOfAllNodes, 0);
+        if (c.nodes >= 0) {
+            EXPECT_GT(CurrentModel.NumberOfAllNodes, 0);
+        }
+        if (c.nodes < 0 && std::string(c.file) != "Putz.dre") {
+            EXPECT_EQ(CurrentModel.NumberOfAllNodes, 0);
+        }
         EXPECT_EQ(CurrentModel.NumberOfTriangles > 0, c.triangles > 0);
         if (*c.error) {
             EXPECT_TRUE(f.ConsoleMentions(c.error));

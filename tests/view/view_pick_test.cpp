@@ -56,7 +56,9 @@ TEST_F(PickTest, ReadBackGivesTheKindAndTheModelPointUnderThePixelCentre) {
         EXPECT_TRUE(MatchesPickCode(s.red, c.code)) << s.red << " for " << c.code;
         for (float other : {PickCodes::FullyFixedNode, PickCodes::Cable, PickCodes::TextileSurface,
                             PickCodes::Prop, PickCodes::Plane})
-            if (other != c.code) EXPECT_FALSE(MatchesPickCode(s.red, other)) << s.red << " vs " << other;
+            if (other != c.code) {
+                EXPECT_FALSE(MatchesPickCode(s.red, other)) << s.red << " vs " << other;
+            }
         // Mouse rows count from the top, GL rows from the bottom.
         EXPECT_NEAR(s.x, c.x + 0.5, 1e-4);  // GL keeps the matrices in single precision
         EXPECT_NEAR(s.y, Height - 1 - c.y + 0.5, 1e-4);
