@@ -12,6 +12,7 @@
 
 #include "app/form1.h"
 #include "app/form1_scene.h"
+#include "app/form1_view.h"
 #include "model/globals.h"
 #include "platform/number_text.h"
 #include "platform/runtime_random.h"
@@ -193,16 +194,6 @@ std::string PlainDecimal(double value) {
     if (!s.empty() && s.back() == '.') s.pop_back();
     if (s == "-0") s = "0";
     return s;
-}
-
-void PerspectiveOrbit(TForm1& f) {
-    ViewSection& v = f.View;
-    const double theta = v.PerspectiveHorizontalAngleTrackBar.Position() * M_PI / 180.0;
-    const double d = v.PerspectiveDistanceTrackBar.Position() * 0.1;
-    v.CameraPositionXTeTrackBar.SetPosition(static_cast<int>(std::trunc(10.0 * (-d * std::sin(theta)))) +
-                                            v.CameraLookAtXTeTrackBar.Position());
-    v.CameraPositionYTeTrackBar.SetPosition(static_cast<int>(std::trunc(10.0 * (-d * std::cos(theta)))) +
-                                            v.CameraLookAtYTeTrackBar.Position());
 }
 
 void PerspectiveVerticalAngleTrackBarChange(TForm1& f) {

@@ -120,5 +120,8 @@ float GetViewHorizontalAngle(const TForm1& form);
 // The camera bars' handlers: the six bars rewrite the six camera edits; the horizontal-angle and distance bars
 // move the perspective eye around the look-at point.
 void InstallCameraControls(TForm1& form);
+// The perspective eye on a circle of the distance bar's radius about the look-at point, at the horizontal
+// angle: the two camera bars move, the height stays.
+void PerspectiveOrbit(TForm1& form);
 
 }  // namespace orvane

@@ -33,8 +33,8 @@ void CameraPositionXTeTrackBarChange(TForm1& form) {
     for (const auto& [bar, edit] : pairs) edit->SetText(FormatGeneral(bar->Position() * 0.1));
 }
 
-// The perspective eye on a circle of the distance bar's radius about the look-at point, at the horizontal
-// angle: the two camera bars move, the height stays.
+}  // namespace
+
 void PerspectiveOrbit(TForm1& form) {
     ViewSection& v = form.View;
     const double theta = v.PerspectiveHorizontalAngleTrackBar.Position() * M_PI / 180.0;
@@ -44,8 +44,6 @@ void PerspectiveOrbit(TForm1& form) {
     v.CameraPositionYTeTrackBar.SetPosition(static_cast<int>(std::trunc(10.0 * (-d * std::cos(theta)))) +
                                             v.CameraLookAtYTeTrackBar.Position());
 }
-
-}  // namespace
 
 void InstallCameraControls(TForm1& form) {
     TForm1* f = &form;

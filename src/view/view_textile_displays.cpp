@@ -51,6 +51,18 @@ void BeginWrinkleTexture(GLuint wrinkleTexture) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// One corner of a wrinkle image: white at `alpha`, texture point (s, t) of the warp-dominated image; the
+// weft-dominated image swaps s and t.
+void WrinkleVertex(const OrvaneDynamicModel& model, int node, double s, double t, float alpha,
+                   bool warpDominant) {
+    glColor4f(1, 1, 1, alpha);
+    if (warpDominant)
+        glTexCoord2d(s, t);
+    else
+        glTexCoord2d(t, s);
+    Vertex(NodePoint(model, node));
+}
+
 void EndWrinkleTexture() {
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
@@ -153,12 +165,7 @@ void DrawWrinkling(const OrvaneDynamicModel& model, const TextileElementList& li
         BeginWrinkleTexture(wrinkleTexture);
         // (s, t) of the root, then the two other corners; the weft-dominated image swaps s and t.
         auto corner = [&](int node, double s, double t) {
-            glColor4f(1, 1, 1, 0.5f);
-            if (warpDominant)
-                glTexCoord2d(s, t);
-            else
-                glTexCoord2d(t, s);
-            Vertex(NodePoint(model, node));
+            WrinkleVertex(model, node, s, t, 0.5f, warpDominant);
         };
         glBegin(GL_TRIANGLES);
         corner(e.RootNode, 0, 0);
@@ -366,12 +373,7 @@ void DrawWrinkleFan(const OrvaneDynamicModel& model, const TextileElement& e, co
     BeginWrinkleTexture(wrinkleTexture);
     // Texture coordinates of the four neighbours (warp-dominated; the weft-dominated image swaps s and t).
     auto neighbour = [&](int node, double s, double t) {
-        glColor4f(1, 1, 1, 0);
-        if (warpDominant)
-            glTexCoord2d(s, t);
-        else
-            glTexCoord2d(t, s);
-        Vertex(NodePoint(model, node));
+        WrinkleVertex(model, node, s, t, 0.0f, warpDominant);
     };
     auto warpNeighbour = [&] { neighbour(e.WarpNeighbourNode, 0, 0.5); };
     auto warpOpposite = [&] { neighbour(e.WarpOppositeNode, 1, 0.5); };
