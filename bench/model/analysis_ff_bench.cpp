@@ -12,80 +12,13 @@
 #include <vector>
 
 #include "model/analysis_ff.h"
+#include "solver_nets.h"
 
 namespace orvane {
 namespace {
 
-constexpr int kSide = 70;
-constexpr int kHangers = 50;
-
-enum class NetKind { ForceDensity, Elastic, TElements };
-
-// Grid point (i, j) at (i, j); the boundary is fixed on the saddle z = c·(x - 34.5)·(y - 34.5), the
-// interior starts flat under a small downward load.  Elastic links (EA 1000) are 2 % short of the grid
-// spacing and start with q = 20.  T-element hangers: a dependent node in the middle of each of 50 links
-// along row 35, pulled towards an anchor 3 below.
-std::unique_ptr<OrvaneDynamicModel> BuildNet(NetKind kind) {
-    auto model = std::make_unique<OrvaneDynamicModel>();
-    OrvaneDynamicModel& m = *model;
-    const double c = 0.004, mid = 0.5 * (kSide - 1);
-    std::vector<int> at(kSide * kSide, 0);
-    auto node = [&](double x, double y, double z, int flag) {
-        const int n = ++m.NumberOfAllNodes;
-        m.NodeKey[n] = n;
-        m.NodePositionX[n] = x;
-        m.NodePositionY[n] = y;
-        m.NodePositionZ[n] = z;
-        m.NodeFreeX[n] = m.NodeFreeY[n] = m.NodeFreeZ[n] = flag;
-        (flag ? m.NumberOfFreeOrPartiallyFixedNodes : m.NumberOfFullyFixedNodes)++;
-        return n;
-    };
-    auto onBoundary = [](int i, int j) { return i == 0 || j == 0 || i == kSide - 1 || j == kSide - 1; };
-    for (int i = 0; i < kSide; ++i)
-        for (int j = 0; j < kSide; ++j)
-            if (!onBoundary(i, j)) {
-                at[i * kSide + j] = node(i, j, 0.0, 1);
-                m.NodalLoadZ[at[i * kSide + j]] = -0.05;
-            }
-    const int hangers = kind == NetKind::TElements ? kHangers : 0;
-    std::vector<int> dependent(hangers), anchor(hangers);
-    for (int h = 0; h < hangers; ++h) dependent[h] = node(10 + h + 0.5, 35.0, 0.0, 1);
-    for (int i = 0; i < kSide; ++i)
-        for (int j = 0; j < kSide; ++j)
-            if (onBoundary(i, j)) at[i * kSide + j] = node(i, j, c * (i - mid) * (j - mid), 0);
-    for (int h = 0; h < hangers; ++h) anchor[h] = node(10 + h + 0.5, 35.0, -3.0, 0);
-
-    auto link = [&](int a, int b, double q, double EA, double L0) {
-        const int i = ++m.NumberOfAllLinks;
-        m.LinkNodeA[i] = a;
-        m.LinkNodeB[i] = b;
-        m.LinkForceDensity[i] = q;
-        m.LinkStiffness[i] = EA;
-        m.LinkUnstressedLength[i] = L0;
-    };
-    const bool elastic = kind == NetKind::Elastic;
-    for (int i = 0; i < kSide; ++i)
-        for (int j = 0; j < kSide; ++j) {
-            const int n = at[i * kSide + j];
-            if (i + 1 < kSide) {
-                link(n, at[(i + 1) * kSide + j], elastic ? 20.0 : 1.0, elastic ? 1000.0 : 0.0, 0.98);
-            }
-            if (j + 1 < kSide) {
-                link(n, at[i * kSide + j + 1], elastic ? 20.0 : 1.0, elastic ? 1000.0 : 0.0, 0.98);
-            }
-        }
-    if (elastic) m.NumberOfElasticLinks = m.NumberOfAllLinks;
-    for (int h = 0; h < hangers; ++h) {
-        const int t = ++m.NumberOfTElements;
-        m.TElementNodeA[t] = at[(10 + h) * kSide + 35];
-        m.TElementNodeB[t] = at[(11 + h) * kSide + 35];
-        m.TElementWeightA[t] = m.TElementWeightB[t] = 0.5;
-        link(anchor[h], dependent[h], 0.2, 0.0, 0.0);
-    }
-    m.EPS = 1e-6;
-    m.MaxOuterIterations = 50;
-    return model;
-}
+using solver_nets::BuildNet;
+using solver_nets::NetKind;
 
 void BM_Equilibrium(benchmark::State& state, NetKind kind) {
     const auto pristine = BuildNet(kind);

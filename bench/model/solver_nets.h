@@ -1,0 +1,99 @@
+#pragma once
+// The solver's benchmark nets at the record's capacity, shared by the benchmarks and by the regression
+// baseline of the solver's results (tests/model/analysis_ff_baseline_test.cpp).
+
+#include <memory>
+#include <vector>
+
+#include "model/orvane_dynamic_model.h"
+
+namespace orvane {
+namespace solver_nets {
+
+constexpr int kSide = 70;
+constexpr int kHangers = 50;
+
+enum class NetKind { ForceDensity, Elastic, TElements };
+
+// Appends a node keyed by its index at (x, y, z) with the freedom flags fx, fy, fz; it counts as free or
+// partially fixed when any flag is set.  Free nodes belong before fully fixed ones, which the caller keeps.
+inline int AppendNode(OrvaneDynamicModel& m, double x, double y, double z, int fx, int fy, int fz) {
+    const int n = ++m.NumberOfAllNodes;
+    m.NodeKey[n] = n;
+    m.NodePositionX[n] = x;
+    m.NodePositionY[n] = y;
+    m.NodePositionZ[n] = z;
+    m.NodeFreeX[n] = fx;
+    m.NodeFreeY[n] = fy;
+    m.NodeFreeZ[n] = fz;
+    (fx + fy + fz > 0 ? m.NumberOfFreeOrPartiallyFixedNodes : m.NumberOfFullyFixedNodes)++;
+    return n;
+}
+
+// Appends the link a-b (node indices) with force density q, stiffness EA and unstressed length L0.
+inline int AppendLink(OrvaneDynamicModel& m, int a, int b, double q, double EA, double L0) {
+    const int i = ++m.NumberOfAllLinks;
+    m.LinkNodeA[i] = a;
+    m.LinkNodeB[i] = b;
+    m.LinkForceDensity[i] = q;
+    m.LinkStiffness[i] = EA;
+    m.LinkUnstressedLength[i] = L0;
+    return i;
+}
+
+// A 70 x 70 net (4900 nodes, 9660 links, the edge cables included).  Grid point (i, j) lies at (i, j); the
+// boundary is fixed on the saddle z = c·(x - 34.5)·(y - 34.5), the interior starts flat under a load of
+// -0.05 per node.  ForceDensity: every link q = 1.  Elastic: every link a tie (EA 1000, L0 0.98, 2 % short
+// of the grid spacing) starting with q = 20.  TElements: the force-density net with 50 T-element hangers,
+// each a dependent node in the middle of a link along row 35 pulled (q 0.2) towards an anchor 3 below.
+// Node order: interior, dependent nodes, boundary, anchors; links row by row, T-element links last.
+inline std::unique_ptr<OrvaneDynamicModel> BuildNet(NetKind kind) {
+    auto model = std::make_unique<OrvaneDynamicModel>();
+    OrvaneDynamicModel& m = *model;
+    const double c = 0.004, mid = 0.5 * (kSide - 1);
+    std::vector<int> at(kSide * kSide, 0);
+    auto node = [&](double x, double y, double z, int flag) {
+        return AppendNode(m, x, y, z, flag, flag, flag);
+    };
+    auto onBoundary = [](int i, int j) { return i == 0 || j == 0 || i == kSide - 1 || j == kSide - 1; };
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j)
+            if (!onBoundary(i, j)) {
+                at[i * kSide + j] = node(i, j, 0.0, 1);
+                m.NodalLoadZ[at[i * kSide + j]] = -0.05;
+            }
+    const int hangers = kind == NetKind::TElements ? kHangers : 0;
+    std::vector<int> dependent(hangers), anchor(hangers);
+    for (int h = 0; h < hangers; ++h) dependent[h] = node(10 + h + 0.5, 35.0, 0.0, 1);
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j)
+            if (onBoundary(i, j)) at[i * kSide + j] = node(i, j, c * (i - mid) * (j - mid), 0);
+    for (int h = 0; h < hangers; ++h) anchor[h] = node(10 + h + 0.5, 35.0, -3.0, 0);
+
+    auto link = [&](int a, int b, double q, double EA, double L0) { AppendLink(m, a, b, q, EA, L0); };
+    const bool elastic = kind == NetKind::Elastic;
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j) {
+            const int n = at[i * kSide + j];
+            if (i + 1 < kSide) {
+                link(n, at[(i + 1) * kSide + j], elastic ? 20.0 : 1.0, elastic ? 1000.0 : 0.0, 0.98);
+            }
+            if (j + 1 < kSide) {
+                link(n, at[i * kSide + j + 1], elastic ? 20.0 : 1.0, elastic ? 1000.0 : 0.0, 0.98);
+            }
+        }
+    if (elastic) m.NumberOfElasticLinks = m.NumberOfAllLinks;
+    for (int h = 0; h < hangers; ++h) {
+        const int t = ++m.NumberOfTElements;
+        m.TElementNodeA[t] = at[(10 + h) * kSide + 35];
+        m.TElementNodeB[t] = at[(11 + h) * kSide + 35];
+        m.TElementWeightA[t] = m.TElementWeightB[t] = 0.5;
+        link(anchor[h], dependent[h], 0.2, 0.0, 0.0);
+    }
+    m.EPS = 1e-6;
+    m.MaxOuterIterations = 50;
+    return model;
+}
+
+}  // namespace solver_nets
+}  // namespace orvane
