@@ -104,13 +104,6 @@ ElementGraphSettings GraphSettings(TForm1& form, uint32_t colour) {
     return s;
 }
 
-// Two check boxes that stand for one setting (the command language sets one, the scene reads the other):
-// ticking either ticks both.
-void KeepInStep(CheckBox& a, CheckBox& b) {
-    a.OnClick = [&a, &b] { b.SetChecked(a.Checked()); };
-    b.OnClick = [&a, &b] { a.SetChecked(b.Checked()); };
-}
-
 }  // namespace
 
 void DrawLinkForces(TForm1& form, int mode) {
@@ -160,8 +153,6 @@ void InstallTextileDisplays(TForm1& form) {
     ForceDisplaySection& d = form.ForceDisplay;
     d.ResetStickyButton.OnClick = [&form] { ResetStickyButtonClick(form); };
     d.TeButton19.OnClick = [&form] { TeButton19Click(form); };
-    KeepInStep(d.ShowTextileStressVuCheckBox, form.TextileSurfaces.ShowTextileStressVuCheckBox);
-    KeepInStep(d.ShowCableStressVuCheckBox, form.CablesAndTies.ShowCableStressVuCheckBox);
     SceneLayerHooks& h = form.SceneHooks;
     h.drawLinkForces = [&form](int mode) { DrawLinkForces(form, mode); };
     h.drawWrinkling = [&form] { DrawWrinkling(form); };

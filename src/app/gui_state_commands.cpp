@@ -137,7 +137,7 @@ const TogglePair kTogglePairs[] = {
      ORVANE_BOX(TextileSurfaces.UseSurfaceTransparencyCheckBox)},
     {"ShowSurfaceLighting", "HideSurfaceLighting", ORVANE_BOX(TextileSurfaces.UseSurfaceLightingCheckBox)},
     {"ShowTextileSurfaceForces", "HideTextileSurfaceForces",
-     ORVANE_BOX(ForceDisplay.ShowTextileStressVuCheckBox)},
+     ORVANE_BOX(TextileSurfaces.ShowTextileStressVuCheckBox)},
     {"ShowSurfaceNormalVectors", "HideSurfaceNormalVectors", ORVANE_BOX(Vectors.ShowNormalVectorsTeCheckBox)},
     {"ShowAppliedLoadVectors", "HideAppliedLoadVectors",
      ORVANE_BOX(Vectors.ShowAppliedLoadVectorsTeCheckBox)},
@@ -145,7 +145,7 @@ const TogglePair kTogglePairs[] = {
      ORVANE_BOX(Vectors.ShowResidualForceVectorsTeCheckBox)},
     {"ShowVectorResultants", "HideVectorResultants", ORVANE_BOX(Vectors.ShowVectorResultantsCheckBox)},
     {"ShowVectorComponents", "HideVectorComponents", ORVANE_BOX(Vectors.ShowVectorComponentsCheckBox)},
-    {"ShowCableForces", "HideCableForces", ORVANE_BOX(ForceDisplay.ShowCableStressVuCheckBox)},
+    {"ShowCableForces", "HideCableForces", ORVANE_BOX(CablesAndTies.ShowCableStressVuCheckBox)},
     {"ShowCableForceRange", "HideCableForceRange",
      ORVANE_BOX(ForceDisplay.CablesAutoSetPlotRangeToCurrentCheckBox)},
     {"ShowProps", "HideProps", ORVANE_BOX(Props.ShowPropsCheckBox)},
@@ -298,7 +298,7 @@ void SetGuiStateCommandInt(TForm1& form, const std::string& keyword, int value) 
     }
     if (keyword == "TextileSurfaceStyle") {
         if (value == -1) return;  // no item: the style stays
-        form.Display.SurfaceStyleComboBox.SetItemIndex(value < -1 ? 0 : value);
+        form.TextileSurfaces.SurfaceStyleComboBox.SetItemIndex(value < -1 ? 0 : value);
         return;
     }
     if (keyword == "TextileSurfaceTransparency" || keyword == "TracingImageTransparency") {
@@ -455,27 +455,17 @@ void SetGuiStateCommandIntVector(TForm1& form, const std::string& keyword, int a
 // -----------------------------------------------------------------------------
 namespace {
 
-// Colours of the properties panel's preset swatches that the presets copy.
-constexpr unsigned kShape6 = RgbColor(83, 0, 83);
-constexpr unsigned kShape14 = RgbColor(60, 60, 60);
-constexpr unsigned kShape15 = RgbColor(255, 255, 0);
-constexpr unsigned kShape18 = RgbColor(0, 255, 0);
-constexpr unsigned kShape20 = RgbColor(0, 0, 0);
-constexpr unsigned kShape21 = RgbColor(255, 128, 64);
-constexpr unsigned kShape22 = RgbColor(252, 248, 214);
-constexpr unsigned kBlack = RgbColor(0, 0, 0);
-constexpr unsigned kRed = RgbColor(255, 0, 0);
-
 void RunCommands(TForm1& form, std::initializer_list<const char*> keywords) {
     for (const char* keyword : keywords) SetGuiStateCommand(form, keyword);
 }
 
-// The colours presets B and C share.
+// The colours presets B and C share, copied from the preset swatches: yellow cables, lime textile links, a
+// black surface and red fully fixed nodes.
 void SetHighContrastColours(TForm1& form) {
-    form.Display.CablesColorShape.SetBrushColor(kShape15);
-    form.Display.TextileSurfaceTextileLinksColorShape.SetBrushColor(kShape18);
-    form.Display.TextileSurfaceColorShape.SetBrushColor(kShape20);
-    form.Display.FullyFixedNodesColorShape.SetBrushColor(kRed);
+    form.CablesAndTies.CablesColorShape.SetBrushColor(form.CablesAndTies.Shape15.BrushColor());
+    form.TextileSurfaces.TextileSurfaceTextileLinksColorShape.SetBrushColor(form.TextileSurfaces.Shape18.BrushColor());
+    form.TextileSurfaces.TextileSurfaceColorShape.SetBrushColor(form.TextileSurfaces.Shape20.BrushColor());
+    form.Nodes.FullyFixedNodesColorShape.SetBrushColor(form.Nodes.Shape13.BrushColor());
 }
 
 }  // namespace
@@ -485,10 +475,11 @@ void UserDisplayPresetTeButtonAClick(TForm1& form) {
     RunCommands(form, {"HideTextileLinks", "HideWeftNetLines", "HideTextileSurfaceForces",
                        "HideFreeOrPartiallyFixedNodes", "HideTextileSurfaceTransparency", "ShowCables",
                        "ShowWarpNetLines", "ShowTextileSurface", "ShowSurfaceLighting"});
-    form.Display.CablesColorShape.SetBrushColor(kBlack);
-    form.Display.TextileSurfaceColorShape.SetBrushColor(kShape22);
-    form.Display.TextileSurfaceTextileLinksColorShape.SetBrushColor(kBlack);
-    form.Display.FullyFixedNodesColorShape.SetBrushColor(kShape14);
+    // Black cables and textile links, the cream surface of Shape22, dark grey fully fixed nodes.
+    form.CablesAndTies.CablesColorShape.SetBrushColor(form.CablesAndTies.Shape7.BrushColor());
+    form.TextileSurfaces.TextileSurfaceColorShape.SetBrushColor(form.TextileSurfaces.Shape22.BrushColor());
+    form.TextileSurfaces.TextileSurfaceTextileLinksColorShape.SetBrushColor(form.TextileSurfaces.Shape16.BrushColor());
+    form.Nodes.FullyFixedNodesColorShape.SetBrushColor(form.Nodes.Shape14.BrushColor());
 }
 
 void UserDisplayPresetTeButtonBClick(TForm1& form) {
@@ -518,10 +509,10 @@ void LoadModelFromArgumentFileButtonClick(TForm1& form) {
     form.Display.ShowGridCheckBox.SetChecked(true);
     form.Display.ShowSkyBoxCheckBox.SetChecked(true);
     UserDisplayPresetTeButtonAClick(form);
-    form.Display.TextileSurfaceColorShape.SetBrushColor(kShape21);
+    form.TextileSurfaces.TextileSurfaceColorShape.SetBrushColor(form.TextileSurfaces.Shape21.BrushColor());
     RunCommands(form, {"HideSurfaceNormalVectors", "HideAppliedLoadVectors", "HideReactionForceVectors",
                        "ShowVectorResultants", "HideVectorComponents"});
-    form.Display.VectorsColorShape.SetBrushColor(kShape6);
+    form.Vectors.VectorsColorShape.SetBrushColor(form.Vectors.Shape6.BrushColor());
     form.Loading.GlobalLoadIntensityTrackBar.SetPosition(100);
     form.Loading.LoadPositionTrackBar.SetPosition(0);
     form.Loading.LoadAnimationIntensityTrackBar.SetPosition(0);

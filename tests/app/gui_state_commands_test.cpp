@@ -266,7 +266,7 @@ TEST(GuiStateCommandInt, HighlightAndUnhighlight) {
 
 TEST(GuiStateCommandInt, SurfaceStyleSelectsItemsAndRunsTheHandlerOnlyOnAChange) {
     CommandFixture f;
-    ComboBox& combo = f.form().Display.SurfaceStyleComboBox;
+    ComboBox& combo = f.form().TextileSurfaces.SurfaceStyleComboBox;
     int changes = 0;
     combo.OnChange = [&] { ++changes; };
     struct Case {
@@ -572,16 +572,17 @@ TEST(DisplayPresets, EachPresetLeavesItsStateFromAnyStart) {
         for (const bool start : {true, false}) {
             CommandFixture f;
             for (const auto& [name, state] : presets[p].boxes) f.Find<CheckBox>(name).SetChecked(start);
-            f.form().Display.SurfaceStyleComboBox.SetItemIndex(3);
+            f.form().TextileSurfaces.SurfaceStyleComboBox.SetItemIndex(3);
             presets[p].click(f.form());
             for (const auto& [name, state] : presets[p].boxes)
                 EXPECT_EQ(f.Find<CheckBox>(name).Checked(), state) << name;
-            DisplaySection& d = f.form().Display;
-            EXPECT_EQ(d.CablesColorShape.BrushColor(), presets[p].cables);
-            EXPECT_EQ(d.TextileSurfaceColorShape.BrushColor(), presets[p].surface);
-            EXPECT_EQ(d.TextileSurfaceTextileLinksColorShape.BrushColor(), presets[p].links);
-            EXPECT_EQ(d.FullyFixedNodesColorShape.BrushColor(), presets[p].fixed);
-            EXPECT_EQ(d.SurfaceStyleComboBox.ItemIndex(), p == 0 ? 1 : 3) << "only A sets the style";
+            // The one swatch of each name, which the scene reads.
+            EXPECT_EQ(f.Find<ColorSwatch>("CablesColorShape").BrushColor(), presets[p].cables);
+            EXPECT_EQ(f.Find<ColorSwatch>("TextileSurfaceColorShape").BrushColor(), presets[p].surface);
+            EXPECT_EQ(f.Find<ColorSwatch>("TextileSurfaceTextileLinksColorShape").BrushColor(), presets[p].links);
+            EXPECT_EQ(f.Find<ColorSwatch>("FullyFixedNodesColorShape").BrushColor(), presets[p].fixed);
+            EXPECT_EQ(f.Find<ComboBox>("SurfaceStyleComboBox").ItemIndex(), p == 0 ? 1 : 3)
+                << "only A sets the style";
             EXPECT_TRUE(f.console().empty());
         }
     }
@@ -590,11 +591,11 @@ TEST(DisplayPresets, EachPresetLeavesItsStateFromAnyStart) {
 TEST(DisplayPresets, ToolbarButtonsRunThem) {
     CommandFixture f;
     f.form().TopPanel.UserDisplayPresetTeButtonB.ClickByUser();
-    EXPECT_EQ(f.form().Display.CablesColorShape.BrushColor(), RgbColor(255, 255, 0));
+    EXPECT_EQ(f.form().CablesAndTies.CablesColorShape.BrushColor(), RgbColor(255, 255, 0));
     f.form().TopPanel.UserDisplayPresetTeButtonA.ClickByUser();
-    EXPECT_EQ(f.form().Display.CablesColorShape.BrushColor(), RgbColor(0, 0, 0));
+    EXPECT_EQ(f.form().CablesAndTies.CablesColorShape.BrushColor(), RgbColor(0, 0, 0));
     f.form().TopPanel.UserDisplayPresetTeButtonC.ClickByUser();
-    EXPECT_TRUE(f.form().ForceDisplay.ShowTextileStressVuCheckBox.Checked());
+    EXPECT_TRUE(f.form().TextileSurfaces.ShowTextileStressVuCheckBox.Checked());
 }
 
 // Start-up: none, one existing file, one missing file, two.
@@ -667,8 +668,8 @@ TEST(StartupArguments, ArgvResetsTheViewToTheStartDefaults) {
     EXPECT_EQ(f.form().Vectors.VectorScaleTrackBar.Position(), 100);
     EXPECT_EQ(f.form().View.PerspectiveDistanceTrackBar.Position(), 350);
     EXPECT_EQ(f.form().View.PerspectiveHorizontalAngleTrackBar.Position(), 270);
-    EXPECT_EQ(d.TextileSurfaceColorShape.BrushColor(), RgbColor(255, 128, 64));
-    EXPECT_EQ(d.VectorsColorShape.BrushColor(), RgbColor(83, 0, 83));
+    EXPECT_EQ(f.form().TextileSurfaces.TextileSurfaceColorShape.BrushColor(), RgbColor(255, 128, 64));
+    EXPECT_EQ(f.form().Vectors.VectorsColorShape.BrushColor(), RgbColor(83, 0, 83));
     EXPECT_TRUE(d.ShowSkyBoxCheckBox.Checked());
     EXPECT_TRUE(f.form().TextileSurfaces.ShowTextileLinksCheckBox.Checked());
     EXPECT_FALSE(f.form().TextileSurfaces.ShowWarpNetLinesCheckBox.Checked());

@@ -23,15 +23,7 @@ struct DisplaySection : HeaderSection {
     CheckBox ShowSkyBoxCheckBox{this, "ShowSkyBoxCheckBox", "Show skybox"};
     CheckBox Show3dTextCheckBox{this, "Show3dTextCheckBox", "Show 3D text"};
     CheckBox Show3dOverlayTextCheckBox{this, "Show3dOverlayTextCheckBox", "Show 3D overlay text"};
-    ComboBox SurfaceStyleComboBox{this, "SurfaceStyleComboBox",
-                                  {"Textured", "Smooth shaded", "Flat shaded", "Lines", "Points"}, 1};
-    // Colour settings the view reads when it draws.
-    ColorSwatch TextileSurfaceColorShape{this, "TextileSurfaceColorShape", RgbColor(255, 128, 51)};
-    ColorSwatch TextileSurfaceTextileLinksColorShape{this, "TextileSurfaceTextileLinksColorShape", RgbColor(0, 0, 0)};
-    ColorSwatch CablesColorShape{this, "CablesColorShape", RgbColor(0, 0, 0)};
-    ColorSwatch FullyFixedNodesColorShape{this, "FullyFixedNodesColorShape", RgbColor(255, 0, 0)};
-    ColorSwatch VectorsColorShape{this, "VectorsColorShape", RgbColor(128, 0, 128)};
-    // Skybox, object scale, surface style and shininess, colour swatches of the background.
+    // Skybox, object scale, shininess, colour swatches of the background.
     TrackBar SkyBoxWidthTrackBar{this, "SkyBoxWidthTrackBar", 1, 1000, 80, "Skybox width"};
     TrackBar SkyBoxHeightTrackBar{this, "SkyBoxHeightTrackBar", 1, 200, 25, "Skybox height"};
     ComboBox SkyBoxTextureComboBox{this, "SkyBoxTextureComboBox",

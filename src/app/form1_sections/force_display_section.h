@@ -18,10 +18,8 @@ struct ForceDisplaySection : HeaderSection {
     Edit CablePlotRangeHighForceEdit{this, "CablePlotRangeHighForceEdit", "10.0"};
     Edit CableCriticalLowForceEdit{this, "CableCriticalLowForceEdit", "0.1"};
     Edit CableCriticalHighForceEdit{this, "CableCriticalHighForceEdit", "8.0"};
-    CheckBox ShowTextileStressVuCheckBox{this, "ShowTextileStressVuCheckBox", "Show forces"};
     CheckBox ShowTextileStressVuCriticalCheckBox{this, "ShowTextileStressVuCriticalCheckBox", "Show critical"};
     CheckBox TextileSurfaceAutoSetPlotRangeToCurrentCheckBox{this, "TextileSurfaceAutoSetPlotRangeToCurrentCheckBox", "Auto range"};
-    CheckBox ShowCableStressVuCheckBox{this, "ShowCableStressVuCheckBox", "Show forces"};
     CheckBox CablesAutoSetPlotRangeToCurrentCheckBox{this, "CablesAutoSetPlotRangeToCurrentCheckBox", "Auto range"};
     // The force colour ramp (256 x 25) and the textile force range buttons.
     Image GradientImage{this, "GradientImage"};
