@@ -126,10 +126,11 @@ void RectItem::PlaceInto(SwfFrame* frame, SwfMovie* movie) {
         shape->FinishStyles();
         shape->AddShapeRecord(std::make_unique<StyleChangeRecord>(false, true, true, false, true, x1, y1, 0,
                                                                   fillStyleIndex, lineStyleIndex));
-        shape->AddShapeRecord(std::make_unique<StraightEdgeRecord>(x2 - x1 + 1, 0));
-        shape->AddShapeRecord(std::make_unique<StraightEdgeRecord>(0, y2 - y1 + 1));
-        shape->AddShapeRecord(std::make_unique<StraightEdgeRecord>(x1 - x2 - 1, 0));
-        shape->AddShapeRecord(std::make_unique<StraightEdgeRecord>(0, y1 - y2 - 1));
+        // Frames of 3277 pixels and more have sides longer than one edge record holds.
+        shape->AddStraightEdges(int64_t(x2) - x1 + 1, 0);
+        shape->AddStraightEdges(0, int64_t(y2) - y1 + 1);
+        shape->AddStraightEdges(int64_t(x1) - x2 - 1, 0);
+        shape->AddStraightEdges(0, int64_t(y1) - y2 - 1);
         shape->AddShapeRecord(std::make_unique<EndShapeRecord>());
         frame->AddTag(std::move(shape));
         defined = true;

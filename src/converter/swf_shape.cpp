@@ -1,5 +1,6 @@
 #include "converter/swf_shape.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace vodrel {
@@ -98,6 +99,7 @@ StraightEdgeRecord::StraightEdgeRecord(int dx, int dy) {
         deltaX = dx;
     }
     numBits = BitsNeeded(MaxAbs(deltaX, deltaY, 0, 0), 1);
+    assert(numBits <= 17 && "an edge longer than kMaxEdgeDelta goes through AddStraightEdges");
 }
 
 void StraightEdgeRecord::Write(SwfBitWriter* out) const {
@@ -154,6 +156,19 @@ void DefineShape3Tag::AddShapeRecord(std::unique_ptr<ShapeRecord> record) {
     record->SetFillBits(shape.fillBits);
     record->SetLineBits(shape.lineBits);
     shape.records.push_back(std::move(record));
+}
+
+void DefineShape3Tag::AddStraightEdges(int64_t deltaX, int64_t deltaY) {
+    const int64_t longest = std::max(deltaX < 0 ? -deltaX : deltaX, deltaY < 0 ? -deltaY : deltaY);
+    const int64_t pieces = std::max<int64_t>((longest + kMaxEdgeDelta - 1) / kMaxEdgeDelta, 1);
+    // Piece k ends at round-down fractions k / pieces of the whole edge, so the pieces add up exactly.
+    int64_t x = 0, y = 0;
+    for (int64_t k = 1; k <= pieces; ++k) {
+        const int64_t nextX = deltaX * k / pieces, nextY = deltaY * k / pieces;
+        AddShapeRecord(std::make_unique<StraightEdgeRecord>(int(nextX - x), int(nextY - y)));
+        x = nextX;
+        y = nextY;
+    }
 }
 
 void DefineShape3Tag::Write(SwfBitWriter* out) {

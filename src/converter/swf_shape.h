@@ -104,7 +104,12 @@ class StyleChangeRecord final : public ShapeRecord {
     int lineBits = 0;
 };
 
-// A straight edge by (deltaX, deltaY) twips: vertical, horizontal or general.
+// The longest delta one edge record holds: its bit count is stored less 2 in a 4-bit field, so a signed
+// delta takes at most 17 bits.
+constexpr int kMaxEdgeDelta = 65535;
+
+// A straight edge by (deltaX, deltaY) twips: vertical, horizontal or general.  Both deltas lie within
+// -kMaxEdgeDelta..kMaxEdgeDelta (longer edges go through AddStraightEdges).
 class StraightEdgeRecord final : public ShapeRecord {
   public:
     StraightEdgeRecord(int deltaX, int deltaY);
@@ -143,6 +148,9 @@ class DefineShape3Tag final : public SwfTag {
     void FinishStyles();
     // Appends a record (after FinishStyles), giving it the index field widths.
     void AddShapeRecord(std::unique_ptr<ShapeRecord> record);
+    // Appends a straight edge by (deltaX, deltaY) twips as one record, or as several consecutive records
+    // along the same line when a delta is longer than one record holds.
+    void AddStraightEdges(int64_t deltaX, int64_t deltaY);
     uint16_t CharacterId() const override { return characterId; }
     void Write(SwfBitWriter* out) override;
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+
+#include "swf_reading.h"
 
 namespace vodrel {
 namespace {
@@ -15,29 +18,6 @@ using Bytes = std::vector<uint8_t>;
 Bytes ReadFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct TagView {
-    int code;
-    Bytes body;
-};
-
-// Splits a file into its tags, starting at `offset` (the header's end).
-std::vector<TagView> ReadTags(const Bytes& file, size_t offset) {
-    std::vector<TagView> tags;
-    while (offset + 2 <= file.size()) {
-        const int codeAndLength = file[offset] | (file[offset + 1] << 8);
-        offset += 2;
-        size_t length = codeAndLength & 63;
-        if (length == 63) {
-            length = file[offset] | (file[offset + 1] << 8) | (file[offset + 2] << 16) |
-                     (size_t(file[offset + 3]) << 24);
-            offset += 4;
-        }
-        tags.push_back({codeAndLength >> 6, Bytes(file.begin() + offset, file.begin() + offset + length)});
-        offset += length;
-    }
-    return tags;
 }
 
 TEST(SwfMovie, FrameSlotsGrowByEightAndOnlyAskedFramesCount) {
@@ -155,6 +135,40 @@ TEST(SwfMovie, SizesBeyondTheFixedHeaderFieldsUseWiderFields) {
     EXPECT_EQ(Bytes(file.begin() + 8, file.end()), (Bytes{0x80, 0x00, 0x02, 0x71, 0x00, 0x00, 0x02, 0x32,
                                                           0x80, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00}));
     EXPECT_EQ(size_t(file[4]), file.size());
+}
+
+TEST(SwfMovie, ImageSidesLongerThanOneEdgeRecordAreSplitIntoRecordsThatAddUp) {
+    // 3300 x 4000 pixels: sides of 66001 and 80001 twips, beyond the 17-bit edge field.
+    const struct {
+        int width, height, edgeRecords;
+    } cases[] = {{3276, 20, 4}, {3277, 20, 6}, {3300, 4000, 8}, {16384, 16384, 4 * 6}};
+    static const uint8_t jpeg[] = {0xFF, 0xD8, 0xFF, 0xD9};
+    for (const auto& c : cases) {
+        SwfMovie movie;
+        movie.width = c.width * 20;
+        movie.height = c.height * 20;
+        JpegImageItem item(0, 0, movie.width, movie.height, c.width, c.height, jpeg, sizeof jpeg);
+        movie.GetFrame(0)->AddItem(&item);
+        ASSERT_TRUE(movie.Write("big.swf"));
+        const Bytes file = ReadFile("big.swf");
+        const std::vector<TagView> tags = ReadTags(file, SwfHeaderSize(file));
+        ASSERT_GE(tags.size(), 2u);
+        ASSERT_EQ(tags[1].code, 32);
+        const ShapeOutline shape = ReadShape3(tags[1].body);
+        ASSERT_TRUE(shape.parsed) << c.width;
+        EXPECT_EQ(shape.edgeRecords, c.edgeRecords) << c.width;
+        const int64_t w = int64_t(c.width) * 20 + 1, h = int64_t(c.height) * 20 + 1;
+        ASSERT_FALSE(shape.points.empty());
+        EXPECT_EQ(shape.points.front(), std::make_pair(int64_t(0), int64_t(0)));
+        EXPECT_EQ(shape.points.back(), std::make_pair(int64_t(0), int64_t(0))) << "the outline closes";
+        int64_t right = 0, bottom = 0;
+        for (const auto& p : shape.points) {
+            right = std::max(right, p.first);
+            bottom = std::max(bottom, p.second);
+        }
+        EXPECT_EQ(right, w) << c.width;
+        EXPECT_EQ(bottom, h) << c.height;
+    }
 }
 
 TEST(SwfMovie, WriteFailuresAreReportedAndLeaveNoFile) {
