@@ -90,6 +90,8 @@ void MpegDecoder::ReadSequenceHeader(bool keep) {
         std::memset(s.nonIntraMatrix, 16, 64);
     }
     if (keep) sequence_ = s;
+    std::memcpy(matrices_.intra, s.intraMatrix, 64);
+    std::memcpy(matrices_.nonIntra, s.nonIntraMatrix, 64);
 }
 
 int MpegDecoder::BuildPictureIndex() {
@@ -98,6 +100,8 @@ int MpegDecoder::BuildPictureIndex() {
     auto index = std::make_shared<PictureIndex>();
     index->reserve(256);
     bool indexedI = false;
+    // Each picture takes the matrices of the sequence header before it.
+    int matrixSet = -1;
     auto append = [&](const PictureIndexEntry& e) {
         index->push_back(e);
         if (e.type == kIndexI) indexedI = true;
@@ -117,6 +121,12 @@ int MpegDecoder::BuildPictureIndex() {
         if (code == kSequenceHeaderCode) {
             ReadSequenceHeader(!sequenceSeen_);
             sequenceSeen_ = true;
+            // Streams repeat their sequence header before every group of pictures: a new set only when
+            // the matrices change.
+            if (matrixSet < 0 || !(index->matrices[static_cast<size_t>(matrixSet)] == matrices_)) {
+                index->matrices.push_back(matrices_);
+                matrixSet = static_cast<int>(index->matrices.size()) - 1;
+            }
         } else if (code == kExtensionStartCode) {
             if (sequenceSeen_ && static_cast<int>(reader_.Show(4)) == kSequenceExtensionId) mpeg2_ = true;
         } else if (code == MpegBitReader::kSequenceEndCode) {
@@ -128,6 +138,7 @@ int MpegDecoder::BuildPictureIndex() {
             PictureIndexEntry e;
             e.fileOffset = at.fileOffset;
             e.packetBytesLeft = at.packetBytesLeft;
+            e.matrices = matrixSet;
             if (codingType == kPictureB) {
                 e.type = kIndexB;
                 append(e);
@@ -203,7 +214,8 @@ int MpegDecoder::DecodeIndexed(int k) {
     MpegPictureHeader header;
     bool ok = ReadMpegPictureHeader(reader_, header) && (header.codingType == kPictureB) == (e.type == kIndexB);
     if (ok) {
-        MpegPictureDecoder decoder(reader_, sequence_.intraMatrix, sequence_.nonIntraMatrix, mbCols_, mbRows_);
+        const MpegQuantiserMatrices& m = index_->matrices[static_cast<size_t>(e.matrices)];
+        MpegPictureDecoder decoder(reader_, m.intra, m.nonIntra, mbCols_, mbRows_);
         decoder.DecodePictureData(header, target.Planes(), stores_[kForward].Planes(), stores_[kBackward].Planes());
     } else {
         Blacken(target);

@@ -99,7 +99,8 @@ private:
     bool mpeg2_ = false;
     bool sequenceSeen_ = false;
     MpegBitReader reader_;
-    MpegSequenceHeader sequence_;
+    MpegSequenceHeader sequence_;  // the first sequence header
+    MpegQuantiserMatrices matrices_;  // those of the sequence header read last
     int mbCols_ = 0, mbRows_ = 0;
     std::shared_ptr<const PictureIndex> index_;
     Store stores_[3];

@@ -2,10 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <map>
 #include <mutex>
 
 namespace vodrel {
+
+bool MpegQuantiserMatrices::operator==(const MpegQuantiserMatrices& o) const {
+    return std::memcmp(intra, o.intra, 64) == 0 && std::memcmp(nonIntra, o.nonIntra, 64) == 0;
+}
 
 void LinkPictureIndex(PictureIndex& index) {
     int lastISeen = -1;

@@ -19,9 +19,21 @@ struct PictureIndexEntry {
     int forwardRef = -1;   // reference picture before this one (an I picture: itself; -1: none)
     int backwardRef = -1;  // B: next reference picture (-1: none); I and P: itself
     int type = kIndexP;    // kIndexI, kIndexP (any other non-B type) or kIndexB
+    int matrices = 0;      // the quantiser matrices of the picture's sequence: PictureIndex::matrices[i]
 };
 
-using PictureIndex = std::vector<PictureIndexEntry>;
+// The quantiser matrices of one sequence header, raster order.
+struct MpegQuantiserMatrices {
+    uint8_t intra[64] = {};
+    uint8_t nonIntra[64] = {};
+    bool operator==(const MpegQuantiserMatrices& o) const;
+};
+
+// The entries in display order, and the distinct quantiser matrices their sequences carry (a stream of
+// joined sequences may change them at any sequence header).
+struct PictureIndex : std::vector<PictureIndexEntry> {
+    std::vector<MpegQuantiserMatrices> matrices;
+};
 
 // Fills lastI, forwardRef and backwardRef of entries listed in display order with their types set.
 // B entries before the first reference get forwardRef -1; B entries after the last get backwardRef -1.

@@ -86,5 +86,41 @@ TEST_P(MpegAgainstFfmpeg, EveryPictureWithin50dB) {
 INSTANTIATE_TEST_SUITE_P(Clips, MpegAgainstFfmpeg, ::testing::ValuesIn(Clips()),
                          [](const ::testing::TestParamInfo<ClipCase>& info) { return info.param.name; });
 
+// Two streams joined end to end, the second with an intra matrix of its own: every picture decodes with the
+// matrices of its own sequence, read in order, backwards, and again through the kept index of the path.
+TEST(MpegSequences, JoinedSequencesDecodeWithTheirOwnQuantiserMatrices) {
+    const std::string first = FixtureDir() + "joined_first.m1v", second = FixtureDir() + "joined_second.m1v";
+    const std::string source = "testsrc2=size=176x144:rate=25";
+    ASSERT_TRUE(MakeClip(first, source, 14, {"-bf", "2", "-g", "6", "-q:v", "3"}, "mpeg1video"));
+    std::string coarse = "8";
+    for (int i = 1; i < 64; ++i) coarse += i < 8 ? ",20" : ",60";
+    ASSERT_TRUE(MakeClip(second, "testsrc2=size=176x144:rate=25,hflip,vflip", 14,
+                         {"-bf", "2", "-g", "6", "-q:v", "3", "-intra_matrix", coarse}, "mpeg1video"));
+    std::vector<uint8_t> joined = mpegtest::ReadFileBytes(first);
+    const std::vector<uint8_t> tail = mpegtest::ReadFileBytes(second);
+    joined.insert(joined.end(), tail.begin(), tail.end());
+    const std::string path = FixtureDir() + "joined.mpg";
+    mpegtest::WriteFileBytes(path, joined);
+    const std::vector<YuvPicture> expected = FfmpegDecode(path, 176, 144);
+    ASSERT_EQ(expected.size(), 28u);
+
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass takes the kept index
+        MpegDecoder decoder;
+        ASSERT_EQ(decoder.OpenStream(path), 0);
+        ASSERT_EQ(decoder.BuildPictureIndex(), 0);
+        ASSERT_EQ(decoder.InitSequence(), 0);
+        ASSERT_EQ(decoder.PictureCount(), 28);
+        EXPECT_EQ(decoder.Index().matrices.size(), 2u);
+        std::vector<int> order;
+        for (int n = 0; n < 28; ++n) order.push_back(pass == 0 ? n : 27 - n);
+        for (int n : order) {
+            MpegPlanes p;
+            ASSERT_EQ(decoder.DecodePlanes(n, p), 0);
+            EXPECT_GE(Psnr(p.y, p.codedWidth, expected[n].y, 176, 144), 50.0) << "pass " << pass << " picture " << n;
+            EXPECT_GE(Psnr(p.cb, p.codedWidth / 2, expected[n].cb, 88, 72), 50.0) << "pass " << pass << " picture " << n;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vodrel
