@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
 
 #include "converter/swf_tags.h"
+#include "swf_reading.h"
 #include "video_fixtures.h"
 
 namespace vodrel {
@@ -22,6 +24,7 @@ struct SwfHeader {
     int64_t xmax = 0, ymax = 0;
     int rate = 0;
     int frameCount = 0;
+    size_t size = 0;  // bytes of the header: the tags start here
 };
 
 // Reads the header of an SWF file bit by bit, as the format describes it.
@@ -44,6 +47,7 @@ SwfHeader ReadSwfHeader(const std::vector<uint8_t>& file) {
     const size_t next = (bit + 7) / 8;
     h.rate = file[next + 1];
     h.frameCount = file[next + 2] | (file[next + 3] << 8);
+    h.size = next + 4;
     return h;
 }
 
@@ -65,7 +69,7 @@ TEST_F(ConverterProgram, CinepakAviGivesOneFrameForEachEighthOfASecond) {
 
 TEST_F(ConverterProgram, UncompressedAviAtEightFramesPerSecondKeepsEveryFrame) {
     MakeStripeVideo("clip.AVI", 320, 240, "8", 12, {"-c:v", "rawvideo", "-pix_fmt", "bgr24"});
-    ASSERT_EQ(RunProgram({kVodrel, "clip.AVI", "ignored-argument"}), 0);
+    ASSERT_EQ(RunProgram({kVodrel, "clip.AVI"}), 0);
     const std::vector<uint8_t> file = ReadBytes("Sample.swf");
     const SwfHeader h = ReadSwfHeader(file);
     EXPECT_EQ(h.version, 4);
@@ -104,6 +108,29 @@ TEST_F(ConverterProgram, FramesWiderThanTheFixedHeaderFieldsStillMakeAValidMovie
     EXPECT_EQ(SwfStripeNumbers("Sample.swf", 1000, 880), (std::vector<int>{0, 1, 2}));
 }
 
+TEST_F(ConverterProgram, FramesOf3300PixelsMakeAMovieWhoseShapesParse) {
+    MakeStripeVideo("wide.avi", 3300, 16, "8", 2, {"-c:v", "rawvideo", "-pix_fmt", "bgr24"});
+    ASSERT_EQ(RunProgram({kVodrel, "wide.avi"}), 0);
+    const std::vector<uint8_t> file = ReadBytes("Sample.swf");
+    const SwfHeader h = ReadSwfHeader(file);
+    EXPECT_EQ(h.xmax, 66000);
+    EXPECT_EQ(h.fileLength, file.size());
+    int shapes = 0;
+    for (const TagView& tag : ReadTags(file, h.size)) {
+        if (tag.code != 32) continue;
+        ++shapes;
+        const ShapeOutline shape = ReadShape3(tag.body);
+        ASSERT_TRUE(shape.parsed);
+        EXPECT_EQ(shape.xmax, 66000);
+        EXPECT_EQ(shape.points.back(), std::make_pair(int64_t(0), int64_t(0)));
+        int64_t right = 0;
+        for (const auto& p : shape.points) right = std::max(right, p.first);
+        EXPECT_EQ(right, 66001);
+    }
+    EXPECT_EQ(shapes, 2);
+    EXPECT_EQ(SwfStripeNumbers("Sample.swf", 3300, 16), (std::vector<int>{0, 1}));
+}
+
 TEST_F(ConverterProgram, WritesNothingAndFailsForWhatItCannotConvert) {
     {
         std::ofstream text("notes.avi");
@@ -115,8 +142,10 @@ TEST_F(ConverterProgram, WritesNothingAndFailsForWhatItCannotConvert) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{kVodrel}, "Vodrel: No video file given."},
+        {{kVodrel}, "Usage: vodrel VIDEO"},
         {{kVodrel, ""}, "Vodrel: No video file given."},
+        {{kVodrel, "clip.mpeg", "extra.avi"}, "Vodrel: Too many arguments"},
+        {{kVodrel, "-h", "extra"}, "Vodrel: Too many arguments"},
         {{kVodrel, "notes.avi"}, "Vodrel: Cannot open notes.avi"},
         {{kVodrel, "empty.mov"}, "Vodrel: Cannot open empty.mov"},
         {{kVodrel, "missing.avi"}, "Vodrel: Cannot open missing.avi"},
@@ -128,6 +157,17 @@ TEST_F(ConverterProgram, WritesNothingAndFailsForWhatItCannotConvert) {
         const std::vector<uint8_t> out = ReadBytes("messages.txt");
         EXPECT_EQ(std::string(out.begin(), out.end()).rfind(c.message, 0), 0u) << c.message;
         EXPECT_FALSE(FileExists("Sample.swf")) << c.message;
+    }
+}
+
+TEST_F(ConverterProgram, HelpOptionsPrintTheUsageLineAndSucceed) {
+    for (const char* option : {"-h", "--help"}) {
+        EXPECT_EQ(RunProgram({kVodrel, option}, "messages.txt"), 0) << option;
+        const std::vector<uint8_t> out = ReadBytes("messages.txt");
+        const std::string text(out.begin(), out.end());
+        EXPECT_EQ(text.rfind("Usage: vodrel VIDEO", 0), 0u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_FALSE(FileExists("Sample.swf"));
     }
 }
 
