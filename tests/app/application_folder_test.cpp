@@ -1,8 +1,13 @@
-// The application folder the build writes beside the programs holds what the main window reads at start-up.
+// The application folder the build writes beside the programs holds what the main window reads at start-up
+// and every file the program opens by a fixed name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
+#include "app/demo_controller.h"
+#include "app/demo_steps.h"
+#include "app/script/script_library.h"
 #include "platform/bmp.h"
 
 namespace orvane {
@@ -57,6 +62,46 @@ TEST(ApplicationFolder, HoldsTheBackgroundSkinHelpAndScratchFolders) {
     EXPECT_TRUE(fs::is_regular_file(root / "Help/Orvane.html"));
     EXPECT_TRUE(fs::is_directory(root / "Utd"));
     EXPECT_TRUE(fs::is_directory(root / "Animation"));
+}
+
+// Every file the program opens by a fixed name below its folder is there after the build (pictures and skins
+// the display settings list are checked by display_library_test.cpp).
+TEST(ApplicationFolder, HoldsEveryFileTheProgramOpensByAFixedName) {
+    namespace fs = std::filesystem;
+    const fs::path root = ORVANE_BIN_DIR;
+    std::set<std::string> files = {
+        // Start-up: background, cursors, skin, pictures of the loading panel and the view.
+        "Resources/BG.bmp", "Resources/leftpick2ab1.bmp", "Resources/leftpoint1.bmp", "Resources/rightdrag1ab.bmp",
+        "Resources/rightzoom.bmp", "Themes/aqua.mskn", "Library/Images/CpDistribution.bmp",
+        "Library/Images/IntensityMask.bmp", "Library/Images/WarpWrinkled.bmp", "Library/Images/Soap.bmp",
+        "Library/Images/SkyBoxTerrainTracing.bmp", "Library/Images/Trees/Palm002.bmp",
+        "Library/Images/Trees/Palm002Mask.bmp", "Library/Images/DefaultTracingX.bmp",
+        "Library/Images/DefaultTracingY.bmp", "Library/Images/DefaultTracingZ.bmp",
+        // Help, the sample model, the debug model, the textile response surfaces, the converter.
+        "Help/Orvane.html", "Sample.ovm", "MiniBug.ein", "WarpResponse.ovm", "WeftResponse.ovm", "vodrel",
+        // Props.
+        "Props/Base.3ds", "Props/Ter1.3ds", "Props/Boxes.3ds", "Props/CentreSphereR5.3ds", "Props/BasePlate2.3ds",
+        // The library's sample projects.
+        "Projects/Expressive/UNITHEKL.EIN", "Projects/Expressive/UNITHEKL.DRE", "Projects/Radial2/ENTLAG.EIN",
+        "Projects/Radial2/Qav4.DRE", "Projects/Arch/Qavil.ein", "Projects/Arch/Putz.dre",
+        // The scripting panel's list.
+        "Scripts/ScriptList.txt"};
+    // Every model the guided tour loads.
+    for (const DemoStep& step : DemoSteps())
+        for (const DemoAction& action : step.actions)
+            if (action.kind == DemoAction::Kind::LoadModel)
+                files.insert("Projects/Demo/" + MapDemoModelName(action.text));
+    // Every script the list names.
+    const ScriptRows scripts = ScriptLibrary((root / "Scripts").string() + "/").LoadRows();
+    EXPECT_GE(scripts.size(), 3u);
+    for (const std::string& name : scripts) {
+        EXPECT_FALSE(name.empty());
+        files.insert("Scripts/" + name + ".ovs");
+    }
+    for (const std::string& file : files) {
+        const fs::path path = root / file;
+        EXPECT_TRUE(fs::is_regular_file(path) && fs::file_size(path) > 0) << file << " is missing or empty";
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // orvane_assets <application folder> <resources folder>
 // Writes the application folder: every registered asset family, then the text assets of the resources folder
-// copied below it with their relative paths.  The Scripts folder is left out: it holds the user's own scripts,
-// and the example scripts are copied into it only where missing (see src/app/CMakeLists.txt).
+// copied below it with their relative paths.  The Scripts folder holds the user's own scripts as well: its list
+// and example scripts are copied only where missing, so a rebuild never replaces what the user saved there.
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
             for (const auto& entry : fs::recursive_directory_iterator(resources)) {
                 if (!entry.is_regular_file()) continue;
                 const fs::path relative = fs::relative(entry.path(), resources);
-                if (*relative.begin() == "Scripts") continue;
+                if (*relative.begin() == "Scripts" && fs::exists(fs::path(argv[1]) / relative)) continue;
                 std::ifstream in(entry.path(), std::ios::binary);
                 std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
                 writer.WriteBytes(relative.string(), bytes);
