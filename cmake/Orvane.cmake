@@ -37,7 +37,7 @@ function(orvane_tests room)
   set(workdir ${CMAKE_BINARY_DIR}/testrun/${room})
   file(MAKE_DIRECTORY ${workdir})
   gtest_discover_tests(test_${room} WORKING_DIRECTORY ${workdir} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" TIMEOUT 600)
+    PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" TIMEOUT 600 FIXTURES_REQUIRED orvane_application_folder)
 endfunction()
 
 # orvane_benchmarks(<room> [DEPS <libs>...]) -> bench_<room> from bench/<room>/*.cpp

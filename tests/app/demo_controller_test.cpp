@@ -17,9 +17,10 @@
 namespace orvane {
 namespace {
 
-struct DemoFixture : ShellFixture {
-    DemoFixture() : ShellFixture(BuiltApplicationFolder(), kWithGuidedTour), demo(*DemoControllerForm) {
-        form().ApplicationFolder = BuiltApplicationFolder() + "/";
+// The tour writes into the application folder (the support snapshot of step 131): it runs on a copy.
+struct DemoFixture : ScratchApplicationFolder, ShellFixture {
+    DemoFixture() : ShellFixture(Path(), kWithGuidedTour), demo(*DemoControllerForm) {
+        form().ApplicationFolder = Path() + "/";
     }
     // What the frame loop does when every armed view animation has reached its target.
     void FinishAnimations() {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "app/startup.h"
 #include "controls/services.h"
 #include "platform/egl_context.h"
@@ -53,7 +55,39 @@ struct ShellFixture {
     std::unique_ptr<ApplicationForms> forms;
 };
 
-// The folder of the application's data as the build writes it beside the programs.
+// The folder of the application's data as the build writes it beside the programs.  Tests only read it;
+// a test whose window writes into its application folder uses a ScratchApplicationFolder.
 inline std::string BuiltApplicationFolder() { return ORVANE_BIN_DIR; }
+
+// A copy of the built application folder (without the orvane program) in a folder of the test's own below the
+// current folder, removed again with the object, so that a test's support snapshot, scripts, report views
+// or animation frames never land in the folder the build wrote.
+class ScratchApplicationFolder {
+public:
+    ScratchApplicationFolder() {
+        namespace fs = std::filesystem;
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = (fs::current_path() / ("app_folder_" + std::string(test ? test->test_suite_name() : "suite") + "_" +
+                                       (test ? test->name() : "none")))
+                    .string();
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+        for (const auto& entry : fs::directory_iterator(BuiltApplicationFolder())) {
+            if (entry.path().filename() == "orvane") continue;
+            fs::copy(entry.path(), fs::path(path_) / entry.path().filename(), fs::copy_options::recursive);
+        }
+    }
+    ~ScratchApplicationFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchApplicationFolder(const ScratchApplicationFolder&) = delete;
+    ScratchApplicationFolder& operator=(const ScratchApplicationFolder&) = delete;
+    // The folder, without a trailing "/" (as BuiltApplicationFolder()).
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 }  // namespace orvane
