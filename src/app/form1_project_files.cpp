@@ -220,9 +220,17 @@ void TForm1::TeSaveButtonClick() {
                            "\", \"" + FilterName(3) + "\" or \"" + FilterName(4) + "\" as the file type.");
         return;
     }
-    // A name typed without an extension takes the one of the type chosen.
+    // A name typed without an extension takes the one of the type chosen.  The dialog asked about replacing
+    // the name as typed, so a file that the added extension names is replaced only when the user says so.
     std::string path = chosen.path;
-    if (std::filesystem::path(path).extension().empty()) path += extensions[chosen.filter_index];
+    if (std::filesystem::path(path).extension().empty()) {
+        path += extensions[chosen.filter_index];
+        std::error_code error;
+        if (std::filesystem::exists(path, error) &&
+            App().Services().MessageBox(path + " already exists.\nDo you want to replace it?", options.title,
+                                        MessageButtons::YesNo, MessageIcon::Warning) != MessageResult::Yes)
+            return;
+    }
     Hourglass hourglass(*this);
     switch (chosen.filter_index) {
         case kNativeModels:

@@ -292,6 +292,46 @@ TEST(SaveButton, WritesTheFormatOfTheChosenFilterAndAddsItsExtension) {
     EXPECT_TRUE(f.ConsoleMentions("TeSaveButtonClick: Error! Nothing saved"));
 }
 
+// The dialog asks before replacing the name as typed; the extension added afterwards may name another file,
+// which is replaced only when the user confirms.
+TEST(SaveButton, ATypedNameWithoutExtensionReplacesAnExistingFileOnlyWhenConfirmed) {
+    LibraryFixture f;
+    f.w().LibraryModels.TeEffectSpeedButton7.Click();  // "Arch"
+    const fs::path dir = fs::current_path() / "save_over";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string kept = "the user's own file\n";
+    for (const auto& [filter, extension] : {std::pair{2, ".ovm"}, {3, ".ein"}, {4, ".dre"}}) {
+        SCOPED_TRACE(extension);
+        const fs::path target = dir / (std::string("model") + extension);
+        std::ofstream(target) << kept;
+        auto content = [&] {
+            std::ifstream in(target);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        };
+        f.services.message_boxes.clear();
+        f.Choose((dir / "model").string(), filter);
+        f.services.message_replies.push_back(MessageResult::No);
+        f.w().TopPanel.TeSaveButton.ClickByUser();
+        ASSERT_EQ(f.services.message_boxes.size(), 1u);
+        EXPECT_EQ(f.services.message_boxes[0], target.string() + " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(content(), kept) << "refused: the file stays as it was";
+
+        f.Choose((dir / "model").string(), filter);
+        f.services.message_replies.push_back(MessageResult::Yes);
+        f.w().TopPanel.TeSaveButton.ClickByUser();
+        EXPECT_EQ(f.services.message_boxes.size(), 2u);
+        EXPECT_NE(content(), kept) << "confirmed: the model replaces it";
+
+        // A name whose file does not exist yet is written without a question.
+        fs::remove(target);
+        f.Choose((dir / "model").string(), filter);
+        f.w().TopPanel.TeSaveButton.ClickByUser();
+        EXPECT_EQ(f.services.message_boxes.size(), 2u);
+        EXPECT_TRUE(fs::exists(target));
+    }
+}
+
 TEST(OvmButton, TheModelSurvivesBeingWrittenAndReadBack) {
     LibraryFixture f;
     f.w().LibraryModels.TeEffectSpeedButton5.Click();  // "Radial"
