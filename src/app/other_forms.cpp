@@ -73,9 +73,22 @@ TSplashForm::TSplashForm() : Form("SplashForm", "Splash") {
     SetStayOnTop(true);
     SetBorderless(true);
     SetClientSize(556, 243);
+    // The labels stand one under the other at x = 333 in silver 19-pixel Verdana, over a deep blue ground
+    // that keeps them readable; the product's name stands below at the left.
+    SetColor(0x6B411F);
+    SetChildFlow(Flow::Placed);
+    int top = 79;
     for (Label* label : {&DoublyCurvedLabel, &StructuralDesignLabel, &WithLabel}) {
         label->SetFontColor(0xC0C0C0);  // silver
+        label->SetFont("Verdana", 19);
+        label->SetLeft(333);
+        label->SetTop(top);
+        top += 24;
     }
+    ProductLabel.SetFontColor(0xFFFFFF);
+    ProductLabel.SetFont("Verdana", 19);
+    ProductLabel.SetLeft(24);
+    ProductLabel.SetTop(200);
 }
 
 }  // namespace orvane

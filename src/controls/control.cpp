@@ -140,6 +140,13 @@ void Label::SetFontColor(unsigned color) {
     Notify(ControlChange::Look);
 }
 
+void Label::SetFont(const std::string& name, int pixel_size) {
+    if (name == font_name_ && pixel_size == font_pixel_size_) return;
+    font_name_ = name;
+    font_pixel_size_ = pixel_size;
+    Notify(ControlChange::Look);
+}
+
 void Label::Click() {
     if (OnClick) OnClick();
 }

@@ -173,6 +173,7 @@ enum class Flow {
     Column,   // top to bottom
     Row,      // left to right
     Overlay,  // all children on top of each other, filling the container (the last one on top)
+    Placed,   // each child at its own Left and Top, at its own size (or the size its content needs)
 };
 
 // A control that holds other controls, in the order they were created.
@@ -215,11 +216,17 @@ public:
     ControlKind Kind() const override { return ControlKind::Label; }
     unsigned FontColor() const { return font_color_; }
     void SetFontColor(unsigned color);
+    // The font: a family name and a height in pixels (empty and 0: the window's font).
+    const std::string& FontName() const { return font_name_; }
+    int FontPixelSize() const { return font_pixel_size_; }
+    void SetFont(const std::string& name, int pixel_size);
     EventHandler OnClick;
     void Click();
 
 private:
     unsigned font_color_ = 0;
+    std::string font_name_;
+    int font_pixel_size_ = 0;
 };
 
 }  // namespace orvane

@@ -15,10 +15,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -28,9 +31,11 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 
 #include "qtui/gl_view_widget.h"
+#include "qtui/wrap_layout.h"
 
 namespace orvane {
 
@@ -208,10 +213,23 @@ private:
     Application& app_;
 };
 
-// The sizes a control asks for, as fixed sizes along the axis its placement gives it.
+// The sizes a control asks for, as fixed sizes along the axis its placement gives it.  A picture without
+// alignment and with a size of its own (the script canvas, the key-frame graph) keeps that size whole; a
+// container of that kind is at least its size and grows to hold what it holds.
 void ApplySize(Control& c, QWidget* w) {
     const Container* parent = c.Parent();
     const bool in_row = parent && parent->ChildFlow() == Flow::Row;
+    if (c.Alignment() == Align::None && c.Width() > 0 && c.Height() > 0) {
+        if (c.Kind() == ControlKind::Image) {
+            w->setFixedSize(c.Width(), c.Height());
+            return;
+        }
+        if (c.Kind() == ControlKind::Panel) {
+            w->setMinimumSize(c.Width(), c.Height());
+            w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            return;
+        }
+    }
     switch (c.Alignment()) {
         case Align::Left:
         case Align::Right:
@@ -219,7 +237,12 @@ void ApplySize(Control& c, QWidget* w) {
             break;
         case Align::Top:
         case Align::Bottom:
-            if (c.Height() > 0) w->setFixedHeight(c.Height());
+            // A panel (a toolbar) is at least its height and grows when its rows wrap.
+            if (c.Height() > 0 && c.Kind() == ControlKind::Panel) {
+                w->setMinimumHeight(c.Height());
+            } else if (c.Height() > 0) {
+                w->setFixedHeight(c.Height());
+            }
             break;
         case Align::None:
             if (in_row && c.Width() > 0) w->setFixedWidth(c.Width());
@@ -253,6 +276,23 @@ void ApplyColor(const Control& c, QWidget* w) {
     }
     w->setPalette(palette);
     w->setProperty("orvaneColored", c.Color() != kClDefault);
+}
+
+// Whether a GL context can be made and made current on this display.  Without one (no GL integration, a
+// server without GLX) a GL widget cannot be shown: Qt fails while composing the window.  Asked once.
+bool CanMakeGlContext() {
+    static const bool can = [] {
+        QOpenGLContext context;
+        if (!context.create()) return false;
+        QOffscreenSurface surface;
+        surface.setFormat(context.format());
+        surface.create();
+        if (!surface.isValid()) return false;
+        const bool current = context.makeCurrent(&surface);
+        if (current) context.doneCurrent();
+        return current;
+    }();
+    return can;
 }
 
 void ClearObservers(Control& control) {
@@ -293,6 +333,7 @@ public:
         : QWidget(parent, flags), form_(form), app_(app) {}
     Form& form() { return form_; }
     bool is_main = false;
+    bool placed = false;  // shown once: the window keeps the place it was given or moved to
 
 protected:
     void closeEvent(QCloseEvent* e) override {
@@ -367,6 +408,7 @@ void FrontEnd::BuildForm(Form& form) {
     if (window->is_main) services_.SetDialogParent(window);
 
     LayoutChildren(form, window, window);
+    ApplyColor(form, window);
 
     auto client_size = std::make_shared<QSize>(form.ClientWidth(), form.ClientHeight());
     form.SetObserver([this, window, client_size](Control& c, ControlChange) {
@@ -380,11 +422,25 @@ void FrontEnd::BuildForm(Form& form) {
         }
         if (f.Visible()) {
             if (f.State() == WindowState::Maximized) {
-                window->showMaximized();
+                if (!window->isMaximized()) {
+                    window->showMaximized();
+                    // The window manager maximises the window later; code that places other windows from
+                    // this one's size right after asking (the demo controller at its bottom edge) reads the
+                    // maximised size at once.
+                    const QRect area = ScreenArea(window);
+                    f.ResizedByToolkit(area.x(), area.y(), area.width(), area.height());
+                }
             } else if (f.State() == WindowState::Minimized) {
                 window->showMinimized();
             } else {
-                if (!window->isVisible() && (f.Left() != 0 || f.Top() != 0)) window->move(f.Left(), f.Top());
+                if (!window->isVisible()) {
+                    if (f.Left() != 0 || f.Top() != 0) {
+                        window->move(f.Left(), f.Top());
+                    } else if (!window->is_main && !window->placed) {
+                        PlaceClearOfToolbars(window);
+                    }
+                }
+                window->placed = true;
                 window->show();
             }
         } else {
@@ -453,6 +509,21 @@ void FrontEnd::LayoutChildren(Container& container, QWidget* host, QWidget* wind
     }
     const bool docked = !(tops.empty() && bottoms.empty() && lefts.empty() && rights.empty() && clients.empty());
 
+    if (container.ChildFlow() == Flow::Placed) {
+        // Every child at its own place, at its own size or the size its content needs.
+        for (Control* child : container.Children()) {
+            const ControlKind k = child->Kind();
+            if (k == ControlKind::Timer || k == ControlKind::PopupMenu || k == ControlKind::MenuItem) continue;
+            QWidget* w = BuildControl(*child, host, window);
+            if (!w) continue;
+            w->ensurePolished();
+            const QSize hint = w->sizeHint();
+            w->setGeometry(child->Left(), child->Top(), child->Width() > 0 ? child->Width() : hint.width(),
+                           child->Height() > 0 ? child->Height() : hint.height());
+        }
+        return;
+    }
+
     if (container.ChildFlow() == Flow::Overlay) {
         // Every child fills the container; the last one lies on top.
         auto* stack = new QStackedLayout(host);
@@ -473,8 +544,13 @@ void FrontEnd::LayoutChildren(Container& container, QWidget* host, QWidget* wind
     };
 
     if (!docked) {
-        QBoxLayout* layout = container.ChildFlow() == Flow::Row ? static_cast<QBoxLayout*>(new QHBoxLayout(host))
-                                                                : new QVBoxLayout(host);
+        if (container.ChildFlow() == Flow::Row) {
+            // A row wraps onto further lines when the window is too narrow for it (toolbars).
+            auto* layout = new WrapLayout(host, 2, 3);
+            for (Control* c : flow) layout->addWidget(BuildControl(*c, host, window));
+            return;
+        }
+        auto* layout = new QVBoxLayout(host);
         layout->setContentsMargins(2, 2, 2, 2);
         layout->setSpacing(3);
         add_flow(layout, flow, true);
@@ -578,7 +654,11 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
             auto* q = new QLabel(parent);
             sync = [q, &label](ControlChange) {
                 q->setText(Q(label.Caption()));
-                q->setStyleSheet("color: " + ColorName(label.FontColor()));
+                QString style = "color: " + ColorName(label.FontColor()) + ";";
+                if (!label.FontName().empty()) style += " font-family: \"" + Q(label.FontName()) + "\";";
+                if (label.FontPixelSize() > 0)
+                    style += " font-size: " + QString::number(label.FontPixelSize()) + "px; background: transparent;";
+                q->setStyleSheet(style);
             };
             widget = q;
             break;
@@ -811,6 +891,18 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
             break;
         }
         case ControlKind::GlPanel: {
+            if (!CanMakeGlContext()) {
+                // No GL on this display: the panel gets a plain surface of the same place and no GL surface,
+                // so the window starts without a rendering context (FormShow reports it) and the rest of
+                // the window works.
+                auto* q = new QWidget(parent);
+                q->setAutoFillBackground(true);
+                QPalette palette = q->palette();
+                palette.setColor(QPalette::Window, Qt::black);
+                q->setPalette(palette);
+                widget = q;
+                break;
+            }
             auto* q = new GlViewWidget(static_cast<GlPanel&>(control), app, services_, parent);
             sync = [q](ControlChange change) {
                 q->SyncCursor();
@@ -859,6 +951,8 @@ void FrontEnd::PlaceInParent(Control& control, QWidget* widget) {
     widget->setParent(host);
     if (auto* stack = qobject_cast<QStackedLayout*>(host->layout())) {
         stack->addWidget(widget);
+    } else if (auto* wrap = dynamic_cast<WrapLayout*>(host->layout())) {
+        wrap->InsertWidget(0, widget);
     } else if (auto* layout = qobject_cast<QBoxLayout*>(host->layout())) {
         // A docked layout keeps its left and right children in its middle row (see LayoutChildren).
         QBoxLayout* row = nullptr;
@@ -873,6 +967,45 @@ void FrontEnd::PlaceInParent(Control& control, QWidget* widget) {
         }
     }
     widget->setVisible(control.Visible());
+}
+
+QRect FrontEnd::ScreenArea(QWidget* window) const {
+    QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+int FrontEnd::ToolbarsBottom() const {
+    // The main window's toolbars: its visible top-aligned panels, and those of the containers that fill it.
+    const Form* main = app_.MainForm();
+    QWidget* main_window = main ? WindowOf(*main) : nullptr;
+    if (!main_window || !main_window->isVisible()) return 0;
+    int bottom = main_window->geometry().top();
+    std::function<void(const Container&)> visit = [&](const Container& container) {
+        for (Control* child : container.Children()) {
+            if (!child->Visible()) continue;
+            auto* box = dynamic_cast<Container*>(child);
+            if (!box || child->Kind() == ControlKind::Form) continue;
+            if (child->Alignment() == Align::Top) {
+                if (QWidget* w = main_window->findChild<QWidget*>(Q(child->Name())); w && w->isVisible())
+                    bottom = std::max(bottom, w->mapToGlobal(QPoint(0, w->height())).y());
+            } else if (child->Alignment() == Align::Client) {
+                visit(*box);
+            }
+        }
+    };
+    visit(*main);
+    return bottom;
+}
+
+void FrontEnd::PlaceClearOfToolbars(QWidget* window) {
+    // Centred on the screen, as low as needed to leave the main window's toolbars uncovered.
+    const QRect area = ScreenArea(window);
+    const QSize size = window->frameGeometry().size();
+    const int x = area.x() + std::max(0, (area.width() - size.width()) / 2);
+    int y = area.y() + std::max(0, (area.height() - size.height()) / 2);
+    const int clear = ToolbarsBottom();
+    if (clear > 0) y = std::max(y, clear + 4);
+    window->move(x, y);
 }
 
 void FrontEnd::ArmIdle() {

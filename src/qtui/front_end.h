@@ -55,6 +55,13 @@ private:
     QWidget* HostOf(const Container& container) const;
     // Moves a control's widget into the widget of its (new) parent, placed by its alignment.
     void PlaceInParent(Control& control, QWidget* widget);
+    // The available area of the screen that shows `window`.
+    QRect ScreenArea(QWidget* window) const;
+    // The screen row below the main window's visible toolbars (0 while the main window is not shown).
+    int ToolbarsBottom() const;
+    // A tool window shown for the first time without a place of its own: centred on the screen, clear of
+    // the main window's toolbars.
+    void PlaceClearOfToolbars(QWidget* window);
     void ArmIdle();
     void RunIdle();
 

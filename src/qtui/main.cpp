@@ -6,6 +6,7 @@
 //
 // ORVANE_SMOKE_TEST=<ms> (tests only): after the main window has been shown, print whether it is visible and
 // close it after <ms> milliseconds; with ORVANE_SMOKE_SCREENSHOT=<file.png> it first saves the window's picture.
+// Message boxes are then printed instead of shown (QtServices::SetUnattended).
 #include <QApplication>
 #include <QMessageBox>
 #include <QSurfaceFormat>
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     QApplication qt_app(argc, argv);  // takes Qt's own options out of argv
 
     orvane::QtServices services;
+    services.SetUnattended(std::getenv("ORVANE_SMOKE_TEST") != nullptr);
     orvane::Application app(services);
     app.exe_name = QCoreApplication::applicationFilePath().toStdString();
     for (int i = 1; i < argc; ++i) app.arguments.push_back(argv[i]);

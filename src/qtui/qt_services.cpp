@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
+#include <cstdio>
 
 #include "controls/content_controls.h"
 #include "platform/bmp.h"
@@ -40,6 +41,12 @@ QString QtFileFilter(const std::string& filter) {
 
 MessageResult QtServices::MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                                      MessageIcon icon) {
+    if (unattended_) {
+        std::printf("orvane: message box: %s\n", text.c_str());
+        std::fflush(stdout);
+        return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageResult::Yes
+                                                                                           : MessageResult::Ok;
+    }
     QMessageBox box(parent_);
     box.setWindowTitle(Q(caption.empty() ? std::string("Orvane Designer") : caption));
     box.setText(Q(text));

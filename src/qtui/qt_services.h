@@ -14,6 +14,9 @@ class QtServices : public DesktopServices {
 public:
     // Dialogs are owned by the window returned by `dialog_parent` (the main window once it exists).
     void SetDialogParent(QWidget* parent) { parent_ = parent; }
+    // Unattended runs (the program's smoke tests): a message box is printed to standard output as
+    // "orvane: message box: <text>" and answered as if its first button were pressed, without showing it.
+    void SetUnattended(bool unattended) { unattended_ = unattended; }
 
     MessageResult MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                              MessageIcon icon) override;
@@ -38,6 +41,7 @@ public:
 
 private:
     QWidget* parent_ = nullptr;
+    bool unattended_ = false;
     std::map<int, QCursor> cursors_;
 };
 

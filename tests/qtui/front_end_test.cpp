@@ -14,19 +14,12 @@
 #include <QToolButton>
 #include <stdexcept>
 
+#include "qt_app.h"
+
 namespace orvane {
 namespace {
 
-QApplication& QtApp() {
-    static int argc = 1;
-    static char name[] = "test_qtui";
-    static char* argv[] = {name, nullptr};
-    // No display is needed: the widgets live on Qt's offscreen platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Kept for the whole run and never destroyed: Qt's own teardown at exit outlives its thread storage.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using testing::QtApp;
 
 struct Window : Form {
     Window() : Form("TestWindow", "Test") {}

@@ -1,0 +1,251 @@
+// The program's windows as the front end shows them on a 1024 x 768 screen (ctest runs these under a virtual
+// X server of that size, src/qtui/CMakeLists.txt; without a display they are skipped): pictures of their own
+// size shown whole, every toolbar control on the screen, tool windows clear of the toolbars, the demo
+// controller at the bottom edge of the maximised main window.  The windows read a scratch copy of the
+// application folder.
+//
+// With ORVANE_FRONT_END_SHOTS=<folder> each test saves pictures of the windows it checks there.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QToolButton>
+#include <QScreen>
+#include <memory>
+
+#include "../app/shell_fixture.h"
+#include "qt_app.h"
+#include "qtui/front_end.h"
+#include "qtui/qt_services.h"
+
+namespace orvane {
+namespace {
+
+using testing::QtApp;
+
+// The program's start-up as its entry routine runs it, on a scratch copy of the application folder, with the
+// sample model as its argument or with none (the guided demo); message boxes are printed instead of shown.
+struct ProgramWindows : ScratchApplicationFolder {
+    enum Start { kDemo, kSampleModel };
+    explicit ProgramWindows(Start start) : app(services) {
+        QtApp();
+        app.exe_name = Path() + "/orvane";
+        if (start == kSampleModel) app.arguments = {Path() + "/Sample.ovm"};
+        services.SetUnattended(true);
+        front_end = std::make_unique<FrontEnd>(app, services);
+        app.Dispatch([&] { forms = CreateApplicationForms(app, front_end->Callbacks()); });
+        front_end->ShowMainWindow(*forms->form1);
+        Settle();
+    }
+    ~ProgramWindows() {
+        app.Dispatch([&] { forms->form1->FormDestroy(); });
+        front_end->Shutdown();
+        forms.reset();
+        FreeSplashForm(app);
+    }
+    static void Settle(int ms = 300) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    QWidget* WindowOf(const Form& form) const { return front_end->WindowOf(form); }
+    QWidget* Main() const { return WindowOf(*forms->form1); }
+    template <class W = QWidget>
+    W* Find(const Form& form, const char* name) const {
+        return WindowOf(form)->findChild<W*>(name);
+    }
+    static QRect Area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    // What a window manager does with a maximised window (the virtual server runs none).
+    void MaximiseMain() {
+        Main()->setGeometry(Area());
+        Settle();
+    }
+    static QRect GlobalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+    void Shot(const Form& form, const char* name) const {
+        if (const char* folder = std::getenv("ORVANE_FRONT_END_SHOTS"))
+            WindowOf(form)->grab().save(QString(folder) + "/" + name + ".png");
+    }
+
+    QtServices services;
+    Application app;
+    std::unique_ptr<FrontEnd> front_end;
+    std::unique_ptr<ApplicationForms> forms;
+};
+
+bool UnderDisplay() { return QtApp().platformName() != "offscreen"; }
+
+TEST(FrontEndProgram, PicturesOfTheirOwnSizeShowWhole) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    ProgramWindows p(ProgramWindows::kSampleModel);
+    p.forms->script_server->ShowForm();
+    p.forms->form3->ShowForm();
+    ProgramWindows::Settle();
+    struct Case {
+        const Form& window;
+        QSize size;
+    };
+    for (const Case& c : {Case{*p.forms->script_server, QSize(382, 510)}, Case{*p.forms->form3, QSize(164, 124)}}) {
+        SCOPED_TRACE(c.window.Name());
+        QWidget* picture = p.Find(c.window, "Image1");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->size(), c.size);
+        EXPECT_TRUE(picture->parentWidget()->rect().contains(picture->geometry()))
+            << "the picture lies whole inside its panel";
+    }
+    // The script server's window opens wide and high enough for its canvas.
+    QWidget* canvas = p.Find(*p.forms->script_server, "Image1");
+    EXPECT_TRUE(p.WindowOf(*p.forms->script_server)->rect().contains(
+        QRect(canvas->mapTo(p.WindowOf(*p.forms->script_server), QPoint(0, 0)), canvas->size())));
+    p.Shot(*p.forms->script_server, "script_server");
+    p.Shot(*p.forms->form3, "animation_controller");
+}
+
+TEST(FrontEndProgram, MainWindowAt1024x768ShowsEveryToolbarControlOnTheScreen) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    ProgramWindows p(ProgramWindows::kSampleModel);
+    ASSERT_EQ(ProgramWindows::Area().size(), QSize(1024, 768)) << "run under a 1024 x 768 screen";
+    TForm1& w = *p.forms->form1;
+    // With both side panels shown, as wide as a user makes it.
+    p.app.Dispatch([&] {
+        w.TopPanel.ParametersPanelVisibleCheckBox.SetChecked(true);
+        w.TopPanel.TasksPanelVisibleCheckBox.SetChecked(true);
+    });
+    p.MaximiseMain();
+    const QRect screen = ProgramWindows::Area();
+    EXPECT_TRUE(screen.contains(p.Main()->frameGeometry())) << "the window fits the screen";
+    int checked = 0;
+    for (const char* bar : {"TopPanel", "ModeToolbarContainerPanel"}) {
+        QWidget* toolbar = p.Find(w, bar);
+        ASSERT_NE(toolbar, nullptr) << bar;
+        ASSERT_TRUE(toolbar->isVisible()) << bar;
+        for (QWidget* control : toolbar->findChildren<QWidget*>()) {
+            if (!control->property("orvaneControl").isValid() || !control->isVisible()) continue;
+            if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QComboBox*>(control)) continue;
+            ++checked;
+            EXPECT_TRUE(screen.contains(ProgramWindows::GlobalRect(control)))
+                << control->objectName().toStdString() << " lies off the screen";
+            EXPECT_TRUE(toolbar->rect().contains(QRect(control->mapTo(toolbar, QPoint(0, 0)), control->size())))
+                << control->objectName().toStdString() << " is cut by its toolbar";
+        }
+    }
+    EXPECT_GE(checked, 20);
+    for (const char* panel : {"ControlPanel", "TaskPanel"}) {
+        QWidget* side = p.Find(w, panel);
+        ASSERT_NE(side, nullptr);
+        EXPECT_TRUE(screen.contains(ProgramWindows::GlobalRect(side))) << panel;
+    }
+    p.Shot(w, "main_window_1024x768");
+}
+
+TEST(FrontEndProgram, ToolWindowsOpenClearOfTheToolbars) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    ProgramWindows p(ProgramWindows::kSampleModel);
+    p.MaximiseMain();
+    TForm1& w = *p.forms->form1;
+    // Opened as a user opens them: the toolbar's toggles and the library menu's "Show library".
+    p.Find<QAbstractButton>(w, "ToggleAnimationFormTeSpeedButton")->click();
+    p.Find<QAbstractButton>(w, "ToggleOrvaneScriptServerFormTeSpeedButton")->click();
+    p.app.Dispatch([&] { w.TopPanel.Showlibrary1.Click(); });
+    ProgramWindows::Settle();
+    const int toolbars = ProgramWindows::GlobalRect(p.Find(w, "ModeToolbarContainerPanel")).bottom();
+    ASSERT_GT(toolbars, ProgramWindows::GlobalRect(p.Find(w, "TopPanel")).bottom());
+    for (const Form* tool : {static_cast<const Form*>(p.forms->form3.get()),
+                             static_cast<const Form*>(p.forms->script_server.get()),
+                             static_cast<const Form*>(p.forms->form4.get())}) {
+        QWidget* window = p.WindowOf(*tool);
+        ASSERT_TRUE(window->isVisible()) << tool->Name();
+        EXPECT_GT(window->frameGeometry().top(), toolbars) << tool->Name();
+        EXPECT_TRUE(ProgramWindows::Area().contains(window->frameGeometry())) << tool->Name();
+    }
+}
+
+TEST(FrontEndProgram, DemoControllerSitsCentredAtTheBottomEdgeOfTheMaximisedWindow) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    ProgramWindows p(ProgramWindows::kDemo);
+    const QRect area = ProgramWindows::Area();
+    QWidget* demo = p.WindowOf(*p.forms->demo_controller);
+    ASSERT_TRUE(demo->isVisible());
+    const QRect strip = demo->frameGeometry();
+    EXPECT_NEAR(strip.bottom(), area.bottom() - 4, 1);
+    EXPECT_NEAR(strip.center().x(), area.center().x(), 1);
+    EXPECT_FALSE(p.Find(*p.forms->form1, "TopPanel")->isVisible()) << "demo mode hides the top toolbar";
+}
+
+// The share of a widget's pixels in `part` whose grey level is below `level`.
+double ShareDarkerThan(QWidget* widget, const QRect& part, int level) {
+    const QImage picture = widget->grab().toImage();
+    int dark = 0, all = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x) {
+            dark += qGray(picture.pixel(x, y)) < level;
+            ++all;
+        }
+    return all ? double(dark) / all : 0.0;
+}
+
+TEST(FrontEndProgram, DropDownButtonsDrawAnArrowNotABlackBlockUnderTheShippedSkin) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    ProgramWindows p(ProgramWindows::kSampleModel);
+    TForm1& w = *p.forms->form1;
+    p.app.Dispatch([&] { w.TopPanel.Showlibrary1.Click(); });
+    ProgramWindows::Settle();
+    struct Case {
+        const Form& window;
+        const char* button;
+    };
+    for (const Case& c : {Case{w, "TeEffectSpeedButton14"}, Case{w, "TogglePresetLibraryFormSpeedButton"},
+                          Case{*p.forms->form4, "TeEffectSpeedButton3"}}) {
+        auto* button = p.Find<QToolButton>(c.window, c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        ASSERT_EQ(button->popupMode(), QToolButton::MenuButtonPopup) << c.button;
+        // The menu part at the right edge: the arrow's few dark pixels on the light face.
+        const QRect menu_part(button->width() - 14, 3, 11, button->height() - 6);
+        EXPECT_LT(ShareDarkerThan(button, menu_part, 50), 0.05) << c.button << ": a black block";
+        EXPECT_GT(ShareDarkerThan(button, menu_part, 160), 0.0) << c.button << ": no arrow";
+    }
+}
+
+TEST(FrontEndProgram, SplashLabelsStandAtTheirPlacesReadably) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    QtApp();
+    RecordingServices recorded;
+    Application app(recorded);
+    QtServices services;
+    FrontEnd front_end(app, services);
+    TSplashForm splash;
+    front_end.Callbacks().form_created(splash);
+    splash.ShowForm();
+    ProgramWindows::Settle(100);
+    QWidget* window = front_end.WindowOf(splash);
+    EXPECT_EQ(window->size(), QSize(556, 243));
+    struct Case {
+        const char* name;
+        const char* text;
+        int top;
+    };
+    const QImage picture = window->grab().toImage();
+    const int ground = qGray(picture.pixel(5, 5));
+    for (const Case& c : {Case{"Label1", "Doubly-Curved", 79}, Case{"Label2", "Structural Design", 103},
+                          Case{"Label3", "with", 127}}) {
+        auto* label = window->findChild<QLabel*>(c.name);
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_EQ(label->text(), c.text);
+        EXPECT_EQ(label->pos(), QPoint(333, c.top)) << c.name;
+        EXPECT_EQ(label->font().pixelSize(), 19) << c.name;
+        EXPECT_TRUE(window->rect().contains(label->geometry())) << c.name;
+        // The silver letters stand out from the ground.
+        int brightest = 0;
+        for (int y = label->y(); y <= label->geometry().bottom(); ++y)
+            for (int x = label->x(); x <= label->geometry().right(); ++x)
+                brightest = std::max(brightest, qGray(picture.pixel(x, y)));
+        EXPECT_GT(brightest - ground, 100) << c.name;
+    }
+    if (const char* folder = std::getenv("ORVANE_FRONT_END_SHOTS")) window->grab().save(QString(folder) + "/splash.png");
+    front_end.Shutdown();
+}
+
+}  // namespace
+}  // namespace orvane
