@@ -213,6 +213,15 @@ private:
     Application& app_;
 };
 
+// Whether `c` is a container whose children all flow (none aligned to an edge or filling it).
+bool HoldsOnlyFlowingControls(const Control& c) {
+    const auto* box = dynamic_cast<const Container*>(&c);
+    if (!box) return false;
+    for (const Control* child : box->Children())
+        if (child->Alignment() != Align::None) return false;
+    return true;
+}
+
 // The sizes a control asks for, as fixed sizes along the axis its placement gives it.  A picture without
 // alignment and with a size of its own (the script canvas, the key-frame graph) keeps that size whole; a
 // container of that kind is at least its size and grows to hold what it holds.
@@ -237,8 +246,9 @@ void ApplySize(Control& c, QWidget* w) {
             break;
         case Align::Top:
         case Align::Bottom:
-            // A panel (a toolbar) is at least its height and grows when its rows wrap.
-            if (c.Height() > 0 && c.Kind() == ControlKind::Panel) {
+            // A toolbar (a panel whose controls flow, none docked) is at least its height and grows when its
+            // rows wrap; a docked panel keeps its height.
+            if (c.Height() > 0 && c.Kind() == ControlKind::Panel && HoldsOnlyFlowingControls(c)) {
                 w->setMinimumHeight(c.Height());
             } else if (c.Height() > 0) {
                 w->setFixedHeight(c.Height());
