@@ -162,16 +162,25 @@ TEST(FrontEndProgram, ToolWindowsOpenClearOfTheToolbars) {
     }
 }
 
+// Started in demo mode, and opened with "Demo" after a start with a model file.
 TEST(FrontEndProgram, DemoControllerSitsCentredAtTheBottomEdgeOfTheMaximisedWindow) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
-    ProgramWindows p(ProgramWindows::kDemo);
-    const QRect area = ProgramWindows::Area();
-    QWidget* demo = p.WindowOf(*p.forms->demo_controller);
-    ASSERT_TRUE(demo->isVisible());
-    const QRect strip = demo->frameGeometry();
-    EXPECT_NEAR(strip.bottom(), area.bottom() - 4, 1);
-    EXPECT_NEAR(strip.center().x(), area.center().x(), 1);
-    EXPECT_FALSE(p.Find(*p.forms->form1, "TopPanel")->isVisible()) << "demo mode hides the top toolbar";
+    for (const ProgramWindows::Start start : {ProgramWindows::kDemo, ProgramWindows::kSampleModel}) {
+        SCOPED_TRACE(start == ProgramWindows::kDemo ? "demo mode" : "\"Demo\" pressed");
+        ProgramWindows p(start);
+        if (start == ProgramWindows::kSampleModel) {
+            p.MaximiseMain();
+            p.Find<QAbstractButton>(*p.forms->form1, "DemoControllerButton")->click();
+            ProgramWindows::Settle();
+        }
+        const QRect area = ProgramWindows::Area();
+        QWidget* demo = p.WindowOf(*p.forms->demo_controller);
+        ASSERT_TRUE(demo->isVisible());
+        const QRect strip = demo->frameGeometry();
+        EXPECT_NEAR(strip.bottom(), area.bottom() - 4, 1);
+        EXPECT_NEAR(strip.center().x(), area.center().x(), 1);
+        EXPECT_FALSE(p.Find(*p.forms->form1, "TopPanel")->isVisible()) << "demo mode hides the top toolbar";
+    }
 }
 
 // The share of a widget's pixels in `part` whose grey level is below `level`.
