@@ -255,7 +255,18 @@ void ApplySize(Control& c, QWidget* w) {
             }
             break;
         case Align::None:
-            if (in_row && c.Width() > 0) w->setFixedWidth(c.Width());
+            if (in_row && c.Width() > 0) {
+                if (c.Kind() == ControlKind::Panel) {
+                    // A panel in a row takes its width where the row has room and gives way down to what its
+                    // content needs where it has not (the demo strip's caption).
+                    w->setMinimumWidth(0);
+                    w->setMaximumWidth(c.Width());
+                    w->setProperty(kPreferredWidthProperty, c.Width());
+                    w->updateGeometry();
+                } else {
+                    w->setFixedWidth(c.Width());
+                }
+            }
             break;
         case Align::Client: break;
     }

@@ -52,12 +52,22 @@ QSize WrapLayout::minimumSize() const {
     return size;
 }
 
+QSize WrapLayout::Preferred(const QLayoutItem* item) {
+    QSize size = item->sizeHint().expandedTo(item->minimumSize());
+    if (const QWidget* w = const_cast<QLayoutItem*>(item)->widget()) {
+        bool ok = false;
+        const int preferred = w->property(kPreferredWidthProperty).toInt(&ok);
+        if (ok && preferred > 0) size.setWidth(std::max(preferred, item->minimumSize().width()));
+    }
+    return size.boundedTo(item->maximumSize());
+}
+
 QSize WrapLayout::sizeHint() const {
     // Everything on one line.
     int width = 0, height = 0, shown = 0;
     for (const QLayoutItem* item : items_) {
         if (item->isEmpty()) continue;
-        const QSize hint = item->sizeHint();
+        const QSize hint = Preferred(item);
         width += hint.width();
         height = std::max(height, hint.height());
         ++shown;
@@ -76,30 +86,67 @@ int WrapLayout::Arrange(const QRect& rect, bool place) const {
     const QRect area = rect.marginsRemoved(contentsMargins());
     const int gap = spacing();
     int y = area.y();
-    std::vector<std::pair<QLayoutItem*, QSize>> line;
+    struct Entry {
+        QLayoutItem* item;
+        QSize size;
+        int least;  // the width it may shrink to
+    };
+    std::vector<Entry> line;
     int line_width = 0, line_height = 0;
     auto finish_line = [&] {
         if (line.empty()) return;
         if (place) {
             int x = area.x();
-            for (auto& [item, size] : line) {
-                item->setGeometry(QRect(QPoint(x, y + (line_height - size.height()) / 2), size));
-                x += size.width() + gap;
+            for (const Entry& e : line) {
+                e.item->setGeometry(QRect(QPoint(x, y + (line_height - e.size.height()) / 2), e.size));
+                x += e.size.width() + gap;
             }
         }
         y += line_height + gap;
         line.clear();
         line_width = line_height = 0;
     };
+    // Shrinks the line's entries by `overflow` pixels in all, each by its share of the room it has to give;
+    // false (and nothing changed) when they cannot give that much.
+    auto give_way = [&](int overflow) {
+        int room = 0;
+        for (const Entry& e : line) room += e.size.width() - e.least;
+        if (overflow > room) return false;
+        int left = overflow;
+        // Each cut is overflow * own / room rounded up (at most `own`, as overflow <= room), so the cuts
+        // reach the overflow.
+        for (Entry& e : line) {
+            const int own = e.size.width() - e.least;
+            const int cut = std::min(left, static_cast<int>((static_cast<long long>(overflow) * own + room - 1) / room));
+            e.size.setWidth(e.size.width() - cut);
+            left -= cut;
+        }
+        line_width -= overflow;
+        return true;
+    };
     for (QLayoutItem* item : items_) {
         if (item->isEmpty()) continue;
-        QSize size = item->sizeHint().expandedTo(item->minimumSize()).boundedTo(item->maximumSize());
-        size.setWidth(std::min(size.width(), std::max(area.width(), item->minimumSize().width())));
-        const int needed = line.empty() ? size.width() : line_width + gap + size.width();
-        if (!line.empty() && needed > area.width()) finish_line();
+        QSize size = Preferred(item);
+        const int least = std::min(size.width(), item->minimumSize().width());
+        size.setWidth(std::min(size.width(), std::max(area.width(), least)));
+        if (!line.empty()) {
+            const int needed = line_width + gap + size.width();
+            if (needed > area.width()) {
+                line.push_back({item, size, least});
+                line_width = needed;
+                if (give_way(needed - area.width())) {
+                    line_height = std::max(line_height, size.height());
+                    continue;
+                }
+                // Not enough room to give (nothing was changed): the line stands as it was and the control
+                // starts the next one.
+                line.pop_back();
+                finish_line();
+            }
+        }
         line_width = line.empty() ? size.width() : line_width + gap + size.width();
         line_height = std::max(line_height, size.height());
-        line.emplace_back(item, size);
+        line.push_back({item, size, least});
     }
     finish_line();
     const int used = y > area.y() ? y - gap - area.y() : 0;

@@ -1,12 +1,17 @@
 #pragma once
 // The layout of a row of controls (a container whose children flow in a row): the controls stand left to
-// right at their preferred sizes, centred in the line's height, and a control that no longer fits the width
-// starts the next line.  A toolbar thus stays whole in a narrow window, however many controls it holds.
+// right at their preferred sizes, centred in the line's height.  When a control no longer fits the width, the
+// controls of the line that can give way shrink towards their minimum widths first; only when that is not
+// enough does the control start the next line.  A toolbar thus stays whole in a narrow window, however many
+// controls it holds.
 
 #include <QLayout>
 #include <QList>
 
 namespace orvane {
+
+// A widget's width where its row has room (an int property); without it, its size hint's width.
+inline constexpr const char* kPreferredWidthProperty = "orvanePreferredWidth";
 
 class WrapLayout : public QLayout {
 public:
@@ -30,6 +35,8 @@ public:
 private:
     // Places the items in `rect` (only measures when `place` is false); returns the height used.
     int Arrange(const QRect& rect, bool place) const;
+    // An item's preferred size (its widget's preferred width, when it has one).
+    static QSize Preferred(const QLayoutItem* item);
     QList<QLayoutItem*> items_;
 };
 

@@ -179,6 +179,13 @@ TEST(FrontEndProgram, DemoControllerSitsCentredAtTheBottomEdgeOfTheMaximisedWind
         const QRect strip = demo->frameGeometry();
         EXPECT_NEAR(strip.bottom(), area.bottom() - 4, 1);
         EXPECT_NEAR(strip.center().x(), area.center().x(), 1);
+        EXPECT_TRUE(area.contains(strip));
+        // The strip holds its controls on its one line.
+        for (QWidget* control : demo->findChildren<QWidget*>()) {
+            if (!control->property("orvaneControl").isValid() || !control->isVisible()) continue;
+            EXPECT_TRUE(demo->rect().contains(QRect(control->mapTo(demo, QPoint(0, 0)), control->size())))
+                << control->objectName().toStdString() << " is cut off";
+        }
         EXPECT_FALSE(p.Find(*p.forms->form1, "TopPanel")->isVisible()) << "demo mode hides the top toolbar";
     }
 }
