@@ -98,6 +98,11 @@ void BM_LoadModel(benchmark::State& state) {
             format == 1 ? target->LoadFromOVMFile(path, nullptr) : target->LoadFromEinFile(path, nullptr);
         if (!ok) state.SkipWithError("load failed");
     }
+    // The file holds the model at the capacities: a read that took fewer nodes or links timed less work.
+    if (target->NumberOfAllNodes != OrvaneDynamicModel::MaxNodes ||
+        target->NumberOfAllLinks != OrvaneDynamicModel::MaxLinks)
+        state.SkipWithError("the model read back is not the one saved");
+    state.counters["links"] = target->NumberOfAllLinks;
     std::remove(path.c_str());
 }
 

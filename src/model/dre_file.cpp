@@ -29,8 +29,11 @@ bool OrvaneDynamicModel::LoadTrianglesFromDreiFile(const std::string& path, Cons
         Report(console, "Could not find file: " + path);
         return false;
     }
-    if (!ReadAllTextLines(path, lineBuffer)) {
-        Report(console, prefix + "Error! Could not read file: " + path + " The triangles were not changed.");
+    bool notAFile = false;
+    if (!ReadAllTextLines(path, lineBuffer, &notAFile)) {
+        Report(console, prefix + "Error! " +
+                            (notAFile ? path + " is not a file." : "Could not read file: " + path) +
+                            " The triangles were not changed.");
         return false;
     }
     Report(console, std::to_string(lineBuffer.size()) + " lines in Drei file.");

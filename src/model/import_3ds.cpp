@@ -7,12 +7,15 @@
 // face corner must name a vertex of its object. Faces that do not are left out and reported with one "Bad f "
 // box per file, as are material groups naming faces the list does not have.
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <new>
 
 #include "model/orvane_dynamic_model.h"
 #include "platform/message_box.h"
+#include "platform/open_regular_file.h"
 
 namespace orvane {
 
@@ -314,28 +317,39 @@ class Reader3ds {
     bool badFaceShown_ = false;
 };
 
-bool ReadWholeBinaryFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
+// Reads the part of a regular file that its main chunk spans: the chunk's length, which bounds the whole
+// scan, cut to the file's size. Nothing is allocated unless the file starts with a main chunk, so a folder,
+// a pipe or a foreign file never asks for memory. False when the file cannot be read or holds no main chunk.
+bool ReadMainChunkBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::FILE* file = nullptr;
+    int64_t size = 0;
+    if (OpenRegularFileForReading(path, file, &size) != OpenRegularFileResult::Opened) return false;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+    uint8_t header[kHeaderSize];
+    if (size < static_cast<int64_t>(kHeaderSize) || std::fread(header, 1, kHeaderSize, file) != kHeaderSize)
+        return false;
+    const uint16_t id = static_cast<uint16_t>(header[0] | header[1] << 8);
+    const uint32_t length = static_cast<uint32_t>(header[2]) | static_cast<uint32_t>(header[3]) << 8 |
+                            static_cast<uint32_t>(header[4]) << 16 | static_cast<uint32_t>(header[5]) << 24;
+    if (id != kMainChunk) return false;
+    const size_t wanted = static_cast<size_t>(std::min<int64_t>(size, length));
     try {
-        bytes.resize(static_cast<size_t>(size));
+        bytes.resize(std::max(wanted, kHeaderSize));
     } catch (const std::bad_alloc&) {
         ShowMessageBox("Out of Memory");
         return false;
     }
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    return in.gcount() == size;
+    std::memcpy(bytes.data(), header, kHeaderSize);
+    const size_t rest = bytes.size() - kHeaderSize;
+    bytes.resize(kHeaderSize + std::fread(bytes.data() + kHeaderSize, 1, rest, file));
+    return true;
 }
 
 }  // namespace
 
 bool OrvaneDynamicModel::Load3dsFile(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeBinaryFile(path, bytes)) return false;
+    if (!ReadMainChunkBytes(path, bytes)) return false;
     return Reader3ds(bytes, Imported).Read();
 }
 

@@ -89,8 +89,11 @@ bool OrvaneDynamicModel::LoadLoadingFromLastFile(const std::string& path,
         Report(console, prefix + "Error! File does not exist: " + path);
         return false;
     }
-    if (!ReadAllTextLines(path, lineBuffer)) {
-        Report(console, prefix + "Error! Could not read file: " + path + " The loads were not changed.");
+    bool notAFile = false;
+    if (!ReadAllTextLines(path, lineBuffer, &notAFile)) {
+        Report(console, prefix + "Error! " +
+                            (notAFile ? path + " is not a file." : "Could not read file: " + path) +
+                            " The loads were not changed.");
         return false;
     }
     Report(console, prefix + std::to_string(lineBuffer.size()) + " lines in Last file.");

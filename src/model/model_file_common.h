@@ -110,6 +110,29 @@ class FirstMatchKeyIndex {
 // was read). False for an index outside 0..NumberOfAllNodes.
 bool KeyOfNodeIndex(const OrvaneDynamicModel& model, int32_t index, int32_t& key);
 
+// --- the EIN header ------------------------------------------------------------------------------------
+// Two lines of ten integer fields in columns of five characters:
+//   line 1: free nodes (1), fully fixed nodes (2), links (4), T-elements (9); the other fields are unused;
+//   line 2: elastic links (2), outer iteration limit (4, 0 meaning 50), compression links (10).
+// Anything after the fiftieth column is ignored.
+inline constexpr int kEinHeaderFields = 10;
+inline constexpr int kEinHeaderFieldWidth = 5;
+
+struct EinHeader {
+    ModelCounts
+        counts;  // free, fixed, all (their sum), links, elastic, compression, T-elements; no triangles
+    int64_t outerIterations = 0;  // the field as stored
+};
+
+// The two header lines of a model with `counts` (no line ends); the iteration field is always 50. Every count
+// must lie within the record's capacities (CheckModelCounts), so it fits its five columns.
+void FormatEinHeader(const ModelCounts& counts, std::string& line1, std::string& line2);
+// Reads the header from its two lines column by column: every used field must hold one integer right-aligned
+// in its five columns (blanks before it), an unused field such an integer or nothing. Returns false with the
+// reason in `error` otherwise, so a number that spills into the next column is refused rather than read as
+// two other numbers.
+bool ReadEinHeader(const std::string& line1, const std::string& line2, EinHeader& header, std::string& error);
+
 // --- reading the shared blocks ------------------------------------------------------------------------
 // How a file stores node keys: plainly (EIN) or scrambled (native).
 enum class KeyStorage { Plain, Scrambled };

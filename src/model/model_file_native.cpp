@@ -25,7 +25,7 @@ bool ReadCountLines(TextLineReader& reader, ModelCounts& counts, std::string& er
         FieldScanner scanner(line);
         int64_t stored = 0;
         int32_t count = 0;
-        if (!scanner.Integer(20, stored) || !UnscrambleCount(stored, count)) {
+        if (!scanner.Integer(20, stored) || !scanner.OnlyBlanksLeft() || !UnscrambleCount(stored, count)) {
             error = "Line " + std::to_string(reader.LineNumber()) + " does not hold a valid count.";
             return false;
         }
@@ -79,7 +79,9 @@ bool OrvaneDynamicModel::LoadFromOVMFile(const std::string& path, ConsoleSink* c
     const std::string prefix = "Model.LoadFromOVMFile: ";
     TextLineReader reader(path);
     if (!reader.IsOpen()) {
-        Report(console, prefix + "Error! Could not open Ein file: " + path);
+        Report(console,
+               prefix + "Error! " +
+                   (reader.NotAFile() ? path + " is not a file." : "Could not open Ein file: " + path));
         return false;
     }
     Report(console, prefix + "Loading " + path + "...");

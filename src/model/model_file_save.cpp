@@ -159,11 +159,10 @@ void WriteNativeText(const OrvaneDynamicModel& m, const std::string& path, Model
 }
 
 void WriteEinText(const OrvaneDynamicModel& m, ModelTextWriter& w) {
-    w.Line(CountsField(m.NumberOfFreeOrPartiallyFixedNodes, 5) + CountsField(m.NumberOfFullyFixedNodes, 5) +
-           "    0" + CountsField(m.NumberOfAllLinks, 5) + "    0    0    0    0" +
-           CountsField(m.NumberOfTElements, 5) + "    0");
-    w.Line("    0" + CountsField(m.NumberOfElasticLinks, 5) + "    0   50    0    0    0    0    0" +
-           CountsField(m.NumberOfCompressiveLinks, 5));
+    std::string line1, line2;
+    FormatEinHeader(CountsOf(m), line1, line2);
+    w.Line(line1);
+    w.Line(line2);
     w.Line("Qavil");
     for (int i = 1; i <= m.NumberOfAllNodes; ++i) w.NodeLine(i);
     for (int i = 1; i <= m.NumberOfAllLinks; ++i) w.LinkLine(i);

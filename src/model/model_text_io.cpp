@@ -1,7 +1,5 @@
 #include "model/model_text_io.h"
 
-#include "platform/number_text.h"
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,11 +7,16 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/number_text.h"
+#include "platform/open_regular_file.h"
+
 namespace orvane {
 
 // --- lines ---------------------------------------------------------------------------------------
 
-TextLineReader::TextLineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+TextLineReader::TextLineReader(const std::string& path) {
+    notAFile_ = OpenRegularFileForReading(path, file_) == OpenRegularFileResult::NotAFile;
+}
 
 TextLineReader::~TextLineReader() {
     if (file_) std::fclose(file_);
@@ -40,9 +43,10 @@ bool TextLineReader::Next(std::string& line) {
     return true;
 }
 
-bool ReadAllTextLines(const std::string& path, std::vector<std::string>& lines) {
+bool ReadAllTextLines(const std::string& path, std::vector<std::string>& lines, bool* notAFile) {
     lines.clear();
     TextLineReader reader(path);
+    if (notAFile) *notAFile = reader.NotAFile();
     if (!reader.IsOpen()) return false;
     std::string line;
     while (reader.Next(line)) lines.push_back(line);

@@ -32,8 +32,10 @@ class TextLineReader {
     TextLineReader(const TextLineReader&) = delete;
     TextLineReader& operator=(const TextLineReader&) = delete;
 
-    // True when the file could be opened for reading.
+    // True when the file could be opened for reading. Only regular files are opened.
     bool IsOpen() const { return file_ != nullptr; }
+    // True when the path names something other than a regular file (a folder, a device, a pipe).
+    bool NotAFile() const { return notAFile_; }
     // Reads the next line into `line` without its line end (LF, or CR LF). Returns false at the end of the
     // file or on a read error (see ReadFailed). A last line without a line end is still returned.
     bool Next(std::string& line);
@@ -44,13 +46,15 @@ class TextLineReader {
 
   private:
     std::FILE* file_ = nullptr;
+    bool notAFile_ = false;
     bool readFailed_ = false;
     int lineNumber_ = 0;
 };
 
 // Reads every line of `path` into `lines` (replacing its contents). Returns false when the file cannot be
-// opened or read; `lines` then holds what was read before the failure.
-bool ReadAllTextLines(const std::string& path, std::vector<std::string>& lines);
+// opened or read, or is not a regular file (see TextLineReader); `lines` then holds what was read before the
+// failure. `notAFile` (when given) tells whether the path names something other than a regular file.
+bool ReadAllTextLines(const std::string& path, std::vector<std::string>& lines, bool* notAFile = nullptr);
 
 // True when `path` names an existing file system entry.
 bool FileExists(const std::string& path);

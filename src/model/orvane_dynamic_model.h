@@ -125,7 +125,8 @@ public:
                                ConsoleSink* console);
     bool SaveResidualsToLastFile(const std::string& path, std::vector<std::string>& lineBuffer,
                                  ConsoleSink* console);
-    // Appends the meshes of a .3ds file to `Imported`; false when the file cannot be read or is no .3ds file.
+    // Appends the meshes of a .3ds file to `Imported`; false when the file cannot be read, is not a regular
+    // file or is no .3ds file. Only the bytes the main chunk spans are read.
     bool Load3dsFile(const std::string& path);
     void FreeImportedMesh();
     // Replaces nodes and triangles by the imported mesh (vertex v becomes node v + 1 with key v + 1); refuses,

@@ -6,9 +6,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OrvaneDynamicModel& model = fuzzing::FuzzModel();
     const ModelCounts before = CountsOf(model);
     StringListConsole console;
-    // The EIN reader keeps the model's triangles, which may then name nodes beyond a smaller new model.
+    // The EIN reader keeps the model's triangles but for those naming nodes beyond a smaller new model.
     if (!model.LoadFromEinFile(fuzzing::WriteInput(data, size), &console))
         fuzzing::CheckUnchanged(model, before);
-    fuzzing::CheckModel(model, false);
+    fuzzing::CheckModel(model);
     return 0;
 }

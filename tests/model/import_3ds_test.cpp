@@ -2,6 +2,7 @@
 // fixtures/make_3ds_fixtures.py, which spells out every chunk.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "model_file_test_support.h"
 #include "platform/message_box.h"
@@ -148,6 +149,28 @@ TEST(Import3ds, FilesThatAreNoCompleteMeshAddNothing) {
         EXPECT_EQ(m->Imported.VertexCount() + m->Imported.FaceCount() + m->Imported.MaterialCount(), 0)
             << path;
     }
+}
+
+TEST(Import3ds, FoldersAndPipesAreNoFilesAndAskForNoMemory) {
+    // A folder once read as a file of LLONG_MAX bytes; a pipe would wait for a writer.
+    const std::string folder = ScratchFolder(), pipe = folder + "/pipe.3ds";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    RecordedMessageBoxes boxes;
+    for (const std::string& path : {folder, pipe}) {
+        auto m = NewModel();
+        EXPECT_FALSE(m->Load3dsFile(path)) << path;
+        EXPECT_EQ(m->Imported.VertexCount(), 0) << path;
+    }
+    EXPECT_TRUE(boxes.texts.empty());  // no "Out of Memory"
+}
+
+TEST(Import3ds, BytesAfterTheMainChunkAreNotRead) {
+    const std::string path = ScratchFolder() + "/trailing.3ds";
+    WriteWholeFile(path, ReadWholeFile(FixturePath("two_objects.3ds")) + std::string(1000, '\xff'));
+    auto m = NewModel();
+    ASSERT_TRUE(m->Load3dsFile(path));
+    EXPECT_EQ(m->Imported.VertexCount(), 7);
+    EXPECT_EQ(m->Imported.FaceCount(), 3);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -15,50 +16,10 @@ namespace {
 
 using namespace orvane::testing;
 
-// A value written with `decimals` decimals and read back in single precision.
-void ExpectNear(double expected, double actual, int decimals, const std::string& what) {
-    const double tolerance = 0.5 * std::pow(10.0, -decimals) + std::fabs(expected) * 1.2e-7;
-    EXPECT_NEAR(expected, actual, tolerance) << what;
-}
-
 // Counts, keys, flags and topology exact; values within the file's rounding.
 void ExpectSameContent(const OrvaneDynamicModel& a, const OrvaneDynamicModel& b, bool withTriangles) {
-    ASSERT_EQ(a.NumberOfAllNodes, b.NumberOfAllNodes);
-    EXPECT_EQ(a.NumberOfFreeOrPartiallyFixedNodes, b.NumberOfFreeOrPartiallyFixedNodes);
-    EXPECT_EQ(a.NumberOfFullyFixedNodes, b.NumberOfFullyFixedNodes);
-    ASSERT_EQ(a.NumberOfAllLinks, b.NumberOfAllLinks);
-    EXPECT_EQ(a.NumberOfElasticLinks, b.NumberOfElasticLinks);
-    EXPECT_EQ(a.NumberOfCompressiveLinks, b.NumberOfCompressiveLinks);
-    ASSERT_EQ(a.NumberOfTElements, b.NumberOfTElements);
-    for (int i = 1; i <= a.NumberOfAllNodes; ++i) {
-        EXPECT_EQ(a.NodeKey[i], b.NodeKey[i]);
-        ExpectNear(a.NodePositionX[i], b.NodePositionX[i], 4, "x");
-        ExpectNear(a.NodePositionY[i], b.NodePositionY[i], 4, "y");
-        ExpectNear(a.NodePositionZ[i], b.NodePositionZ[i], 4, "z");
-        EXPECT_EQ(a.NodeFreeX[i], b.NodeFreeX[i]);
-        EXPECT_EQ(a.NodeFreeY[i], b.NodeFreeY[i]);
-        EXPECT_EQ(a.NodeFreeZ[i], b.NodeFreeZ[i]);
-    }
-    for (int i = 1; i <= a.NumberOfAllLinks; ++i) {
-        EXPECT_EQ(a.LinkNodeA[i], b.LinkNodeA[i]);
-        EXPECT_EQ(a.LinkNodeB[i], b.LinkNodeB[i]);
-        ExpectNear(a.LinkUnstressedLength[i], b.LinkUnstressedLength[i], 4, "L0");
-        ExpectNear(a.LinkForceDensity[i], b.LinkForceDensity[i], 4, "q");
-        ExpectNear(a.LinkStiffness[i], b.LinkStiffness[i], 2, "EA");
-    }
-    for (int i = 1; i <= a.NumberOfTElements; ++i) {
-        EXPECT_EQ(a.TElementNodeA[i], b.TElementNodeA[i]);
-        EXPECT_EQ(a.TElementNodeB[i], b.TElementNodeB[i]);
-        ExpectNear(a.TElementWeightA[i], b.TElementWeightA[i], 4, "w1");
-        ExpectNear(a.TElementWeightB[i], b.TElementWeightB[i], 4, "w2");
-    }
-    if (!withTriangles) return;
-    ASSERT_EQ(a.NumberOfTriangles, b.NumberOfTriangles);
-    for (int i = 1; i <= a.NumberOfTriangles; ++i) {
-        EXPECT_EQ(a.TriangleNodeA[i], b.TriangleNodeA[i]);
-        EXPECT_EQ(a.TriangleNodeB[i], b.TriangleNodeB[i]);
-        EXPECT_EQ(a.TriangleNodeC[i], b.TriangleNodeC[i]);
-    }
+    ExpectSameFileContent(a, b);
+    if (withTriangles) ExpectSameFileTriangles(a, b);
 }
 
 // A model that already holds something, to see what a read keeps.
@@ -67,7 +28,7 @@ std::unique_ptr<OrvaneDynamicModel> FilledTarget() {
     m->Name = "Target";
     m->MaxOuterIterations = 0;
     m->NumberOfTriangles = 1;
-    m->TriangleNodeA[1] = 7, m->TriangleNodeB[1] = 8, m->TriangleNodeC[1] = 9;
+    m->TriangleNodeA[1] = 3, m->TriangleNodeB[1] = 1, m->TriangleNodeC[1] = 2;
     m->NodalLoadX[1] = 5.0;
     m->NodalResidualZ[2] = -3.0;
     return m;
@@ -114,7 +75,7 @@ TEST(ModelFileRoundTrip, EinKeepsEverythingButTrianglesNameAndIterations) {
     EXPECT_EQ(loaded->Name, "Null");
     EXPECT_EQ(loaded->MaxOuterIterations, 50);  // the writer always stores 50
     EXPECT_EQ(loaded->NumberOfTriangles, 1);    // an EIN file has no triangles: the target's stay
-    EXPECT_EQ(loaded->TriangleNodeC[1], 9);
+    EXPECT_EQ(loaded->TriangleNodeA[1], 3);
     EXPECT_FALSE(HasLineContaining(console, "Error!"));
 }
 
@@ -206,6 +167,28 @@ TEST(ModelFileEin, ReadsAHandMadeFile) {
     EXPECT_EQ(m->TElementWeightA[1], 1.0);
     EXPECT_EQ(m->TElementWeightB[1], 0.0);
     EXPECT_EQ(m->MaxOuterIterations, 50);  // field 0
+}
+
+TEST(ModelFileEin, TrianglesNamingNodesBeyondTheNewCountAreDroppedWithOneLine) {
+    // Six triangles over a larger model; the file read over it has 3 nodes.
+    auto m = NewModel();
+    const int32_t corners[][3] = {{1, 2, 3}, {2, 5, 4}, {3, 2, 1}, {4, 4, 4}, {0, 1, 2}, {2, 3, 1}};
+    for (const auto& c : corners) {
+        const int t = ++m->NumberOfTriangles;
+        m->TriangleNodeA[t] = c[0], m->TriangleNodeB[t] = c[1], m->TriangleNodeC[t] = c[2];
+    }
+    StringListConsole console;
+    ASSERT_TRUE(m->LoadFromEinFile(FixturePath("sample.ein"), &console));
+    ASSERT_EQ(m->NumberOfTriangles, 3);  // the others keep their order
+    EXPECT_EQ(m->TriangleNodeA[1], 1);
+    EXPECT_EQ(m->TriangleNodeA[2], 3);
+    EXPECT_EQ(m->TriangleNodeA[3], 2);
+    EXPECT_EQ(console.lines.back(),
+              "Model.LoadFromEinFile: 3 triangles name nodes beyond the 3 nodes read and were removed.");
+    // The model stays saveable in the formats that carry triangles.
+    const std::string folder = ScratchFolder();
+    EXPECT_TRUE(m->SaveToFile(folder + "/kept.ovm", 1, &console)) << console.lines.back();
+    EXPECT_TRUE(m->SaveTrianglesToDreiFile(folder + "/kept.dre", &console)) << console.lines.back();
 }
 
 TEST(ModelFileEin, IterationFieldAndRatioAreTakenAsWritten) {
@@ -311,6 +294,41 @@ TEST(RefusedReadOfRawBytes, EmptyAndBinaryFilesAreRefused) {
                                 : model->LoadFromEinFile(folder + "/raw", &console));
             ExpectSameModel(*SampleModel(), *model);
             EXPECT_TRUE(HasLineContaining(console, "Error!"));
+        }
+    }
+}
+
+TEST(RefusedReadOfRawBytes, FoldersAndPipesAreNotFiles) {
+    const std::string folder = ScratchFolder(), pipe = folder + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {folder, pipe}) {
+        struct Reader {
+            const char* prefix;
+            bool (*read)(OrvaneDynamicModel&, const std::string&, ConsoleSink*);
+        };
+        static std::vector<std::string> buffer;
+        const Reader readers[] = {
+            {"Model.LoadFromEinFile: Error! ",
+             [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) { return m.LoadFromEinFile(p, c); }},
+            {"Model.LoadFromOVMFile: Error! ",
+             [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) { return m.LoadFromOVMFile(p, c); }},
+            {"Model.LoadTrianglesFromDreiFile: Error! ",
+             [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) {
+                 return m.LoadTrianglesFromDreiFile(p, c, buffer);
+             }},
+            {"Model.LoadLoadingFromLastFile: Error! ",
+             [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) {
+                 return m.LoadLoadingFromLastFile(p, buffer, c);
+             }},
+        };
+        for (const Reader& reader : readers) {
+            auto model = SampleModel();
+            StringListConsole console;
+            EXPECT_FALSE(reader.read(*model, path, &console));
+            ExpectSameModel(*SampleModel(), *model);
+            ASSERT_FALSE(console.lines.empty());
+            EXPECT_EQ(console.lines.back().rfind(reader.prefix + path + " is not a file.", 0), 0u)
+                << console.lines.back();
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -118,6 +119,56 @@ inline void ExpectSameModel(const OrvaneDynamicModel& a, const OrvaneDynamicMode
                 a.TElementWeightA == b.TElementWeightA && a.TElementWeightB == b.TElementWeightB);
     EXPECT_EQ(a.EPS, b.EPS);
     EXPECT_EQ(a.MaxOuterIterations, b.MaxOuterIterations);
+}
+
+// A value written with `decimals` decimals and read back in single precision.
+inline ::testing::AssertionResult Near(double expected, double actual, int decimals) {
+    const double tolerance = 0.5 * std::pow(10.0, -decimals) + std::fabs(expected) * 1.2e-7;
+    if (std::fabs(expected - actual) <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " instead of " << expected;
+}
+
+// Counts, keys, flags and topology of nodes, links and T-elements identical; real values within the files'
+// rounding. Stops at the first difference, so that a broken reader gives one message, not thousands.
+inline void ExpectSameFileContent(const OrvaneDynamicModel& a, const OrvaneDynamicModel& b) {
+    ASSERT_EQ(a.NumberOfAllNodes, b.NumberOfAllNodes);
+    ASSERT_EQ(a.NumberOfFreeOrPartiallyFixedNodes, b.NumberOfFreeOrPartiallyFixedNodes);
+    ASSERT_EQ(a.NumberOfFullyFixedNodes, b.NumberOfFullyFixedNodes);
+    ASSERT_EQ(a.NumberOfAllLinks, b.NumberOfAllLinks);
+    ASSERT_EQ(a.NumberOfElasticLinks, b.NumberOfElasticLinks);
+    ASSERT_EQ(a.NumberOfCompressiveLinks, b.NumberOfCompressiveLinks);
+    ASSERT_EQ(a.NumberOfTElements, b.NumberOfTElements);
+    for (int i = 1; i <= a.NumberOfAllNodes; ++i) {
+        ASSERT_EQ(a.NodeKey[i], b.NodeKey[i]) << "node " << i;
+        ASSERT_TRUE(Near(a.NodePositionX[i], b.NodePositionX[i], 4)) << "node " << i;
+        ASSERT_TRUE(Near(a.NodePositionY[i], b.NodePositionY[i], 4)) << "node " << i;
+        ASSERT_TRUE(Near(a.NodePositionZ[i], b.NodePositionZ[i], 4)) << "node " << i;
+        ASSERT_EQ(a.NodeFreeX[i], b.NodeFreeX[i]) << "node " << i;
+        ASSERT_EQ(a.NodeFreeY[i], b.NodeFreeY[i]) << "node " << i;
+        ASSERT_EQ(a.NodeFreeZ[i], b.NodeFreeZ[i]) << "node " << i;
+    }
+    for (int i = 1; i <= a.NumberOfAllLinks; ++i) {
+        ASSERT_EQ(a.LinkNodeA[i], b.LinkNodeA[i]) << "link " << i;
+        ASSERT_EQ(a.LinkNodeB[i], b.LinkNodeB[i]) << "link " << i;
+        ASSERT_TRUE(Near(a.LinkUnstressedLength[i], b.LinkUnstressedLength[i], 4)) << "link " << i;
+        ASSERT_TRUE(Near(a.LinkForceDensity[i], b.LinkForceDensity[i], 4)) << "link " << i;
+        ASSERT_TRUE(Near(a.LinkStiffness[i], b.LinkStiffness[i], 2)) << "link " << i;
+    }
+    for (int i = 1; i <= a.NumberOfTElements; ++i) {
+        ASSERT_EQ(a.TElementNodeA[i], b.TElementNodeA[i]) << "T-element " << i;
+        ASSERT_EQ(a.TElementNodeB[i], b.TElementNodeB[i]) << "T-element " << i;
+        ASSERT_TRUE(Near(a.TElementWeightA[i], b.TElementWeightA[i], 4)) << "T-element " << i;
+        ASSERT_TRUE(Near(a.TElementWeightB[i], b.TElementWeightB[i], 4)) << "T-element " << i;
+    }
+}
+
+inline void ExpectSameFileTriangles(const OrvaneDynamicModel& a, const OrvaneDynamicModel& b) {
+    ASSERT_EQ(a.NumberOfTriangles, b.NumberOfTriangles);
+    for (int i = 1; i <= a.NumberOfTriangles; ++i) {
+        ASSERT_EQ(a.TriangleNodeA[i], b.TriangleNodeA[i]) << "triangle " << i;
+        ASSERT_EQ(a.TriangleNodeB[i], b.TriangleNodeB[i]) << "triangle " << i;
+        ASSERT_EQ(a.TriangleNodeC[i], b.TriangleNodeC[i]) << "triangle " << i;
+    }
 }
 
 // True when some console line contains `text`.

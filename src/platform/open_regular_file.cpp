@@ -1,0 +1,34 @@
+#include "platform/open_regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane {
+
+OpenRegularFileResult OpenRegularFileForReading(const std::string& path, std::FILE*& file, int64_t* size) {
+    file = nullptr;
+    // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        struct stat info {};
+        return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) ? OpenRegularFileResult::NotAFile
+                                                                        : OpenRegularFileResult::CannotOpen;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return OpenRegularFileResult::NotAFile;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        return OpenRegularFileResult::CannotOpen;
+    }
+    if (size) *size = static_cast<int64_t>(info.st_size);
+    return OpenRegularFileResult::Opened;
+}
+
+}  // namespace orvane

@@ -1,0 +1,24 @@
+#pragma once
+// Opening a file the user named for reading, when it is a regular file: readers of model, mesh and image
+// files refuse folders, devices and pipes with a message of their own instead of reading them as empty or
+// endless files.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace orvane {
+
+enum class OpenRegularFileResult {
+    Opened,
+    CannotOpen,  // missing, no permission, ...
+    NotAFile     // a folder, a device or a pipe
+};
+
+// Opens `path` (symbolic links followed) for binary reading when it names a regular file. On Opened, `file`
+// is the stream, owned by the caller (fclose), and `size` (when given) the file's size in bytes at opening;
+// otherwise `file` is null. Opening never waits (a named pipe is refused, not waited on).
+OpenRegularFileResult OpenRegularFileForReading(const std::string& path, std::FILE*& file,
+                                                int64_t* size = nullptr);
+
+}  // namespace orvane
