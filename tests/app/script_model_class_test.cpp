@@ -65,19 +65,29 @@ TEST_F(ScriptModel, TranscriptsOfEchoesErrorsAndIgnoredCalls) {
         {"largest integer is an index out of range",
          "m.GetNodePositionArrayZ(1073741823)",
          false,
-         {"Model.GetNodePositionArrayZ: Error! Node index 1073741823 out of range 1..5.", RunFailed}},
+         {"Model.GetNodePositionArrayZ: Error! Node index 1073741823 out of range 1..5000.", RunFailed}},
         {"node index 0",
          "m.GetNodePositionArrayY(0)",
          false,
-         {"Model.GetNodePositionArrayY: Error! Node index 0 out of range 1..5.", RunFailed}},
-        {"link index above the count",
-         "m.GetLinkForce(5)",
+         {"Model.GetNodePositionArrayY: Error! Node index 0 out of range 1..5000.", RunFailed}},
+        {"node indices up to the record's capacity name its slots",
+         "m.SetNodePositionArray(5000, 1, 2, 3); trace(m.GetNodePositionArrayZ(5000)); "
+         "trace(m.GetNodePositionArrayX(10)); m.GetNodePositionArrayX(5001)",
          false,
-         {"Model.GetLinkForce: Error! Link index 5 out of range 1..4.", RunFailed}},
+         {"Model.SetNodePositionArray ( 5000 1 , 2, 3 );", "Model.GetNodePositionArrayZ ( 5000 );", "3",
+          "Model.GetNodePositionArrayX ( 10 );", "0",
+          "Model.GetNodePositionArrayX: Error! Node index 5001 out of range 1..5000.", RunFailed}},
+        {"link indices up to the record's capacity name its slots",
+         "m.SetLinkForceDensity(10000, 2.5); trace(m.GetLinkForceDensity(10000)); trace(m.GetLinkForce(5));"
+         "m.GetLinkForce(10001)",
+         false,
+         {"Model.SetLinkForceDensity ( 10000 2.5 );", "Model.GetLinkForceDensity ( 10000 );", "2.5",
+          "Model.GetLinkForce ( 5 );", "0",
+          "Model.GetLinkForce: Error! Link index 10001 out of range 1..10000.", RunFailed}},
         {"setter index out of range",
          "m.SetLinkUnstressedLength(-1, 2)",
          false,
-         {"Model.SetLinkUnstressedLength: Error! Link index -1 out of range 1..4.", RunFailed}},
+         {"Model.SetLinkUnstressedLength: Error! Link index -1 out of range 1..10000.", RunFailed}},
         {"getter count",
          "m.GetLinkStrain()",
          false,
@@ -210,6 +220,20 @@ TEST_F(ScriptModel, NewModelsAreEmptyAndKeysThatNoNodeBearsTouchNoNode) {
             "trace(m.GetNodePositionX(12345)); trace(m.GetNodePositionArrayX(1) + ' ' + "
             "m.GetNodePositionArrayX(5))"));
     EXPECT_EQ(console.lines, (Lines{"0 0", "0", "7", "10 0"}));
+}
+
+// A model record that cannot be allocated ends the script with an error line, and the program goes on.
+TEST_F(ScriptModel, NewModelWithoutMemoryEndsTheScriptWithAnError) {
+    const ModelRecordAllocator previous =
+        SetModelRecordAllocator([]() -> OrvaneDynamicModel* { return nullptr; });
+    const bool ok = Run("var a = new Model(); trace('not reached')");
+    SetModelRecordAllocator(previous);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Calls(), (Lines{"Model: Error! Out of memory: no room for another model.", RunFailed}));
+    EXPECT_EQ(JSModel::LiveCount(), 0);
+    // With memory again, the next run makes models as before.
+    EXPECT_TRUE(Run("var b = new Model(); trace(b.NumberOfAllNodes)"));
+    EXPECT_EQ(Calls().back(), "0");
 }
 
 TEST_F(ScriptModel, LinkLengthsStrainsAndDesiredForces) {

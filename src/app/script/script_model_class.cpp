@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "app/script/script_canvas.h"
 #include "app/script/script_natives.h"
@@ -24,9 +25,18 @@ namespace orvane {
 
 namespace {
 std::atomic<int> liveModels{0};
+
+OrvaneDynamicModel* AllocateRecord() { return new (std::nothrow) OrvaneDynamicModel(); }
+ModelRecordAllocator recordAllocator = AllocateRecord;
+}  // namespace
+
+ModelRecordAllocator SetModelRecordAllocator(ModelRecordAllocator allocator) {
+    const ModelRecordAllocator previous = recordAllocator;
+    recordAllocator = allocator ? allocator : AllocateRecord;
+    return previous;
 }
 
-JSModel::JSModel() : model_(new OrvaneDynamicModel()) { ++liveModels; }
+JSModel::JSModel(OrvaneDynamicModel* record) : model_(record) { ++liveModels; }
 JSModel::~JSModel() {
     delete model_;
     --liveModels;
@@ -64,7 +74,16 @@ bool ConstructModel(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     JS::RootedObject obj(cx, JS_NewObjectForConstructor(cx, &ModelClass, args));
     if (!obj) return false;
-    JS::SetReservedSlot(obj, PrivateSlot, JS::PrivateValue(new JSModel()));
+    // A record is a megabyte or so outside the engine's heap: running out of memory ends the script with an
+    // error instead of the program.
+    std::unique_ptr<OrvaneDynamicModel> record(recordAllocator());
+    JSModel* data = record ? new (std::nothrow) JSModel(record.get()) : nullptr;
+    if (!data) {
+        ScriptRunner::Of(cx).ReportScriptLine("Model: Error! Out of memory: no room for another model.");
+        return false;
+    }
+    record.release();  // owned by `data` now
+    JS::SetReservedSlot(obj, PrivateSlot, JS::PrivateValue(data));
     // The record lives outside the engine's heap; telling the collector its size lets it collect
     // unreachable models in a loop before memory runs short.
     JS::AddAssociatedMemory(obj, sizeof(OrvaneDynamicModel), JS::MemoryUse::Embedding1);
@@ -178,16 +197,17 @@ struct ModelCall {
     std::string name;
 };
 
-// Node and link index checks: an index must name an existing node or link.
-bool NodeIndexOk(ModelCall& call, const OrvaneDynamicModel& model, int32_t i) {
-    if (i >= 1 && i <= model.NumberOfAllNodes) return true;
+// Node and link index checks: an index must name a slot of the record, 1..MaxNodes or 1..MaxLinks. Slots above
+// the model's count hold no node or link; scripts may still read and write them.
+bool NodeIndexOk(ModelCall& call, int32_t i) {
+    if (i >= 1 && i <= OrvaneDynamicModel::MaxNodes) return true;
     return call.Fail("Node index " + std::to_string(i) + " out of range 1.." +
-                     std::to_string(model.NumberOfAllNodes) + ".");
+                     std::to_string(OrvaneDynamicModel::MaxNodes) + ".");
 }
-bool LinkIndexOk(ModelCall& call, const OrvaneDynamicModel& model, int32_t i) {
-    if (i >= 1 && i <= model.NumberOfAllLinks) return true;
+bool LinkIndexOk(ModelCall& call, int32_t i) {
+    if (i >= 1 && i <= OrvaneDynamicModel::MaxLinks) return true;
     return call.Fail("Link index " + std::to_string(i) + " out of range 1.." +
-                     std::to_string(model.NumberOfAllLinks) + ".");
+                     std::to_string(OrvaneDynamicModel::MaxLinks) + ".");
 }
 
 // Current length of link i over the node positions; false when an end index lies outside the record.
@@ -265,7 +285,12 @@ bool Equilibrium(JSContext* cx, unsigned argc, JS::Value* vp) {
     OrvaneDynamicModel* model = BeginNoArgumentCall(call);
     if (!model) return false;
     // A work area of its own for every call: two models never share solver state.
-    auto analysis = std::make_unique<CAnalysisFF>();
+    std::unique_ptr<CAnalysisFF> analysis;
+    try {
+        analysis = std::make_unique<CAnalysisFF>();
+    } catch (const std::bad_alloc&) {
+        return call.Fail("Out of memory: no room for the solver's work area.");
+    }
     analysis->Equilibrium(*model, call.runner.OperationConsole());
     return call.Done();
 }
@@ -352,8 +377,8 @@ bool GetterMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* metho
 
     constexpr bool byIndex = G == Getter::NodeArrayX || G == Getter::NodeArrayY || G == Getter::NodeArrayZ;
     constexpr bool byKey = G == Getter::NodeKeyX || G == Getter::NodeKeyY || G == Getter::NodeKeyZ;
-    if (byIndex && !NodeIndexOk(call, m, n)) return false;
-    if (!byIndex && !byKey && !LinkIndexOk(call, m, n)) return false;
+    if (byIndex && !NodeIndexOk(call, n)) return false;
+    if (!byIndex && !byKey && !LinkIndexOk(call, n)) return false;
     call.Echo(" ( " + std::to_string(n) + " );");
 
     // A key that no node bears gives index 0, the record's unused slot: no node is read.
@@ -422,8 +447,8 @@ bool SetterMethod(JSContext* cx, unsigned argc, JS::Value* vp, const char* metho
     if (!kindsOk) return call.Fail("Arguments wrong type.");
     OrvaneDynamicModel& m = *model;
 
-    if (S == Setter::NodeArray && !NodeIndexOk(call, m, n)) return false;
-    if (!position && !LinkIndexOk(call, m, n)) return false;
+    if (S == Setter::NodeArray && !NodeIndexOk(call, n)) return false;
+    if (!position && !LinkIndexOk(call, n)) return false;
     double length = 0.0;
     if (S == Setter::DesiredForce) {
         if (!LinkLength(m, n, &length)) return call.Fail("Link " + std::to_string(n) + " names no node.");

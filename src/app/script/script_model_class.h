@@ -11,7 +11,8 @@ namespace orvane {
 // deleted with it when the engine finalises the object.
 class JSModel {
   public:
-    JSModel();
+    // Takes ownership of `record` (not null).
+    explicit JSModel(OrvaneDynamicModel* record);
     virtual ~JSModel();
     JSModel(const JSModel&) = delete;
     JSModel& operator=(const JSModel&) = delete;
@@ -24,5 +25,11 @@ class JSModel {
   private:
     OrvaneDynamicModel* model_;
 };
+
+// Allocates the empty, full-capacity record of a new "Model"; null when memory runs out.
+using ModelRecordAllocator = OrvaneDynamicModel* (*)();
+// Replaces the allocation of the records of later "Model" objects, so that tests can make it fail without
+// exhausting the machine's memory; null restores the default. Returns the allocator it replaces.
+ModelRecordAllocator SetModelRecordAllocator(ModelRecordAllocator allocator);
 
 }  // namespace orvane
