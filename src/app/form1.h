@@ -126,6 +126,8 @@ public:
     ProjectSection Project{&TaskPanel.Sections};
 
     Timer Timer1{this, "Timer1", 40, true};
+    // The colour dialog of the colour swatches (form1_display_settings.cpp).
+    ColorDialog TeColorDialog1;
 
     // [SECTION] Fields ------------------------------------------------------------------------------------
     // The executable's folder with a trailing '/'; base of every data path.

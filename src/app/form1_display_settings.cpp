@@ -30,57 +30,124 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+}  // namespace
+
 // [SECTION] Colours -------------------------------------------------------------------------------------------
 
-// A setting swatch opens the colour dialog; its four presets set it at once.
-void WireColorRow(TForm1& f, ColorSwatch& setting, std::initializer_list<ColorSwatch*> presets,
-                  std::function<void()> after = {}) {
+// A setting swatch: the colour dialog opens on its colour, and the colour confirmed becomes the swatch's.
+void ChooseSwatchColor(TForm1& f, ColorSwatch& setting) {
+    f.TeColorDialog1.SetColor(setting.BrushColor());
+    if (f.TeColorDialog1.Execute(f.App().Services())) setting.SetBrushColor(f.TeColorDialog1.Color());
+}
+
+// The background also sets the clear colour.
+void BackgroundColorShapeMouseUp(TForm1& f) {
+    ChooseSwatchColor(f, f.Display.BackgroundColorShape);
+    if (f.MakeViewCurrent()) SetupClearColorAndDepthTest(f);
+}
+void TextileSurfaceColorShapeMouseUp(TForm1& f) { ChooseSwatchColor(f, f.TextileSurfaces.TextileSurfaceColorShape); }
+void TextileSurfaceTextileLinksColorShapeMouseUp(TForm1& f) {
+    ChooseSwatchColor(f, f.TextileSurfaces.TextileSurfaceTextileLinksColorShape);
+}
+void CablesColorShapeMouseUp(TForm1& f) { ChooseSwatchColor(f, f.CablesAndTies.CablesColorShape); }
+void TiesColorShapeMouseUp(TForm1& f) { ChooseSwatchColor(f, f.CablesAndTies.TiesColorShape); }
+void StrutsColorShapeMouseUp(TForm1& f) { ChooseSwatchColor(f, f.Struts.StrutsColorShape); }
+void FullyFixedNodesColorShapeMouseUp(TForm1& f) { ChooseSwatchColor(f, f.Nodes.FullyFixedNodesColorShape); }
+void FreeOrPartiallyFixedNodesColorShapeMouseUp(TForm1& f) {
+    ChooseSwatchColor(f, f.Nodes.FreeOrPartiallyFixedNodesColorShape);
+}
+void VectorsColorShapeMouseUp(TForm1& f) { ChooseSwatchColor(f, f.Vectors.VectorsColorShape); }
+void PropsSurfaceColorShapeMouseUp(TForm1& f) { ChooseSwatchColor(f, f.Props.PropsSurfaceColorShape); }
+void AnnotationTextColorShapeMouseUp(TForm1& f) { ChooseSwatchColor(f, f.Annotations.AnnotationTextColorShape); }
+
+// Preset swatches: each handler serves the four presets of its row; `sender` is the preset released.
+void PresetWhiteBackgroundShapeMouseUp(TForm1& f, const ColorSwatch& sender) {
+    f.Display.BackgroundColorShape.SetBrushColor(sender.BrushColor());
+    if (f.MakeViewCurrent()) SetupClearColorAndDepthTest(f);
+}
+void PresetWhiteTextileSurfaceShapeMouseUp(TForm1& f, const ColorSwatch& sender) {
+    f.TextileSurfaces.TextileSurfaceColorShape.SetBrushColor(sender.BrushColor());
+}
+void PresetWhiteAllLinksShapeMouseUp(TForm1& f, const ColorSwatch& sender) {
+    f.TextileSurfaces.TextileSurfaceTextileLinksColorShape.SetBrushColor(sender.BrushColor());
+}
+void PresetWhiteCablesShapeMouseUp(TForm1& f, const ColorSwatch& sender) {
+    f.CablesAndTies.CablesColorShape.SetBrushColor(sender.BrushColor());
+}
+void PresetWhiteTiesShapeMouseUp(TForm1& f, const ColorSwatch& sender) {
+    f.CablesAndTies.TiesColorShape.SetBrushColor(sender.BrushColor());
+}
+void PresetWhiteStrutsShapeMouseUp(TForm1& f, const ColorSwatch& sender) {
+    f.Struts.StrutsColorShape.SetBrushColor(sender.BrushColor());
+}
+void PresetWhiteFullyFixedNodesShapeMouseUp(TForm1& f, const ColorSwatch& sender) {
+    f.Nodes.FullyFixedNodesColorShape.SetBrushColor(sender.BrushColor());
+}
+void PresetWhiteNodesFreeOrPartiallyFixedNodesShapeMouseUp(TForm1& f, const ColorSwatch& sender) {
+    f.Nodes.FreeOrPartiallyFixedNodesColorShape.SetBrushColor(sender.BrushColor());
+}
+void PresetWhiteVectorsShapeMouseUp(TForm1& f, const ColorSwatch& sender) {
+    f.Vectors.VectorsColorShape.SetBrushColor(sender.BrushColor());
+}
+void PresetWhitePropsSurfaceLinksShapeMouseUp(TForm1& f, const ColorSwatch& sender) {
+    f.Props.PropsSurfaceColorShape.SetBrushColor(sender.BrushColor());
+}
+void PresetWhiteAnnotationTextShapeMouseUp(TForm1& f, const ColorSwatch& sender) {
+    f.Annotations.AnnotationTextColorShape.SetBrushColor(sender.BrushColor());
+}
+
+namespace {
+
+// One row of swatches: the setting swatch with its handler and its four presets with theirs.
+void WireColorRow(TForm1& f, ColorSwatch& setting, void (*settingMouseUp)(TForm1&),
+                  std::initializer_list<ColorSwatch*> presets, void (*presetMouseUp)(TForm1&, const ColorSwatch&)) {
+    TForm1* p = &f;
     setting.SetHint("Choose color");
-    setting.OnMouseUp = [&f, &setting, after](const MouseEvent&) {
-        unsigned colour = setting.BrushColor();
-        if (!f.App().Services().ChooseColor(colour)) return;
-        setting.SetBrushColor(colour);
-        if (after) after();
-    };
+    setting.OnMouseUp = [p, settingMouseUp](const MouseEvent&) { settingMouseUp(*p); };
     for (ColorSwatch* preset : presets) {
         preset->SetHint("Set color with preset");
-        preset->OnMouseUp = [&setting, preset, after](const MouseEvent&) {
-            setting.SetBrushColor(preset->BrushColor());
-            if (after) after();
-        };
+        preset->OnMouseUp = [p, preset, presetMouseUp](const MouseEvent&) { presetMouseUp(*p, *preset); };
     }
 }
 
 void WireColors(TForm1& f) {
     DisplaySection& d = f.Display;
-    TextileSurfacesSection& t = f.TextileSurfaces;
-    CablesAndTiesSection& c = f.CablesAndTies;
-    NodesSection& n = f.Nodes;
-    TForm1* p = &f;
-    WireColorRow(f, d.BackgroundColorShape,
+    WireColorRow(f, d.BackgroundColorShape, BackgroundColorShapeMouseUp,
                  {&d.Preset3DDkShadowBackgroundShape, &d.PresetMedGrayBackgroundShape, &d.PresetWhiteBackgroundShape,
                   &d.Shape5},
-                 [p] {
-                     if (p->MakeViewCurrent()) SetupClearColorAndDepthTest(*p);
-                 });
-    WireColorRow(f, t.TextileSurfaceColorShape, {&t.PresetWhiteTextileSurfaceShape, &t.Shape20, &t.Shape21, &t.Shape22});
-    WireColorRow(f, t.TextileSurfaceTextileLinksColorShape,
-                 {&t.PresetWhiteAllLinksShape, &t.Shape16, &t.Shape17, &t.Shape18});
-    WireColorRow(f, c.CablesColorShape, {&c.PresetWhiteCablesShape, &c.Shape7, &c.Shape11, &c.Shape15});
-    WireColorRow(f, c.TiesColorShape, {&c.PresetWhiteTiesShape, &c.Shape24, &c.Shape25, &c.Shape26});
+                 PresetWhiteBackgroundShapeMouseUp);
+    TextileSurfacesSection& t = f.TextileSurfaces;
+    WireColorRow(f, t.TextileSurfaceColorShape, TextileSurfaceColorShapeMouseUp,
+                 {&t.PresetWhiteTextileSurfaceShape, &t.Shape20, &t.Shape21, &t.Shape22},
+                 PresetWhiteTextileSurfaceShapeMouseUp);
+    WireColorRow(f, t.TextileSurfaceTextileLinksColorShape, TextileSurfaceTextileLinksColorShapeMouseUp,
+                 {&t.PresetWhiteAllLinksShape, &t.Shape16, &t.Shape17, &t.Shape18}, PresetWhiteAllLinksShapeMouseUp);
+    CablesAndTiesSection& c = f.CablesAndTies;
+    WireColorRow(f, c.CablesColorShape, CablesColorShapeMouseUp,
+                 {&c.PresetWhiteCablesShape, &c.Shape7, &c.Shape11, &c.Shape15}, PresetWhiteCablesShapeMouseUp);
+    WireColorRow(f, c.TiesColorShape, TiesColorShapeMouseUp,
+                 {&c.PresetWhiteTiesShape, &c.Shape24, &c.Shape25, &c.Shape26}, PresetWhiteTiesShapeMouseUp);
     StrutsSection& s = f.Struts;
-    WireColorRow(f, s.StrutsColorShape, {&s.PresetWhiteStrutsShape, &s.Shape28, &s.Shape29, &s.Shape30});
-    WireColorRow(f, n.FullyFixedNodesColorShape,
-                 {&n.PresetWhiteFullyFixedNodesShape, &n.Shape12, &n.Shape13, &n.Shape14});
-    WireColorRow(f, n.FreeOrPartiallyFixedNodesColorShape,
-                 {&n.PresetWhiteNodesFreeOrPartiallyFixedNodesShape, &n.Shape8, &n.Shape9, &n.Shape10});
+    WireColorRow(f, s.StrutsColorShape, StrutsColorShapeMouseUp,
+                 {&s.PresetWhiteStrutsShape, &s.Shape28, &s.Shape29, &s.Shape30}, PresetWhiteStrutsShapeMouseUp);
+    NodesSection& n = f.Nodes;
+    WireColorRow(f, n.FullyFixedNodesColorShape, FullyFixedNodesColorShapeMouseUp,
+                 {&n.PresetWhiteFullyFixedNodesShape, &n.Shape12, &n.Shape13, &n.Shape14},
+                 PresetWhiteFullyFixedNodesShapeMouseUp);
+    WireColorRow(f, n.FreeOrPartiallyFixedNodesColorShape, FreeOrPartiallyFixedNodesColorShapeMouseUp,
+                 {&n.PresetWhiteNodesFreeOrPartiallyFixedNodesShape, &n.Shape8, &n.Shape9, &n.Shape10},
+                 PresetWhiteNodesFreeOrPartiallyFixedNodesShapeMouseUp);
     VectorsSection& v = f.Vectors;
-    WireColorRow(f, v.VectorsColorShape, {&v.PresetWhiteVectorsShape, &v.Shape3, &v.Shape4, &v.Shape6});
+    WireColorRow(f, v.VectorsColorShape, VectorsColorShapeMouseUp,
+                 {&v.PresetWhiteVectorsShape, &v.Shape3, &v.Shape4, &v.Shape6}, PresetWhiteVectorsShapeMouseUp);
     PropsSection& pr = f.Props;
-    WireColorRow(f, pr.PropsSurfaceColorShape,
-                 {&pr.PresetWhitePropsSurfaceLinksShape, &pr.Shape38, &pr.Shape39, &pr.Shape40});
+    WireColorRow(f, pr.PropsSurfaceColorShape, PropsSurfaceColorShapeMouseUp,
+                 {&pr.PresetWhitePropsSurfaceLinksShape, &pr.Shape38, &pr.Shape39, &pr.Shape40},
+                 PresetWhitePropsSurfaceLinksShapeMouseUp);
     AnnotationsSection& a = f.Annotations;
-    WireColorRow(f, a.AnnotationTextColorShape, {&a.PresetWhiteAnnotationTextShape, &a.Shape19, &a.Shape23, &a.Shape27});
+    WireColorRow(f, a.AnnotationTextColorShape, AnnotationTextColorShapeMouseUp,
+                 {&a.PresetWhiteAnnotationTextShape, &a.Shape19, &a.Shape23, &a.Shape27},
+                 PresetWhiteAnnotationTextShapeMouseUp);
 }
 
 // [SECTION] Surface appearance --------------------------------------------------------------------------------
@@ -96,6 +163,19 @@ void TransparencyTrackBarChange(TForm1& f) {
     if (!f.Display.VaryTransparencyCheckBox.Checked())
         f.SurfaceAlpha = static_cast<float>(f.Display.TransparencyTrackBar.Position()) * 0.01f;
 }
+
+}  // namespace
+
+void OpenGL_SurfaceShininessTeTrackBarChange(TForm1& f) {
+    f.Display.OpenGL_SurfaceShininessTeLabeledEdit.SetText(
+        std::to_string(f.Display.OpenGL_SurfaceShininessTeTrackBar.Position()));
+}
+
+void OpenGL_SurfaceShininessTeLabeledEditChange(TForm1& f) {
+    if (f.MakeViewCurrent()) SetupLightingAndMaterial(f);
+}
+
+namespace {
 
 // [SECTION] Texture pickers -----------------------------------------------------------------------------------
 
@@ -166,6 +246,8 @@ void RunTexturePickers(TForm1& f) {
 
 // [SECTION] Props ---------------------------------------------------------------------------------------------
 
+// Replaces the prop with the mesh of Props/`file`; a running mask-position animation is paused around the load
+// and left as it was.
 void LoadProp(TForm1& f, const char* file) {
     LoadingSection& l = f.Loading;
     const bool animating = l.AnimateLoadPositionCheckBox.Checked();
@@ -182,6 +264,24 @@ void LoadProp(TForm1& f, const char* file) {
     l.LoadPositionTrackBar.SetPosition(position);
     l.AnimateLoadPositionCheckBox.SetChecked(animating);
 }
+
+}  // namespace
+
+void LoadBasePropButtonClick(TForm1& f) { LoadProp(f, "Base.3ds"); }
+void LoadGroundPropButtonClick(TForm1& f) { LoadProp(f, "Ter1.3ds"); }
+void LoadBoxesPropButtonClick(TForm1& f) { LoadProp(f, "Boxes.3ds"); }
+void LoadSpherePropButtonClick(TForm1& f) { LoadProp(f, "CentreSphereR5.3ds"); }
+
+// "Button1" of the tracing images: no action.
+void Button1Click(TForm1&) {}
+
+void SkyBoxWidthTrackBarChange(TForm1& f) {
+    DisplaySection& d = f.Display;
+    d.SkyBoxWidthTeLabeledEdit.SetText(std::to_string(d.SkyBoxWidthTrackBar.Position()));
+    d.SkyBoxHeightTeLabeledEdit.SetText(std::to_string(d.SkyBoxHeightTrackBar.Position()));
+}
+
+namespace {
 
 // [SECTION] Camera --------------------------------------------------------------------------------------------
 
@@ -221,7 +321,9 @@ void PerspectiveVerticalAngleTrackBarChange(TForm1& f) {
     for (int k = 0; k < 3; ++k) edits[k]->SetText(PlainDecimal(camera[k]));
 }
 
-void CopyCameraPosition(TForm1& f) {
+}  // namespace
+
+void TeButton18Click(TForm1& f) {
     ViewSection& v = f.View;
     for (LabeledEdit* e : {&v.CameraPositionXTeLabeledEdit, &v.CameraPositionYTeLabeledEdit,
                            &v.CameraPositionZTeLabeledEdit}) {
@@ -235,8 +337,6 @@ void CopyCameraPosition(TForm1& f) {
                                         "NodePositionY " + v.CameraPositionYTeLabeledEdit.Text() + " " +
                                         "NodePositionZ " + v.CameraPositionZTeLabeledEdit.Text());
 }
-
-}  // namespace
 
 // The numbers of a "NodePositionX x NodePositionY y NodePositionZ z" text, in order, as far as they parse
 // (either decimal separator).
@@ -259,9 +359,7 @@ std::vector<double> ParseCameraPositionText(const std::string& text) {
     return values;
 }
 
-namespace {
-
-void PasteCameraPosition(TForm1& f) {
+void TeButton26Click(TForm1& f) {
     const std::string text = f.App().Services().ClipboardText();
     if (text.empty()) {
         f.App().Services().MessageBox("The clipboard does not contain text.", f.Caption(), MessageButtons::Ok);
@@ -271,9 +369,17 @@ void PasteCameraPosition(TForm1& f) {
     for (double value : ParseCameraPositionText(text)) f.Console.AppendLine(FormatGeneral(value));
 }
 
-// [SECTION] Trees ---------------------------------------------------------------------------------------------
+void SetPresetViewPlanButtonClick(TForm1& f) {
+    f.ViewVerticalAngle = 0;
+    SetViewHorizontalAngle(f, 0);
+}
 
-}  // namespace
+void SetPresetViewLeftSideButttonClick(TForm1& f) {
+    f.ViewVerticalAngle = 0;
+    SetViewHorizontalAngle(f, 90);
+}
+
+// [SECTION] Trees ---------------------------------------------------------------------------------------------
 
 void CreateTreesButtonClick(TForm1& f) {
     auto& table = f.TreeTable;
@@ -319,7 +425,7 @@ void GradientImageClick(TForm1& f) {
 }
 
 void DepthSortTrianglesButtonClick(TForm1& f) {
-    TextileSurfacesSection& t = f.TextileSurfaces;
+    ViewModeToolbarRow& r = f.ModeToolbarContainerPanel.Mode_0_0_ToolbarPanel;
     const bool perspective = f.View.PerspectiveViewCheckBox.Checked();
     float eye[3] = {0, 0, 0};
     SortAxis axis = SortAxis::PlusX;
@@ -333,8 +439,10 @@ void DepthSortTrianglesButtonClick(TForm1& f) {
         eye[2] = static_cast<float>(f.SortCameraZ.Read(v.CameraPositionZTeLabeledEdit.Text(), &f.Console));
     } else {
         axis = SortAxisForView(f.ViewVerticalAngle, f.ViewHorizontalAngle);
-        RadioButton* buttons[6] = {&t.SortPlusXRadioButton, &t.SortMinusXRadioButton, &t.SortPlusYRadioButton,
-                                   &t.SortMinusYRadioButton, &t.SortPlusZRadioButton, &t.SortMinusZRadioButton};
+        // The button of the view's axis.  The plan view looks down the z axis and ticks "-ve Z"; either Z
+        // button sorts by ascending z, the lowest triangle first.
+        RadioButton* buttons[6] = {&r.SortPlusXRadioButton,  &r.SortMinusXRadioButton, &r.SortPlusYRadioButton,
+                                   &r.SortMinusYRadioButton, &r.SortMinusZRadioButton, &r.SortMinusZRadioButton};
         buttons[static_cast<int>(axis)]->SetChecked(true);
     }
     sorting = false;
@@ -354,6 +462,8 @@ void DepthSortTrianglesButtonClick(TForm1& f) {
     }
 }
 
+void SortPlusXRadioButtonClick(TForm1& f) { DepthSortTrianglesButtonClick(f); }
+
 void InstallDisplaySettings(TForm1& form) {
     TForm1* f = &form;
     WireColors(form);
@@ -363,10 +473,8 @@ void InstallDisplaySettings(TForm1& form) {
     t.SurfaceStyleComboBox.OnChange = [f] { SurfaceStyleComboBoxChange(*f); };
     for (TrackBar* bar : {&d.TransparencyTrackBar, &d.GeneralObjectScaleTrackBar, &form.Annotations.Text2dScaleTrackBar})
         bar->OnChange = [f] { TransparencyTrackBarChange(*f); };
-    d.OpenGL_SurfaceShininessTeTrackBar.OnChange = [f] {
-        f->Display.OpenGL_SurfaceShininessTeLabeledEdit.SetText(
-            std::to_string(f->Display.OpenGL_SurfaceShininessTeTrackBar.Position()));
-    };
+    d.OpenGL_SurfaceShininessTeTrackBar.OnChange = [f] { OpenGL_SurfaceShininessTeTrackBarChange(*f); };
+    d.OpenGL_SurfaceShininessTeLabeledEdit.OnChange = [f] { OpenGL_SurfaceShininessTeLabeledEditChange(*f); };
     t.SurfaceTextureComboBox.OnChange = [f] { SurfaceTextureComboBoxChange(*f); };
     ReferenceImagesSection& r = form.ReferenceImages;
     r.TracingTextureXComboBox.OnChange = [f] {
@@ -381,7 +489,7 @@ void InstallDisplaySettings(TForm1& form) {
         TracingTextureChange(*f, f->ReferenceImages.TracingTextureZComboBox, f->Textures.TracingTextureZ,
                              "TracingTextureZComboBoxChange");
     };
-    r.Button1.OnClick = [] {};
+    r.Button1.OnClick = [f] { Button1Click(*f); };
     form.Props.PropTextureComboBox.OnChange = [f] { PropTextureComboBoxChange(*f); };
     form.EnvironmentalPerformance.TreeTextureComboBox.OnChange = [f] { TreeTextureComboBoxChange(*f); };
     d.SkyBoxTextureComboBox.OnChange = [f] { SkyBoxTextureComboBoxChange(*f); };
@@ -389,43 +497,33 @@ void InstallDisplaySettings(TForm1& form) {
     form.hooks.gradientImageClick = [f] { GradientImageClick(*f); };
     form.ForceDisplay.GradientImage.OnClick = [f] { GradientImageClick(*f); };
     PropsSection& p = form.Props;
-    p.LoadBasePropButton.OnClick = [f] { LoadProp(*f, "Base.3ds"); };
-    p.LoadGroundPropButton.OnClick = [f] { LoadProp(*f, "Ter1.3ds"); };
-    p.LoadBoxesPropButton.OnClick = [f] { LoadProp(*f, "Boxes.3ds"); };
-    p.LoadSpherePropButton.OnClick = [f] { LoadProp(*f, "CentreSphereR5.3ds"); };
+    p.LoadBasePropButton.OnClick = [f] { LoadBasePropButtonClick(*f); };
+    p.LoadGroundPropButton.OnClick = [f] { LoadGroundPropButtonClick(*f); };
+    p.LoadBoxesPropButton.OnClick = [f] { LoadBoxesPropButtonClick(*f); };
+    p.LoadSpherePropButton.OnClick = [f] { LoadSpherePropButtonClick(*f); };
     for (TrackBar* bar : {&d.SkyBoxWidthTrackBar, &d.SkyBoxHeightTrackBar})
-        bar->OnChange = [f] {
-            f->Display.SkyBoxWidthTeLabeledEdit.SetText(std::to_string(f->Display.SkyBoxWidthTrackBar.Position()));
-            f->Display.SkyBoxHeightTeLabeledEdit.SetText(std::to_string(f->Display.SkyBoxHeightTrackBar.Position()));
-        };
-    // Camera.
+        bar->OnChange = [f] { SkyBoxWidthTrackBarChange(*f); };
+    // Camera: the View section's buttons, and "Plan" and "Side" of the mode toolbar's view row.
     v.OldPerspectiveCameraChangeHiddenButton.Hide();
-    v.OldPerspectiveCameraChangeHiddenButton.OnClick = [f] { PerspectiveOrbit(*f); };
+    v.OldPerspectiveCameraChangeHiddenButton.OnClick = [f] { OldPerspectiveCameraChangeHiddenButtonClick(*f); };
     for (TrackBar* bar : {&form.ObjectInspector.InspectPopupOffsetXTrackBar, &form.ObjectInspector.InspectPopupOffsetYTrackBar,
                           &form.ObjectInspector.InspectPopupOffsetZTrackBar})
-        bar->OnChange = [f] { PerspectiveOrbit(*f); };
+        bar->OnChange = [f] { PerspectiveHorizontalAngleTrackBarChange(*f); };
     v.PerspectiveVerticalAngleTrackBar.OnChange = [f] { PerspectiveVerticalAngleTrackBarChange(*f); };
-    v.SetPresetViewPlanButton.OnClick = [f] {
-        f->ViewVerticalAngle = 0;
-        SetViewHorizontalAngle(*f, 0);
-    };
-    v.SetPresetViewLeftSideButtton.OnClick = [f] {
-        f->ViewVerticalAngle = 0;
-        SetViewHorizontalAngle(*f, 90);
-    };
+    ViewModeToolbarRow& row = form.ModeToolbarContainerPanel.Mode_0_0_ToolbarPanel;
+    v.SetPresetViewPlanButton.OnClick = [f] { SetPresetViewPlanButtonClick(*f); };
+    row.PlanViewToolbarButton.OnClick = v.SetPresetViewPlanButton.OnClick;
+    v.SetPresetViewLeftSideButtton.OnClick = [f] { SetPresetViewLeftSideButttonClick(*f); };
+    row.SideViewToolbarButton.OnClick = v.SetPresetViewLeftSideButtton.OnClick;
     v.TeButton18.SetHint("Copy position");
-    v.TeButton18.OnClick = [f] { CopyCameraPosition(*f); };
+    v.TeButton18.OnClick = [f] { TeButton18Click(*f); };
     v.TeButton26.SetHint("Paste position");
-    v.TeButton26.OnClick = [f] { PasteCameraPosition(*f); };
+    v.TeButton26.OnClick = [f] { TeButton26Click(*f); };
     // Depth sort and trees.
-    t.DepthSortTrianglesButton.OnClick = [f] { DepthSortTrianglesButtonClick(*f); };
-    const std::pair<RadioButton*, const char*> sortButtons[] = {
-        {&t.SortPlusXRadioButton, "+ve X"}, {&t.SortMinusXRadioButton, "-ve X"}, {&t.SortPlusYRadioButton, "+ve Y"},
-        {&t.SortMinusYRadioButton, "-ve Y"}, {&t.SortPlusZRadioButton, "+ve Z"}, {&t.SortMinusZRadioButton, "-ve Z"}};
-    for (const auto& [button, hint] : sortButtons) {
-        button->SetHint(hint);
-        button->OnClick = [f] { DepthSortTrianglesButtonClick(*f); };
-    }
+    row.DepthSortTrianglesButton.OnClick = [f] { DepthSortTrianglesButtonClick(*f); };
+    for (RadioButton* button : {&row.SortPlusXRadioButton, &row.SortMinusXRadioButton, &row.SortPlusYRadioButton,
+                                &row.SortMinusYRadioButton, &row.SortPlusZRadioButton, &row.SortMinusZRadioButton})
+        button->OnClick = [f] { SortPlusXRadioButtonClick(*f); };
     form.EnvironmentalPerformance.CreateTreesButton.OnClick = [f] { CreateTreesButtonClick(*f); };
     form.hooks.createTrees = [f] { CreateTreesButtonClick(*f); };
     form.Annotations.CreateFontsButton.OnClick = [f] {
@@ -438,7 +536,6 @@ void InstallForm1Scene(TForm1& form) {
     // Design start values.
     form.TextileSurfaces.ShowSurfaceCheckBox.SetChecked(true);
     form.TextileSurfaces.UseSurfaceLightingCheckBox.SetChecked(true);
-    form.TextileSurfaces.SortPlusXRadioButton.SetChecked(true);
     form.Vectors.ShowVectorResultantsCheckBox.SetChecked(true);
     form.ObjectInspector.NodePopupStylePositionCheckBox.SetChecked(true);
     form.ObjectInspector.ShowCornerKeyLabelCheckBox.SetChecked(true);

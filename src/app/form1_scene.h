@@ -18,6 +18,7 @@
 
 #include <GL/gl.h>
 
+#include "controls/controls.h"
 #include "platform/parse_decimal_text.h"
 
 namespace orvane {
@@ -110,6 +111,56 @@ std::vector<double> ParseCameraPositionText(const std::string& text);
 
 // The display settings' handlers (form1_display_settings.cpp), wired by InstallForm1Scene.
 void InstallDisplaySettings(TForm1& form);
+
+// --- handlers of the display settings (form1_display_settings.cpp) -----------------------------------------
+
+// Setting swatches: the colour dialog TeColorDialog1 opens on the swatch's colour and the colour confirmed
+// becomes the swatch's (a cancel leaves it).  The background's also sets the clear colour.
+void ChooseSwatchColor(TForm1& form, ColorSwatch& setting);
+void BackgroundColorShapeMouseUp(TForm1& form);
+void TextileSurfaceColorShapeMouseUp(TForm1& form);
+void TextileSurfaceTextileLinksColorShapeMouseUp(TForm1& form);
+void CablesColorShapeMouseUp(TForm1& form);
+void TiesColorShapeMouseUp(TForm1& form);
+void StrutsColorShapeMouseUp(TForm1& form);
+void FullyFixedNodesColorShapeMouseUp(TForm1& form);
+void FreeOrPartiallyFixedNodesColorShapeMouseUp(TForm1& form);
+void VectorsColorShapeMouseUp(TForm1& form);
+void PropsSurfaceColorShapeMouseUp(TForm1& form);
+void AnnotationTextColorShapeMouseUp(TForm1& form);
+// Preset swatches, one handler for the four presets of a row: the row's setting swatch takes the colour of
+// `sender`, the preset released.
+void PresetWhiteBackgroundShapeMouseUp(TForm1& form, const ColorSwatch& sender);
+void PresetWhiteTextileSurfaceShapeMouseUp(TForm1& form, const ColorSwatch& sender);
+void PresetWhiteAllLinksShapeMouseUp(TForm1& form, const ColorSwatch& sender);
+void PresetWhiteCablesShapeMouseUp(TForm1& form, const ColorSwatch& sender);
+void PresetWhiteTiesShapeMouseUp(TForm1& form, const ColorSwatch& sender);
+void PresetWhiteStrutsShapeMouseUp(TForm1& form, const ColorSwatch& sender);
+void PresetWhiteFullyFixedNodesShapeMouseUp(TForm1& form, const ColorSwatch& sender);
+void PresetWhiteNodesFreeOrPartiallyFixedNodesShapeMouseUp(TForm1& form, const ColorSwatch& sender);
+void PresetWhiteVectorsShapeMouseUp(TForm1& form, const ColorSwatch& sender);
+void PresetWhitePropsSurfaceLinksShapeMouseUp(TForm1& form, const ColorSwatch& sender);
+void PresetWhiteAnnotationTextShapeMouseUp(TForm1& form, const ColorSwatch& sender);
+// The shininess bar writes its position into the shininess edit, whose change sets up the lighting again.
+void OpenGL_SurfaceShininessTeTrackBarChange(TForm1& form);
+void OpenGL_SurfaceShininessTeLabeledEditChange(TForm1& form);
+// The prop buttons: Props/Base.3ds, Ter1.3ds, Boxes.3ds, CentreSphereR5.3ds replace the prop.
+void LoadBasePropButtonClick(TForm1& form);
+void LoadGroundPropButtonClick(TForm1& form);
+void LoadBoxesPropButtonClick(TForm1& form);
+void LoadSpherePropButtonClick(TForm1& form);
+// "Button1" of the tracing images: no action.
+void Button1Click(TForm1& form);
+// The skybox width and height bars write both positions into the two skybox edits.
+void SkyBoxWidthTrackBarChange(TForm1& form);
+// Copy and paste of the camera position (the clipboard text "NodePositionX x NodePositionY y NodePositionZ z").
+void TeButton18Click(TForm1& form);
+void TeButton26Click(TForm1& form);
+// "Plan": elevation 0, horizontal angle 0; "Side": elevation 0, horizontal angle 90.
+void SetPresetViewPlanButtonClick(TForm1& form);
+void SetPresetViewLeftSideButttonClick(TForm1& form);
+// The six sort radio buttons: the depth sort.
+void SortPlusXRadioButtonClick(TForm1& form);
 
 // Fills the scene's hooks for the surroundings (form1_surroundings.cpp) and sets their controls' start
 // values; run by InstallForm1Scene.

@@ -91,6 +91,9 @@ void RenderFrame(TForm1& form);
 void RepaintFrame(TForm1& form);
 // Surface style state, axes (and their labels) and grid.
 void RenderAxesAndGrid(TForm1& form);
+// "Perspective view" and the three projection bars (field of view, near, far): UpdateProjection.
+void PerspectiveViewCheckBoxClick(TForm1& form);
+void PerspectiveTeTrackBar1Change(TForm1& form);
 
 // --- keyboard (form1_view_keys.cpp) ------------------------------------------------------------------------
 
@@ -123,5 +126,10 @@ void InstallCameraControls(TForm1& form);
 // The perspective eye on a circle of the distance bar's radius about the look-at point, at the horizontal
 // angle: the two camera bars move, the height stays.
 void PerspectiveOrbit(TForm1& form);
+// The handlers that run the orbit: the horizontal-angle bar (also shared by the three inspection pop-up offset
+// bars), the distance bar and the hidden "OldPerspectiveCameraChangeHiddenButton".
+void PerspectiveHorizontalAngleTrackBarChange(TForm1& form);
+void PerspectiveDistanceTrackBarChange(TForm1& form);
+void OldPerspectiveCameraChangeHiddenButtonClick(TForm1& form);
 
 }  // namespace orvane

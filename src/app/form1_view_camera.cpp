@@ -45,14 +45,18 @@ void PerspectiveOrbit(TForm1& form) {
                                             v.CameraLookAtYTeTrackBar.Position());
 }
 
+void PerspectiveHorizontalAngleTrackBarChange(TForm1& form) { PerspectiveOrbit(form); }
+void PerspectiveDistanceTrackBarChange(TForm1& form) { PerspectiveOrbit(form); }
+void OldPerspectiveCameraChangeHiddenButtonClick(TForm1& form) { PerspectiveOrbit(form); }
+
 void InstallCameraControls(TForm1& form) {
     TForm1* f = &form;
     ViewSection& v = form.View;
     for (TrackBar* bar : {&v.CameraPositionXTeTrackBar, &v.CameraPositionYTeTrackBar, &v.CameraPositionZTeTrackBar,
                           &v.CameraLookAtXTeTrackBar, &v.CameraLookAtYTeTrackBar, &v.CameraLookAtZTeTrackBar})
         bar->OnChange = [f] { CameraPositionXTeTrackBarChange(*f); };
-    v.PerspectiveHorizontalAngleTrackBar.OnChange = [f] { PerspectiveOrbit(*f); };
-    v.PerspectiveDistanceTrackBar.OnChange = [f] { PerspectiveOrbit(*f); };
+    v.PerspectiveHorizontalAngleTrackBar.OnChange = [f] { PerspectiveHorizontalAngleTrackBarChange(*f); };
+    v.PerspectiveDistanceTrackBar.OnChange = [f] { PerspectiveDistanceTrackBarChange(*f); };
 }
 
 }  // namespace orvane

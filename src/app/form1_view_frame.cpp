@@ -387,6 +387,14 @@ void RenderAxesAndGrid(TForm1& form) {
     glPopMatrix();
 }
 
+void PerspectiveViewCheckBoxClick(TForm1& form) {
+    if (form.MakeViewCurrent()) UpdateProjection(form);
+}
+
+void PerspectiveTeTrackBar1Change(TForm1& form) {
+    if (form.MakeViewCurrent()) UpdateProjection(form);
+}
+
 // [SECTION] Hooks ----------------------------------------------------------------------------------------------
 
 void InstallForm1View(TForm1& form) {
@@ -430,21 +438,10 @@ void InstallForm1View(TForm1& form) {
         UpdateProjection(*f);
         RepaintFrame(*f);
     };
-    form.Display.OpenGL_SurfaceShininessTeLabeledEdit.OnChange = [f] {
-        if (f->MakeViewCurrent()) SetupLightingAndMaterial(*f);
-    };
-    form.Display.TransparencyTrackBar.OnChange = [f] {
-        if (!f->Display.VaryTransparencyCheckBox.Checked())
-            f->SurfaceAlpha = static_cast<float>(f->Display.TransparencyTrackBar.Position()) * 0.01f;
-    };
-    form.View.PerspectiveViewCheckBox.OnClick = [f] {
-        if (f->MakeViewCurrent()) UpdateProjection(*f);
-    };
+    form.View.PerspectiveViewCheckBox.OnClick = [f] { PerspectiveViewCheckBoxClick(*f); };
     for (TrackBar* bar : {&form.View.PerspectiveTeTrackBar1, &form.View.PerspectiveTeTrackBar2,
                           &form.View.PerspectiveTeTrackBar3})
-        bar->OnChange = [f] {
-            if (f->MakeViewCurrent()) UpdateProjection(*f);
-        };
+        bar->OnChange = [f] { PerspectiveTeTrackBar1Change(*f); };
     InstallCameraControls(form);
 }
 

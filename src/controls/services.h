@@ -84,6 +84,23 @@ public:
     virtual void MoveMousePointer(int /*x*/, int /*y*/) {}
 };
 
+// The class library's colour dialog component: Execute shows the desktop's colour dialog starting at Color and,
+// when the user confirms, keeps the colour chosen and returns true; a cancel leaves Color as it was.
+class ColorDialog {
+public:
+    unsigned Color() const { return color_; }
+    void SetColor(unsigned color) { color_ = color; }
+    bool Execute(DesktopServices& services) {
+        unsigned chosen = color_;
+        if (!services.ChooseColor(chosen)) return false;
+        color_ = chosen;
+        return true;
+    }
+
+private:
+    unsigned color_ = 0;
+};
+
 // Records every call as one text line in `calls` and answers from the queued replies (defaults when empty):
 // message boxes answer Ok, dialogs cancel, colours are refused, processes exit with `process_exit_code`.
 class RecordingServices : public DesktopServices {

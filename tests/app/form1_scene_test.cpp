@@ -240,10 +240,45 @@ TEST(Form1Scene, TransparentSurfaceSortsItsOwnDrawOrderAndKeepsTheModelsOrder) {
     const std::vector<int> after(&CurrentModel.TriangleNodeA[1],
                                  &CurrentModel.TriangleNodeA[1] + CurrentModel.NumberOfTriangles);
     EXPECT_EQ(before, after);
-    // In an orthographic view the sort checks the button of its axis (and checking it ran no second sort).
-    if (!w.View.PerspectiveViewCheckBox.Checked() && w.ViewVerticalAngle == 0.0f) {
-        EXPECT_TRUE(w.TextileSurfaces.SortPlusZRadioButton.Checked());
+}
+
+// The orthographic sort ticks the radio button of the view's axis on the mode toolbar (the plan view "-ve Z")
+// and draws the farthest triangle first: in the plan view the lowest one.
+TEST(Form1Scene, OrthographicSortTicksTheButtonOfItsViewAndDrawsTheLowestTriangleFirstInPlan) {
+    SceneFixture f;
+    TForm1& w = f.form();
+    ViewModeToolbarRow& row = w.ModeToolbarContainerPanel.Mode_0_0_ToolbarPanel;
+    ASSERT_GT(CurrentModel.NumberOfTriangles, 10);
+    w.TextileSurfaces.ShowSurfaceCheckBox.SetChecked(true);
+    w.TextileSurfaces.UseSurfaceTransparencyCheckBox.SetChecked(true);
+    w.View.PerspectiveViewCheckBox.SetChecked(false);
+    const struct {
+        float vertical, horizontal;
+        RadioButton* ticked;
+    } cases[] = {{0, 200, &row.SortMinusZRadioButton},
+                 {-60, 45, &row.SortMinusXRadioButton},
+                 {-60, 315, &row.SortMinusYRadioButton},
+                 {-60, 180, &row.SortPlusYRadioButton},
+                 {-60, 250, &row.SortPlusXRadioButton}};
+    for (const auto& c : cases) {
+        w.ViewVerticalAngle = c.vertical;
+        SetViewHorizontalAngle(w, c.horizontal);
+        f.FrameCentre();
+        for (RadioButton* b : {&row.SortPlusXRadioButton, &row.SortMinusXRadioButton, &row.SortPlusYRadioButton,
+                               &row.SortMinusYRadioButton, &row.SortPlusZRadioButton, &row.SortMinusZRadioButton})
+            EXPECT_EQ(b->Checked(), b == c.ticked) << b->Name() << " at " << c.vertical << ", " << c.horizontal;
     }
+    // The last plan-view frame: centroid heights ascending along the draw order.
+    w.ViewVerticalAngle = 0;
+    f.FrameCentre();
+    ASSERT_EQ(static_cast<int>(w.SurfaceDrawOrder.size()), CurrentModel.NumberOfTriangles);
+    auto height = [](int t) {
+        return CurrentModel.NodePositionZ[CurrentModel.TriangleNodeA[t]] +
+               CurrentModel.NodePositionZ[CurrentModel.TriangleNodeB[t]] +
+               CurrentModel.NodePositionZ[CurrentModel.TriangleNodeC[t]];
+    };
+    for (size_t k = 1; k < w.SurfaceDrawOrder.size(); ++k)
+        EXPECT_LE(height(w.SurfaceDrawOrder[k - 1]), height(w.SurfaceDrawOrder[k]) + 1e-9) << k;
 }
 
 TEST(Form1Scene, CameraPositionCopyAndPaste) {

@@ -213,6 +213,52 @@ TEST(ModeToolbar, InspectSwitchesBetweenTheTwoRows) {
     EXPECT_TRUE(rows.Mode_0_0_ToolbarPanel.Visible());
 }
 
+TEST(ModeToolbar, ViewRowHoldsItsControlsInOrderWithTheSortAxesAsOneGroup) {
+    ShellFixture f(BuiltApplicationFolder());
+    ViewModeToolbarRow& row = f.form().ModeToolbarContainerPanel.Mode_0_0_ToolbarPanel;
+    std::string captions;
+    for (const Control* c : row.Children()) captions += (c->Caption().empty() ? c->Hint() : c->Caption()) + "|";
+    EXPECT_EQ(captions,
+              "Edit|Report|Import|Inspect|Export|Spin|Render OnIdle|Plot pick render|Plan|Default|Front|Side|Sort||"
+              "+ve X|-ve X|+ve Y|-ve Y|+ve Z|-ve Z|");
+    EXPECT_EQ(&row.DepthSortTrianglesButton, f.form().FindControl("DepthSortTrianglesButton"));
+    // One group: ticking one unticks the rest; "+ve X" is ticked at start.  A click runs the depth sort, which
+    // in an orthographic view ticks the button of the view's axis instead ("-ve Z" in the plan view).
+    EXPECT_TRUE(row.SortPlusXRadioButton.Checked());
+    f.form().View.PerspectiveViewCheckBox.SetChecked(true);
+    row.SortPlusYRadioButton.ClickByUser();
+    EXPECT_FALSE(row.SortPlusXRadioButton.Checked());
+    EXPECT_TRUE(row.SortPlusYRadioButton.Checked());
+    f.form().View.PerspectiveViewCheckBox.SetChecked(false);
+    f.form().View.SetPresetViewPlanButton.Click();
+    row.SortPlusYRadioButton.SetChecked(false);
+    row.SortPlusYRadioButton.ClickByUser();
+    EXPECT_FALSE(row.SortPlusYRadioButton.Checked());
+    EXPECT_TRUE(row.SortMinusZRadioButton.Checked());
+}
+
+// "Plan" and "Side" of the view row run the View section's handlers; "Default" and "Front" do nothing.
+TEST(ModeToolbar, PlanAndSideSetTheViewAnglesDefaultAndFrontHaveNoAction) {
+    ShellFixture f(BuiltApplicationFolder());
+    TForm1& w = f.form();
+    ViewModeToolbarRow& row = w.ModeToolbarContainerPanel.Mode_0_0_ToolbarPanel;
+    const struct {
+        SpeedButton* button;
+        float vertical, horizontal;
+    } cases[] = {{&row.PlanViewToolbarButton, 0, 0},
+                 {&row.SideViewToolbarButton, 0, 90},
+                 {&row.DefaultViewToolbarButton, -60, 200},
+                 {&row.FrontViewToolbarButton, -60, 200}};
+    for (const auto& c : cases) {
+        w.ViewVerticalAngle = -60;
+        SetViewHorizontalAngle(w, 200);
+        c.button->ClickByUser();
+        EXPECT_EQ(w.ViewVerticalAngle, c.vertical) << c.button->Caption();
+        EXPECT_EQ(w.ViewHorizontalAngle, c.horizontal) << c.button->Caption();
+        EXPECT_EQ(w.View.PerspectiveHorizontalAngleTrackBar.Position(), static_cast<int>(c.horizontal));
+    }
+}
+
 TEST(Help, OpensTheHelpPageOrReportsItMissing) {
     ShellFixture built(BuiltApplicationFolder());
     built.form().TopPanel.TeButton41.ClickByUser();

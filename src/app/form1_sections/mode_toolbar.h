@@ -27,11 +27,26 @@ struct ViewModeToolbarRow : Panel {
     CheckBox SpinCheckBox{this, "SpinCheckBox", "Spin"};
     CheckBox OglPaintngOnIdleCheckBox{this, "OglPaintngOnIdleCheckBox", "Render OnIdle"};
     CheckBox PlotPickRenderCheckBox{this, "PlotPickRenderCheckBox", "Plot pick render"};
+    // Preset views: "Plan" and "Side" run the handlers of the View section's buttons of the same captions;
+    // "Default" and "Front" have no action.
+    SpeedButton PlanViewToolbarButton{this, "PlanViewToolbarButton", "Plan"};
+    SpeedButton DefaultViewToolbarButton{this, "DefaultViewToolbarButton", "Default"};
+    SpeedButton FrontViewToolbarButton{this, "FrontViewToolbarButton", "Front"};
+    SpeedButton SideViewToolbarButton{this, "SideViewToolbarButton", "Side"};
+    // The depth sort of the transparent surface (also run by every frame that draws it).
+    SpeedButton DepthSortTrianglesButton{this, "DepthSortTrianglesButton", "Sort"};
     // The 3D panel's size for video capture (form1_save_view_images.cpp); nothing selected at start.
     ComboBox VideoSizeComboBox{this,
                                "VideoSizeComboBox",
                                {"Current panel size", "128 x 128", "320 x 240", "640 x 480", "550 x 400", "640 x 200",
                                 "640 x 240"}};
+    // The axis of the orthographic depth sort, one group; the hints name the axes ("+ve X" at start).
+    RadioButton SortPlusXRadioButton{this, "SortPlusXRadioButton", "", "Sort"};
+    RadioButton SortMinusXRadioButton{this, "SortMinusXRadioButton", "", "Sort"};
+    RadioButton SortPlusYRadioButton{this, "SortPlusYRadioButton", "", "Sort"};
+    RadioButton SortMinusYRadioButton{this, "SortMinusYRadioButton", "", "Sort"};
+    RadioButton SortPlusZRadioButton{this, "SortPlusZRadioButton", "", "Sort"};
+    RadioButton SortMinusZRadioButton{this, "SortMinusZRadioButton", "", "Sort"};
 };
 
 struct EditModeToolbarRow : Panel {

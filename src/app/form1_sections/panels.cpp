@@ -1,4 +1,6 @@
 // Construction of the main window's toolbars and side panels: names, captions, start states and placement.
+#include <utility>
+
 #include "app/form1_sections/mode_toolbar.h"
 #include "app/form1_sections/side_panels.h"
 #include "app/form1_sections/top_toolbar.h"
@@ -62,6 +64,13 @@ ModeRowButtons::ModeRowButtons(Container* row, const std::string& prefix, const 
 
 ViewModeToolbarRow::ViewModeToolbarRow(Container* parent) : Panel(parent, "Mode_0_0_ToolbarPanel") {
     SetChildFlow(Flow::Row);
+    const std::pair<RadioButton*, const char*> sortButtons[] = {
+        {&SortPlusXRadioButton, "+ve X"}, {&SortMinusXRadioButton, "-ve X"}, {&SortPlusYRadioButton, "+ve Y"},
+        {&SortMinusYRadioButton, "-ve Y"}, {&SortPlusZRadioButton, "+ve Z"}, {&SortMinusZRadioButton, "-ve Z"}};
+    for (const auto& [button, hint] : sortButtons) button->SetHint(hint);
+    SortPlusXRadioButton.SetChecked(true);
+    // The row fits the design client width of 997 pixels (the skin keeps its buttons narrow).
+    VideoSizeComboBox.SetWidth(80);
 }
 
 EditModeToolbarRow::EditModeToolbarRow(Container* parent) : Panel(parent, "Mode_0_1_ToolbarPanel") {

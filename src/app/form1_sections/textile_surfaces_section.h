@@ -48,14 +48,6 @@ struct TextileSurfacesSection : HeaderSection {
     ColorSwatch Shape16{this, "Shape16", RgbColor(0, 0, 0)};
     ColorSwatch Shape17{this, "Shape17", RgbColor(128, 128, 128)};
     ColorSwatch Shape18{this, "Shape18", RgbColor(0, 255, 0)};
-    // The depth sort of the transparent surface: the button and the axis of orthographic views.
-    Button DepthSortTrianglesButton{this, "DepthSortTrianglesButton", "Sort"};
-    RadioButton SortPlusXRadioButton{this, "SortPlusXRadioButton", "+ve X", "Sort"};
-    RadioButton SortMinusXRadioButton{this, "SortMinusXRadioButton", "-ve X", "Sort"};
-    RadioButton SortPlusYRadioButton{this, "SortPlusYRadioButton", "+ve Y", "Sort"};
-    RadioButton SortMinusYRadioButton{this, "SortMinusYRadioButton", "-ve Y", "Sort"};
-    RadioButton SortPlusZRadioButton{this, "SortPlusZRadioButton", "+ve Z", "Sort"};
-    RadioButton SortMinusZRadioButton{this, "SortMinusZRadioButton", "-ve Z", "Sort"};
 };
 
 }  // namespace orvane
