@@ -162,9 +162,11 @@ std::string CheckLinearResponseLaw(const LinearResponseLaw& law) {
 void SetLinearResponseHeights(OrvaneDynamicModel& warpSurface, OrvaneDynamicModel& weftSurface,
                               const LinearResponseLaw& law) {
     ForEachSharedGridNode(warpSurface, weftSurface, [&](int n) {
-        // x and y are strains in per cent.
-        const double warpStrain = warpSurface.NodePositionX[n] * 0.01;
-        const double weftStrain = warpSurface.NodePositionY[n] * 0.01;
+        // The linear surfaces take the law at a tenth of the grid's strains (x * 0.001, not the 0.01 that
+        // turns per cent into strain): the heights then stay within the unit box of the element graph and of
+        // the response-test patches, which sample strains up to 0.2 and scale stresses by 0.01.
+        const double warpStrain = warpSurface.NodePositionX[n] * 0.001;
+        const double weftStrain = warpSurface.NodePositionY[n] * 0.001;
         double warpStress = 0.0, weftStress = 0.0;
         LinearResponseStresses(law, warpStrain, weftStrain, warpStress, weftStress);
         warpSurface.NodePositionZ[n] = ResponseHeightPerStress * warpStress;

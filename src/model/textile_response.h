@@ -93,9 +93,10 @@ void LinearResponseStresses(const LinearResponseLaw& law, double warpStrain, dou
 // |nu| >= 1, where 1 - nu^2 is not positive).
 std::string CheckLinearResponseLaw(const LinearResponseLaw& law);
 
-// Sets the z of every grid node n = 1..81 that both surfaces have: with (x, y) of node n of `warpSurface` as
-// strains in per cent, εw = x / 100 and εf = y / 100, warp z := 0.05 σw and weft z := 0.05 σf of `law`.
-// x and y, counts and triangles stay.
+// Sets the z of every grid node n = 1..81 that both surfaces have: with (x, y) of node n of `warpSurface`,
+// εw = x * 0.001 and εf = y * 0.001 (a tenth of the strains the grid stands for, the scale the element graph
+// and the response-test patches are drawn at), warp z := 0.05 σw and weft z := 0.05 σf of `law`. x and y,
+// counts and triangles stay.
 void SetLinearResponseHeights(OrvaneDynamicModel& warpSurface, OrvaneDynamicModel& weftSurface,
                               const LinearResponseLaw& law);
 

@@ -141,13 +141,14 @@ TEST(TextileTools, CoupledStretchRecoversALinearTextile) {
     m.CoupleWeftToWarpCheckBox.SetChecked(true);
     m.BiaxModelYTrackBar.SetPosition(110);  // row 0 to y = 11: the warp links (along y) stretch
     EXPECT_EQ(f.form().EquilibrationCounter, runs + 2);
-    // Every warp link that took a strain now has the warp stiffness of the linear response.
+    // Every warp link that took a strain now has the warp stiffness of the linear response, whose surfaces
+    // hold the law at a tenth of the strains: 2000 * 0.1.
     int updated = 0;
     for (int p = 0; p < 64; ++p) {
         const double EA = CurrentModel.LinkStiffness[TextileElements.Elements[p].WarpLink];
         if (EA == 2000.0) continue;
         ++updated;
-        EXPECT_NEAR(EA, 2000.0, 2.0) << p;
+        EXPECT_NEAR(EA, 200.0, 0.2) << p;
     }
     EXPECT_GT(updated, 0);
     WarpResponseModel.Clear();

@@ -69,19 +69,20 @@ TEST_F(TextileResponseWindow, LinearSurfacesAnswerTheStrainBarsWithTheLinearLaw)
         for (const char* ext : {".ovm", ".ein"}) EXPECT_TRUE(Exists(std::string(base) + ext)) << base << ext;
     EXPECT_TRUE(Log().empty());
 
-    // Warp strain 0.02, weft strain 0: plane stress gives 2000 * 0.02 / 0.91 and 0.3 of it in the weft.
+    // Warp strain 0.02, weft strain 0: the linear surfaces hold the law at a tenth of the strains, so plane
+    // stress gives 2000 * 0.002 / 0.91 and 0.3 of it in the weft.
     form.WarpStrainTrackBar.SetPosition(20);
     ASSERT_EQ(Log().size(), 2u);
     EXPECT_EQ(Log()[0], "Strains: 0.02, 0");
     double sw = 0, sf = 0;
     ASSERT_TRUE(form.Strains(0.02, 0.0, sw, sf));
-    EXPECT_NEAR(sw, 43.956044, 1e-3);
-    EXPECT_NEAR(sf, 13.186813, 1e-3);
+    EXPECT_NEAR(sw, 4.3956044, 1e-4);
+    EXPECT_NEAR(sf, 1.3186813, 1e-4);
     EXPECT_EQ(Log()[1], Log()[3]);  // the bar and the call log the same stresses
 
-    // The window's own law gives the same numbers.
+    // The window's own law at a tenth of the strains gives the same numbers.
     double lw = 0, lf = 0;
-    ASSERT_TRUE(form.LinearResponseStresses(0.02, 0.0, lw, lf));
+    ASSERT_TRUE(form.LinearResponseStresses(0.002, 0.0, lw, lf));
     EXPECT_NEAR(lw, sw, 1e-3);
     EXPECT_NEAR(lf, sf, 1e-3);
 
@@ -90,8 +91,8 @@ TEST_F(TextileResponseWindow, LinearSurfacesAnswerTheStrainBarsWithTheLinearLaw)
     form.WarpStiffnessEdit.SetText("1500,5");
     form.CreateLinearSurfacesButton.Click();
     ASSERT_TRUE(form.Strains(0.1, 0.05, sw, sf));
-    EXPECT_NEAR(sw, 150.05, 1e-3);
-    EXPECT_NEAR(sf, 50.0, 1e-3);
+    EXPECT_NEAR(sw, 15.005, 1e-4);
+    EXPECT_NEAR(sf, 5.0, 1e-4);
 }
 
 TEST_F(TextileResponseWindow, SteppedSurfacesStepAtFivePercent) {

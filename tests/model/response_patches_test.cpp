@@ -90,7 +90,8 @@ TEST(ResponsePatches, HeightsFromTheResponseAreScaledStressesAndZeroOffTheSurfac
             EXPECT_FLOAT_EQ(p.x, j / 8.0f);  // x and y stay
             EXPECT_FLOAT_EQ(ResponsePatches[1][i][j].y, i / 8.0f);
             double sw = 0, sf = 0;
-            if (i <= 4 && j <= 4) LinearResponseStresses(law, c * p.x, c * p.y, sw, sf);
+            // The linear surfaces hold the law at a tenth of their strains.
+            if (i <= 4 && j <= 4) LinearResponseStresses(law, 0.1 * c * p.x, 0.1 * c * p.y, sw, sf);
             EXPECT_NEAR(p.z, d * sw, 1e-4) << i << ", " << j;
             EXPECT_NEAR(ResponsePatches[1][i][j].z, d * sf, 1e-4) << i << ", " << j;
         }

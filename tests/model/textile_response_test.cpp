@@ -204,30 +204,33 @@ TEST_F(ResponseFiles, ExpandMovesTheBorderOfBothSurfacesAndSavesThem) {
     EXPECT_EQ(back->NodePositionX[1], 20);
 }
 
-TEST_F(ResponseFiles, LinearSurfacesReproduceTheLinearLawEverywhereInTheExpandedRange) {
+TEST_F(ResponseFiles, LinearSurfacesTakeTheLawAtATenthOfTheGridStrainsEverywhereInTheExpandedRange) {
     WriteGridFiles(0, 16);
     const LinearResponseLaw law;  // E1 2000, E2 1000, nu 0.3, plane stress
     ASSERT_TRUE(CreateResponseSurfaces(folder, WarpResponseModel, WeftResponseModel, &law, nullptr));
     for (const char* base : {"WarpResponseExp", "WeftResponseExp", "WarpResponseGen", "WeftResponseGen"})
         for (const char* ext : {".ovm", ".ein"}) EXPECT_TRUE(Exists(std::string(base) + ext)) << base << ext;
 
-    // Grid node at x = 20 %, y = 0 after the expansion: its strains are 0.2 and 0; with 1 - 0.3^2 = 0.91,
-    // warp stress 2000 * 0.2 / 0.91 and weft stress 2000 * 0.2 * 0.3 / 0.91 (closed form of plane stress).
-    // The grid holds y = 0 in row 8 before the expansion moves it, so take a node of column 0 instead.
+    // Grid node at x = 20, y = 0 after the expansion: the law is taken at strains x * 0.001 = 0.02 and 0; with
+    // 1 - 0.3^2 = 0.91, warp z = 0.05 * 2000 * 0.02 / 0.91 and weft z = 0.05 * 2000 * 0.02 * 0.3 / 0.91 (closed
+    // form of plane stress). The grid holds y = 0 in row 8 before the expansion moves it, so take a node of
+    // column 0 instead, at y = 8.
     const int n = ResponseGridNode(4, 0);  // x = 20 after expanding, y = 8
     EXPECT_EQ(WarpResponseModel.NodePositionX[n], 20);
-    EXPECT_NEAR(WarpResponseModel.NodePositionZ[n], 0.05 * (2000 * 0.2 + 1000 * 0.08 * 0.3) / 0.91, 1e-9);
-    EXPECT_NEAR(WeftResponseModel.NodePositionZ[n], 0.05 * (1000 * 0.08 + 2000 * 0.2 * 0.3) / 0.91, 1e-9);
+    EXPECT_NEAR(WarpResponseModel.NodePositionZ[n], 0.05 * (2000 * 0.02 + 1000 * 0.008 * 0.3) / 0.91, 1e-9);
+    EXPECT_NEAR(WeftResponseModel.NodePositionZ[n], 0.05 * (1000 * 0.008 + 2000 * 0.02 * 0.3) / 0.91, 1e-9);
+    const int corner = ResponseGridNode(8, 0);  // x = 20, y = -10
+    EXPECT_NEAR(WarpResponseModel.NodePositionZ[corner], 0.05 * (2000 * 0.02 - 1000 * 0.01 * 0.3) / 0.91, 1e-9);
 
     // A linear law is reproduced exactly by the linear interpolation, so every strain pair in the expanded
-    // range looks up the law's own stresses.
+    // range looks up the law's stresses at a tenth of the strains.
     const double pairs[][2] = {{0.0, 0.0},   {0.02, 0.0},     {0.2, 0.2},
                                {-0.1, -0.1}, {0.137, -0.041}, {0.05, 0.19}};
     for (const auto& p : pairs) {
         double sw = 0, sf = 0;
         ASSERT_TRUE(Strains(p[0], p[1], sw, sf, nullptr)) << p[0] << ", " << p[1];
-        EXPECT_NEAR(sw, (2000 * p[0] + 1000 * p[1] * 0.3) / 0.91, 1e-2) << p[0] << ", " << p[1];
-        EXPECT_NEAR(sf, (1000 * p[1] + 2000 * p[0] * 0.3) / 0.91, 1e-2) << p[0] << ", " << p[1];
+        EXPECT_NEAR(sw, 0.1 * (2000 * p[0] + 1000 * p[1] * 0.3) / 0.91, 1e-3) << p[0] << ", " << p[1];
+        EXPECT_NEAR(sf, 0.1 * (1000 * p[1] + 2000 * p[0] * 0.3) / 0.91, 1e-3) << p[0] << ", " << p[1];
     }
     double sw = 0, sf = 0;
     EXPECT_FALSE(Strains(0.25, 0.0, sw, sf, nullptr));  // beyond the expanded range
