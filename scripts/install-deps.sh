@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libglm-dev
+  # the equilibrium solver's peer in the benchmarks and its oracle in the tests (never in the programs)
+  libeigen3-dev
   # GUI: Qt 6 widgets and GL surfaces
   qt6-base-dev libqt6opengl6-dev libqt6openglwidgets6 qt6-qpa-plugins libgl1-mesa-dri
   # OpenGL 1.1 + GLU, EGL for headless rendering

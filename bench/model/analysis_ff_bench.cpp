@@ -1,16 +1,19 @@
 // Equilibrium solver at the record's capacity: a 70 x 70 net (4900 nodes, 9660 links, the edge cables
-// included) with force-density links, the same net with elastic links, and the net with T-element hangers.  Each run starts from the
-// flat net; the model copy is not timed.  Counters: outer iterations and inner (conjugate-gradient) steps
-// per run, and the run time divided by inner steps times links (ns_per_link_step), which the one pass
-// over the links per inner step dominates.  StreamLinkArrays is the yardstick for that figure: one pass
-// that only reads the link arrays and gathers both ends.
+// included) with force-density links, the same net with elastic links, and the net with T-element hangers.
+// Each run starts from the flat net; the model copy is not timed.  Counters: outer iterations and inner
+// (conjugate-gradient) steps per run, and the run time divided by inner steps times links (ns_per_link_step),
+// which the one pass over the links per inner step dominates.  StreamLinkArrays is the yardstick for that
+// figure: one pass that only reads the link arrays and gathers both ends.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
+#include "force_density_direct.h"
 #include "model/analysis_ff.h"
 #include "solver_nets.h"
 
@@ -20,20 +23,59 @@ namespace {
 using solver_nets::BuildNet;
 using solver_nets::NetKind;
 
+// The largest distance between two models' node positions.
+double LargestPositionDifference(const OrvaneDynamicModel& a, const OrvaneDynamicModel& b) {
+    double largest = 0.0;
+    for (int n = 1; n <= a.NumberOfAllNodes; ++n) {
+        const double dx = a.NodePositionX[n] - b.NodePositionX[n],
+                     dy = a.NodePositionY[n] - b.NodePositionY[n],
+                     dz = a.NodePositionZ[n] - b.NodePositionZ[n];
+        largest = std::max(largest, std::sqrt(dx * dx + dy * dy + dz * dz));
+    }
+    return largest;
+}
+
+// Our solver on the net, and beside it in every iteration Eigen's direct force-density solve of the same
+// net (the elastic net read with its starting q as force-density links).  On the force-density and
+// T-element nets both solve the same problem; their results must agree to 1e-6 (the solver stops at an
+// energy of 1e-6), checked before timing.  Counters: eigen_ms, ratio_to_eigen (our time over Eigen's,
+// goal at most 1 on the force-density net), difference_to_eigen (largest node distance).
 void BM_Equilibrium(benchmark::State& state, NetKind kind) {
     const auto pristine = BuildNet(kind);
+    auto peerNet = std::make_unique<OrvaneDynamicModel>(*pristine);
+    peerNet->NumberOfElasticLinks = peerNet->NumberOfCompressiveLinks = 0;
     auto work = std::make_unique<OrvaneDynamicModel>();
+    auto peer = std::make_unique<OrvaneDynamicModel>();
     CAnalysisFF solver;
-    double seconds = 0.0;
+    if (kind != NetKind::Elastic) {
+        *work = *pristine;
+        *peer = *peerNet;
+        if (solver.Equilibrium(*work, nullptr) < 0 || !SolveForceDensityDirect(*peer)) {
+            state.SkipWithError("a solve failed");
+            return;
+        }
+        const double difference = LargestPositionDifference(*work, *peer);
+        state.counters["difference_to_eigen"] = difference;
+        if (difference > 1e-6) {
+            state.SkipWithError("the solver and Eigen disagree");
+            return;
+        }
+    }
+    double seconds = 0.0, peerSeconds = 0.0;
     long innerSteps = 0, outer = 0, runs = 0;
     for (auto _ : state) {
         *work = *pristine;
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         const int result = solver.Equilibrium(*work, nullptr);
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        *peer = *peerNet;
+        start = std::chrono::steady_clock::now();
+        const bool peerSolved = SolveForceDensityDirect(*peer);
+        const std::chrono::duration<double> peerElapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
-        if (result < 0) state.SkipWithError("the run failed");
+        if (result < 0 || !peerSolved) state.SkipWithError("a solve failed");
         seconds += elapsed.count();
+        peerSeconds += peerElapsed.count();
         innerSteps += solver.LastRunInnerSteps();
         outer += result;
         ++runs;
@@ -43,6 +85,8 @@ void BM_Equilibrium(benchmark::State& state, NetKind kind) {
     state.counters["inner_steps"] = double(innerSteps) / runs;
     state.counters["ns_per_link_step"] = seconds * 1e9 / (double(innerSteps) * links);
     state.counters["links"] = links;
+    state.counters["eigen_ms"] = peerSeconds * 1e3 / runs;
+    state.counters["ratio_to_eigen"] = seconds / peerSeconds;
 }
 BENCHMARK_CAPTURE(BM_Equilibrium, ForceDensityNet70x70, NetKind::ForceDensity)
     ->UseManualTime()
@@ -69,9 +113,8 @@ void BM_StreamLinkArrays(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(s);
     }
-    state.counters["ns_per_link"] =
-        benchmark::Counter(double(nLinks) * state.iterations(), benchmark::Counter::kIsRate |
-                                                                    benchmark::Counter::kInvert);
+    state.counters["ns_per_link"] = benchmark::Counter(
+        double(nLinks) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StreamLinkArrays);
 

@@ -16,7 +16,7 @@
 namespace orvane {
 
 class CAnalysisFF {
-public:
+  public:
     CAnalysisFF();
     ~CAnalysisFF();
     CAnalysisFF(const CAnalysisFF&) = delete;
@@ -42,38 +42,69 @@ public:
     // Conjugate-gradient steps made by the last Equilibrium run (for benchmarks and diagnostics).
     long LastRunInnerSteps() const { return lastRunInnerSteps_; }
 
-private:
+  private:
     static constexpr int NodeSlots = OrvaneDynamicModel::MaxNodes + 1;
     static constexpr int LinkSlots = OrvaneDynamicModel::MaxLinks + 1;
     static constexpr int TElementSlots = OrvaneDynamicModel::MaxTElements + 1;
+    // Every link meets at most two nodes.
+    static constexpr int IncidenceSlots = 2 * OrvaneDynamicModel::MaxLinks;
 
     template <typename T, int N>
     using Slots = std::array<T, N>;
 
+    // One node's vector: x, y, z in lanes 0, 1, 2 and lane 3 unused (kept 0), so that a node is one aligned
+    // 32-byte read and one vector operation works on all three components alike.
+    typedef double Xyz __attribute__((vector_size(32)));
+
+    // The regular links met by each free node n: entries first[n] .. first[n + 1] - 1, in link order, the
+    // elastic links first (up to elasticEnd[n]).  Per entry: the link, the node at its other end, and copies
+    // of the link's q, and for the elastic entries of k and d, refreshed every outer iteration so that the
+    // product pass reads them in one stream.  No free node's list names a free node more than `reach`
+    // indices above it.
+    struct Incidences {
+        int reach = 0;
+        alignas(64) Slots<int32_t, NodeSlots + 1> first;
+        alignas(64) Slots<int32_t, NodeSlots> elasticEnd, cursor;
+        alignas(64) Slots<int32_t, IncidenceSlots> link, other;
+        alignas(64) Slots<double, IncidenceSlots> q, k;
+        alignas(64) Slots<Xyz, IncidenceSlots> d;
+    };
+
     // Fixed arrays, indexed like the model (slot 0 unused), allocated once with the object.
     struct WorkArea {
-        // Per node, structure of arrays.  D is the tangent diagonal, replaced by the scaling factor;
-        // Z the search direction; I the position increment of the outer iteration; Q = -K·Z.
-        alignas(64) Slots<double, NodeSlots> Dx, Dy, Dz;
-        alignas(64) Slots<double, NodeSlots> Zx, Zy, Zz;
-        alignas(64) Slots<double, NodeSlots> Ix, Iy, Iz;
-        alignas(64) Slots<double, NodeSlots> Qx, Qy, Qz;
+        // Per node.  R the residual; D the tangent diagonal, replaced by the scaling factor; Z the search
+        // direction; I the position increment of the outer iteration; Q = -K·Z.
+        alignas(64) Slots<Xyz, NodeSlots> R, D, Z, I, Q;
         // Per link: end indices taken over from the model once per run; the elastic term k = EA/L³ of the
         // outer iteration (0 outside the elastic branch); the link vector d = P_A - P_B of the elastic
         // links at the positions the inner loop works on.
         alignas(64) Slots<int32_t, LinkSlots> A, B;
         alignas(64) Slots<double, LinkSlots> k;
-        alignas(64) Slots<double, LinkSlots> dx, dy, dz;
+        alignas(64) Slots<Xyz, LinkSlots> d;
         // Per T-element: the two reference nodes and their weights.
         alignas(64) Slots<int32_t, TElementSlots> T1, T2;
         alignas(64) Slots<double, TElementSlots> w1, w2;
+        // The regular links met by each free node n, in link order, the elastic ones first.
+        Incidences inc;
     };
 
     bool TopologyIsValid(const OrvaneDynamicModel& model) const;
     void TakeOverTopology(const OrvaneDynamicModel& model);
+    void BuildIncidences(const OrvaneDynamicModel& model);
+    void RefreshIncidences(const OrvaneDynamicModel& model);
     template <bool WithDiagonal>
     bool LinkPass(OrvaneDynamicModel& model);
-    double ProductPass(const OrvaneDynamicModel& model);
+    void CopyResidualsTo(OrvaneDynamicModel& model) const;
+    // The end of an inner step left for the next product pass to do node by node, just before it reads
+    // each node: I += α·Z, then Z := R·S + β·Z.
+    struct PendingStep {
+        double alpha, beta;
+    };
+    double ProductPass(const OrvaneDynamicModel& model, const PendingStep* pending);
+    static double GatherProduct(int nFree, const Incidences& E, const PendingStep* pending, const Xyz* R,
+                                const Xyz* S, Xyz* Z, Xyz* I, Xyz* Q);
+    static double AdvanceResidual(int nFree, double alpha, Xyz* R, const Xyz* S, const Xyz* Q);
+    static void AdvanceIncrement(int nFree, double alpha, const Xyz* Z, Xyz* I);
     bool UpdateForceDensities(OrvaneDynamicModel& model) const;
 
     std::unique_ptr<WorkArea> w_;

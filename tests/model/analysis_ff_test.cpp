@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -596,6 +597,94 @@ TEST(AnalysisFFTopology, BrokenTopologyIsRefusedAndLeavesTheModelAlone) {
         EXPECT_EQ(model->NodalResidualZ, before->NodalResidualZ);
         EXPECT_EQ(model->LinkForceDensity, before->LinkForceDensity);
     }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The method's constants, each seen in a single outer iteration (MaxOuterIterations 1: the run solves once,
+// moves, updates q and stops at the second iteration)
+
+TEST(AnalysisFFConstants, ForceDensityUpdateHoldsADropToNinetyFivePerCentOfQ) {
+    // Ties between two fixed nodes 2 apart, so the increment is zero and Δ = g: with EA 60 and q 10,
+    // f = EA·L/(q·L + EA) = 1.5 and g = EA·(L0 - f)/f² = 60·(L0 - 1.5)/2.25.  A cable holds a free node
+    // under a load, which gives the inner loop something to solve.
+    struct Case {
+        const char* what;
+        double L0, expected;
+    };
+    const Case cases[] = {
+        {"g = 120 would take q below zero: held at 0.95·q, q = 10 - 9.5", 6.0, 0.5},
+        {"g = 6 is below 0.95·q: q = 10 - 6", 1.725, 4.0},
+        {"g = -6 raises q: q = 10 + 6, no hold", 1.275, 16.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FfModel model;
+        const int node = model.Node(0.0, 0.0, 0.0);
+        model.Load(node, 0.0, 0.0, -1.0);
+        const int top = model.FixedNode(0.0, 0.0, 3.0);
+        const int a = model.FixedNode(10.0, 0.0, 0.0);
+        const int b = model.FixedNode(12.0, 0.0, 0.0);
+        model.Tie(a, b, 10.0, 60.0, c.L0);
+        model.Link(node, top, 1.0);
+        model->MaxOuterIterations = 1;
+        CAnalysisFF solver;
+        ASSERT_EQ(solver.Equilibrium(*model, nullptr), 2);
+        EXPECT_NEAR(model->LinkForceDensity[1], c.expected, 1e-12);
+    }
+}
+
+// A chain of n links (spacing 1, q 1, both ends fixed) with the load -P on inner node k only hangs as the
+// string's influence line: z_i = -P·i·(n - k)/n up to k and -P·k·(n - i)/n beyond it.  A point load
+// reaches every mode of the chain, so the conjugate-gradient loop needs about as many steps as the chain
+// has free nodes.
+double InfluenceLine(int n, int k, double P, int i) {
+    return i <= k ? -P * i * (n - k) / n : -P * k * (n - i) / n;
+}
+
+TEST(AnalysisFFConstants, FirstIterationBelowUnitEnergyTakesUpTo200InnerSteps) {
+    // 149 free nodes: more than 100 steps to solve.  Energy |P| = 0.5 < 1 allows 200 of them, and one outer
+    // iteration lands on the influence line; energy 2 allows 100, which stop short of it.
+    const int n = 150, k = 37;
+    for (double P : {0.5, 2.0}) {
+        SCOPED_TRACE("P " + std::to_string(P));
+        FfModel model;
+        BuildChain(model, n, 1.0, 0.0);
+        model.Load(k, 0.0, 0.0, -P);
+        model->MaxOuterIterations = 1;
+        CAnalysisFF solver;
+        ASSERT_EQ(solver.Equilibrium(*model, nullptr), 2);
+        double largestError = 0.0;
+        for (int i = 1; i < n; ++i)
+            largestError =
+                std::max(largestError, std::abs(model->NodePositionZ[i] - InfluenceLine(n, k, P, i)));
+        if (P < 1.0) {
+            EXPECT_GT(solver.LastRunInnerSteps(), 100);
+            EXPECT_LE(solver.LastRunInnerSteps(), 200);
+            EXPECT_LT(largestError, 1e-9 * P);
+        } else {
+            EXPECT_EQ(solver.LastRunInnerSteps(), 100);
+            EXPECT_GT(largestError, 1e-3 * P);
+        }
+    }
+}
+
+TEST(AnalysisFFConstants, FirstIterationSolvesTenThousandTimesTighterThanLaterOnes) {
+    // A flat 12 x 12 grid whose fixed boundary lies on the saddle z = 0.1·(x - 6)·(y - 6): the discrete
+    // harmonic surface is the saddle itself.  The first iteration's loop stops once √rz has dropped below
+    // 1e-7 of its start (0.001 times the further 0.0001), so one outer iteration already lands on the saddle
+    // (to rounding); a loop that stopped at 1e-3 of its start would leave errors near 1e-4.
+    const int N = 12;
+    auto saddle = [](double x, double y) { return 0.1 * (x - 6.0) * (y - 6.0); };
+    FfModel model;
+    auto at = BuildGrid(model, N, 1.0, 1.0, saddle);
+    model->MaxOuterIterations = 1;
+    CAnalysisFF solver;
+    ASSERT_EQ(solver.Equilibrium(*model, nullptr), 2);
+    double largestError = 0.0;
+    for (int i = 1; i < N; ++i)
+        for (int j = 1; j < N; ++j)
+            largestError = std::max(largestError, std::abs(model->NodePositionZ[at[i][j]] - saddle(i, j)));
+    EXPECT_LT(largestError, 1e-6);
 }
 
 }  // namespace
