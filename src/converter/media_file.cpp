@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <map>
+#include <queue>
+#include <unordered_map>
 
 #include "converter/dib_header.h"
 
@@ -77,7 +81,15 @@ struct StreamDecoder {
                 avcodec_send_packet(codec.get(), nullptr);
                 continue;
             }
-            if (packet->stream_index == index) {
+            // An empty packet (a dropped frame of an AVI file) carries no picture; sent, it would end the
+            // stream for the decoder.
+            if (packet->stream_index == index && packet->size > 0) {
+                if (tagDecodeTimes) {
+                    const int64_t dts = packet->dts != AV_NOPTS_VALUE ? packet->dts : lastDecodeTime + 1;
+                    lastDecodeTime = dts;
+                    packet->pts = dts;  // comes back as the pts of the frame this packet carries
+                    sentDecodeTimes.push(dts);
+                }
                 // A damaged packet is skipped; the decoder resynchronises on the following ones.
                 avcodec_send_packet(codec.get(), packet.get());
             }
@@ -88,11 +100,33 @@ struct StreamDecoder {
     int seeks = 0;
     bool fresh = true;  // nothing read yet
 
+    // Containers that store only decode times (AVI): each packet's decode time rides through the decoder
+    // as the pts of the frame it carries, and the decode times sent in this run wait here to be handed out
+    // in rising order as display times.
+    bool tagDecodeTimes = false;
+    std::priority_queue<int64_t, std::vector<int64_t>, std::greater<int64_t>> sentDecodeTimes;
+    int64_t lastDecodeTime = -1;
+    bool fromStart = true;  // this run of decoding began at the start of the file
+
+    // Repositions before `position` (stream units; the smallest int64 is the start of the file).
     void Rewind(int64_t position) {
         ++seeks;
-        av_seek_frame(demuxer.format, index, position, AVSEEK_FLAG_BACKWARD);
+        int64_t target = position;
+        if (position == std::numeric_limits<int64_t>::min()) {
+            // Demuxers do not all take the smallest timestamp: the start is the first indexed packet.
+            AVStream* stream = demuxer.format->streams[index];
+            const AVIndexEntry* first = avformat_index_get_entry(stream, 0);
+            target = first != nullptr                       ? first->timestamp
+                     : stream->start_time != AV_NOPTS_VALUE ? stream->start_time
+                                                            : 0;
+        }
+        if (av_seek_frame(demuxer.format, index, target, AVSEEK_FLAG_BACKWARD) < 0 && target != position)
+            av_seek_frame(demuxer.format, index, position, AVSEEK_FLAG_BACKWARD);
         if (codec) avcodec_flush_buffers(codec.get());
         drained = false;
+        sentDecodeTimes = {};
+        lastDecodeTime = -1;
+        fromStart = position == std::numeric_limits<int64_t>::min();
     }
 };
 
@@ -115,7 +149,23 @@ struct MediaFile::State {
     bool hasCurrent = false, hasPending = false;
     int64_t currentStart = 0, pendingStart = 0;
     SwsContext* scaler = nullptr;
-    std::vector<uint8_t> dib;
+    std::vector<uint8_t> dib;     // the packed DIB of the frame last delivered
+    std::vector<uint8_t> scaled;  // libswscale's output rows, top-down, with room to spare (below)
+
+    // Display order of a container with decode times only.  A decoder hands out frames in display order,
+    // so in a run from the start of the file the k-th frame shows at the k-th smallest decode time; those
+    // runs teach which packet (by decode time) carries the picture of which display time.  A run after a
+    // seek takes display times from what was learned: open groups of pictures and B pictures make a key
+    // frame's own decode time no guide to what follows it.
+    bool reorders = false;  // the codec may hand out frames in another order than it takes packets
+    std::unordered_map<int64_t, int64_t> displayOfDecode;
+    std::map<int64_t, int64_t> decodeOfDisplay;
+    int64_t learnedThrough = std::numeric_limits<int64_t>::min();  // display times learned up to here
+
+    // The display time of `frame`, just decoded by `video`; `previous` is that of the frame before it.
+    int64_t FrameTime(const AVFrame* frame, int64_t previous);
+    // Where to seek for the picture shown at `position` once its display time is learned.
+    int64_t ReorderedSeekTarget(const AVStream* stream, int64_t position) const;
 
     // Audio.
     std::unique_ptr<StreamDecoder> audio;
@@ -211,9 +261,60 @@ bool MediaFile::OpenVideo(int i) {
     for (unsigned k = 0; k < decoder->demuxer.format->nb_streams; ++k) {
         if (int(k) != i) decoder->demuxer.format->streams[k]->discard = AVDISCARD_ALL;
     }
-    state_->video = std::move(decoder);
-    state_->hasCurrent = state_->hasPending = false;
+    // AVI stores decode times only: with B pictures a frame's time would be that of the packet that
+    // released it, not its own.
+    decoder->tagDecodeTimes = std::strcmp(decoder->demuxer.format->iformat->name, "avi") == 0;
+    State& s = *state_;
+    s.reorders =
+        decoder->demuxer.format->streams[i]->codecpar->video_delay > 0 || decoder->codec->has_b_frames > 0;
+    s.displayOfDecode.clear();
+    s.decodeOfDisplay.clear();
+    s.learnedThrough = std::numeric_limits<int64_t>::min();
+    s.video = std::move(decoder);
+    s.hasCurrent = s.hasPending = false;
     return true;
+}
+
+int64_t MediaFile::State::FrameTime(const AVFrame* frame, int64_t previous) {
+    if (!video->tagDecodeTimes) return FrameStart(frame, previous);
+    const int64_t carried = frame->pts != AV_NOPTS_VALUE ? frame->pts : previous + 1;
+    reorders = reorders || video->codec->has_b_frames > 0;
+    if (video->fromStart) {
+        int64_t shown = carried;
+        if (!video->sentDecodeTimes.empty()) {
+            shown = video->sentDecodeTimes.top();
+            video->sentDecodeTimes.pop();
+        }
+        if (shown > learnedThrough) {
+            displayOfDecode[carried] = shown;
+            decodeOfDisplay[shown] = carried;
+            learnedThrough = shown;
+        }
+        return shown;
+    }
+    if (!reorders) return carried;
+    const auto known = displayOfDecode.find(carried);
+    if (known != displayOfDecode.end()) return known->second;
+    // Every display time up to learnedThrough has its packet: this picture shows later.
+    return learnedThrough + 1;
+}
+
+int64_t MediaFile::State::ReorderedSeekTarget(const AVStream* stream, int64_t position) const {
+    constexpr int64_t kFileStart = std::numeric_limits<int64_t>::min();
+    auto shown = decodeOfDisplay.upper_bound(position);
+    if (shown == decodeOfDisplay.begin()) return kFileStart;
+    --shown;  // the picture shown at `position`: its display time and the decode time of its packet
+    AVStream* s = const_cast<AVStream*>(stream);
+    const int key = av_index_search_timestamp(s, shown->second, AVSEEK_FLAG_BACKWARD);
+    const AVIndexEntry* entry = key >= 0 ? avformat_index_get_entry(s, key) : nullptr;
+    if (entry == nullptr) return kFileStart;
+    const auto keyShown = displayOfDecode.find(entry->timestamp);
+    if (keyShown != displayOfDecode.end() && keyShown->second <= shown->first) return entry->timestamp;
+    // The picture shows before the key frame that precedes its packet (a leading picture of an open group):
+    // its references start at the key frame before that one.
+    const AVIndexEntry* first = avformat_index_get_entry(s, 0);
+    if (key == 0 || first == nullptr) return kFileStart;
+    return entry->timestamp - 1;
 }
 
 bool MediaFile::State::BuildDib(const AVFrame* frame) {
@@ -266,10 +367,17 @@ bool MediaFile::State::BuildDib(const AVFrame* frame) {
     scaler = sws_getCachedContext(scaler, width, height, AVPixelFormat(frame->format), width, height,
                                   AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (scaler == nullptr) return false;
-    uint8_t* destination[4] = {lastRow, nullptr, nullptr, nullptr};
-    int destinationStride[4] = {-int(rowBytes), 0, 0, 0};
-    return sws_scale(scaler, frame->data, frame->linesize, 0, height, destination, destinationStride) ==
-           height;
+    // libswscale's vector code stores whole blocks of pixels and runs past the end of a row, so it writes
+    // into rows of its own, aligned and padded, and the DIB takes the pictures' bytes from them.
+    const int scaledStride = (width * 3 + 63) / 64 * 64 + 64;
+    scaled.resize(size_t(scaledStride) * size_t(height) + 64);
+    uint8_t* destination[4] = {scaled.data(), nullptr, nullptr, nullptr};
+    int destinationStride[4] = {scaledStride, 0, 0, 0};
+    if (sws_scale(scaler, frame->data, frame->linesize, 0, height, destination, destinationStride) != height)
+        return false;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(lastRow - rowBytes * y, scaled.data() + size_t(scaledStride) * y, size_t(width) * 3);
+    return true;
 }
 
 MediaFile::FrameResult MediaFile::VideoFrameAt(int64_t position, bool firstWhenBefore, const uint8_t** dib,
@@ -284,8 +392,8 @@ MediaFile::FrameResult MediaFile::VideoFrameAt(int64_t position, bool firstWhenB
         // their palette to the decoder only with the first packet.
         video.fresh = false;
         if (video.Next(s.pending.get())) {
-            s.pendingStart = FrameStart(s.pending.get(),
-                                        stream->start_time != AV_NOPTS_VALUE ? stream->start_time - 1 : -1);
+            s.pendingStart = s.FrameTime(s.pending.get(),
+                                         stream->start_time != AV_NOPTS_VALUE ? stream->start_time - 1 : -1);
             s.hasPending = true;
             if (s.pendingStart <= position) {
                 std::swap(s.current, s.pending);
@@ -306,17 +414,27 @@ MediaFile::FrameResult MediaFile::VideoFrameAt(int64_t position, bool firstWhenB
         if (entry != nullptr && entry->timestamp > (s.hasPending ? s.pendingStart : s.currentStart))
             seek = true;
     }
+    int64_t seekTo = position;
+    if (video.tagDecodeTimes && s.reorders) {
+        if (position > s.learnedThrough) {
+            // A display time not learned yet: only decoding on from the start of the file finds it.
+            seek = !video.fromStart;
+            seekTo = std::numeric_limits<int64_t>::min();
+        } else if (seek) {
+            seekTo = s.ReorderedSeekTarget(stream, position);
+        }
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (seek) {
             // The second attempt starts from the very beginning, for files whose key-frame index points past
             // the frame asked for.
-            video.Rewind(attempt == 0 ? position : std::numeric_limits<int64_t>::min());
+            video.Rewind(attempt == 0 ? seekTo : std::numeric_limits<int64_t>::min());
             s.hasCurrent = s.hasPending = false;
         }
         for (;;) {
             if (!s.hasPending) {
                 if (!video.Next(s.pending.get())) break;
-                s.pendingStart = FrameStart(s.pending.get(), s.hasCurrent ? s.currentStart : position - 1);
+                s.pendingStart = s.FrameTime(s.pending.get(), s.hasCurrent ? s.currentStart : position - 1);
                 s.hasPending = true;
             }
             if (s.pendingStart > position) break;

@@ -3,7 +3,9 @@
 // video frames delivered as packed bottom-up DIBs and audio delivered as source samples or as PCM.
 //
 // Video is decoded forward: asking for a frame at or after the one last delivered continues decoding from
-// there, and a seek is made only to go backwards or to jump past a later key frame.
+// there, and a seek is made only to go backwards or to jump past a later key frame.  Frames are placed by
+// their display times; in AVI files, which keep only decode times, those are learned while decoding from
+// the start of the file (so with B pictures the first read of a late frame decodes everything before it).
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -73,6 +74,15 @@ inline void MakeStripeVideo(const std::string& file, int width, int height, cons
     ASSERT_EQ(RunProgram(args), 0) << "ffmpeg could not make " << file;
 }
 
+// The ffmpeg source of the two-half index pattern: the top half is the stripe pattern of the frame number,
+// the bottom half its negative, so that a wrong frame, a frame upside down and a mirrored frame all read
+// differently from the right one.
+inline std::string IndexPatternSource(int width, int height, const std::string& rate) {
+    const std::string bit = "bitand(N,pow(2,trunc(X/" + std::to_string(kStripeWidth) + ")))";
+    return "nullsrc=size=" + std::to_string(width) + "x" + std::to_string(height) + ":rate=" + rate +
+           ",format=gray,geq=lum='if(lt(Y,H/2),if(" + bit + ",235,16),if(" + bit + ",16,235))'";
+}
+
 // Reads the frame number back from a top-down grey picture of the stripe pattern.
 inline int StripeNumber(const uint8_t* grey, int width, int height) {
     int n = 0;
@@ -90,6 +100,21 @@ inline int FrameStripeNumber(const FrameBuffer& frame) {
         for (int x = 0; x < frame.width; ++x)
             green[size_t(y) * frame.width + x] = frame.pixels[size_t(y) * frame.stride + 3 * x + 1];
     return StripeNumber(green.data(), frame.width, frame.height);
+}
+
+// Reads the frame number back from a decoded frame (bottom-up BGR rows) of the two-half index pattern;
+// -1 when the bottom half is not the negative of the top half (a flipped or damaged picture).
+inline int FrameIndexPatternNumber(const FrameBuffer& frame) {
+    auto greenAt = [&frame](int x, int topDownRow) {
+        return frame.pixels[size_t(frame.height - 1 - topDownRow) * frame.stride + 3 * x + 1];
+    };
+    int top = 0, bottom = 0;
+    for (int k = 0; (k + 1) * kStripeWidth <= frame.width && k < 16; ++k) {
+        const int x = k * kStripeWidth + kStripeWidth / 2;
+        if (greenAt(x, frame.height / 4) > 128) top |= 1 << k;
+        if (greenAt(x, frame.height * 3 / 4) < 128) bottom |= 1 << k;
+    }
+    return top == bottom ? top : -1;
 }
 
 // Decodes every picture of an SWF movie with ffmpeg's SWF demuxer and reads their stripe numbers.
@@ -114,7 +139,8 @@ class ScratchFolderTest : public ::testing::Test {
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         home_ = cwd;
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string folder = std::string(info->test_suite_name()) + "." + info->name();
+        std::string folder = std::string(info->test_suite_name()) + "." + info->name();
+        std::replace(folder.begin(), folder.end(), '/', '_');  // names of parameterised tests
         RunProgram({"rm", "-rf", folder});
         ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
         ASSERT_EQ(chdir(folder.c_str()), 0);
