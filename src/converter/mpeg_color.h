@@ -26,8 +26,8 @@ void UpsampleChromaHorizontal(const uint8_t* src, int w, int h, uint8_t* dst);
 // One pixel's BGR from Y, Cb, Cr (BT.601, 16.16 fixed point).
 void YCbCrToBgr(int y, int cb, int cr, uint8_t bgr[3]);
 
-// The temporary chroma planes of the conversion, kept between frames so that each frame does not map
-// fresh memory.
+// The temporary chroma planes of the conversion (the two 4:2:2 planes and one row of each plane at full
+// resolution), kept between frames so that each frame does not map fresh memory.
 struct MpegChromaScratch {
     std::vector<uint8_t> cb422, cr422, cb444, cr444;
 };
