@@ -98,12 +98,13 @@ int ConvertFramesToSwf(FrameReader* reader, const std::string& path, const Messa
     std::vector<JpegBytes> jpegs;
     JpegBytes lastJpeg;  // the last picture this run wrote
     std::string errorText;
+    // One frame record and one DIB serve every frame, so their buffers are allocated once.
+    FrameBuffer frame;
+    DibFrame dib;
     for (int i = 0; i < M; ++i) {
         const int index = int(double(i) * double(s));
-        FrameBuffer frame;
         r = reader->ReadFrame(&frame, index, 0);
         if (r != kReaderOk) report("Vodrel: Cannot read frame " + std::to_string(index) + Code(r));
-        DibFrame dib;
         if (r == kReaderOk && dib.BuildFromFrame(&frame)) {
             if (WriteDibToJpeg(dib.Dib(), dib.DibSize(), kJpegQuality, kScratchJpegName, &errorText)) {
                 if (JpegBytes fresh = ReadWholeFile(kScratchJpegName)) {

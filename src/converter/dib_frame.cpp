@@ -13,7 +13,7 @@ bool DibFrame::BuildFromFrame(const FrameBuffer* frame) {
         int64_t(frame->byteSize) != int64_t(frame->stride) * frame->height ||
         frame->pixels.size() < size_t(frame->byteSize))
         return false;
-    Release();
+    // The buffer of the previous frame is reused: frames of one video all have the same size.
     try {
         dib_.resize(size_t(kDibInfoHeaderSize) + size_t(frame->byteSize));
     } catch (const std::bad_alloc&) {

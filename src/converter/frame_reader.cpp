@@ -15,8 +15,7 @@ bool FrameBuffer::Allocate(int newWidth, int newHeight) {
     const int newStride = StrideFor(newWidth);
     const int newByteSize = newStride * newHeight;  // at most 49152 x 16384, inside int
     try {
-        std::vector<uint8_t> buffer(size_t(newByteSize), 0);
-        pixels.swap(buffer);
+        pixels.assign(size_t(newByteSize), 0);  // keeps the buffer of a record reused for frames of one size
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -301,12 +301,11 @@ int MpegDecoder::DecodeFrame(int n, FrameBuffer& out) {
     MpegPlanes planes;
     const int result = DecodePlanes(n, planes);
     if (result != kReaderOk) return result;
-    FrameBuffer frame;
-    if (!frame.Allocate(sequence_.horizontalSize, sequence_.verticalSize)) return kReaderOutOfMemory;
-    if (!ConvertPlanesToBgr(planes, frame.width, frame.height, frame.pixels.data(), frame.stride, chroma_))
+    // The caller's record is filled in place: a record reused from frame to frame keeps its pixel buffer.
+    if (!out.Allocate(sequence_.horizontalSize, sequence_.verticalSize)) return kReaderOutOfMemory;
+    if (!ConvertPlanesToBgr(planes, out.width, out.height, out.pixels.data(), out.stride, chroma_))
         return kReaderOutOfMemory;
-    frame.index = n;
-    out = std::move(frame);
+    out.index = n;
     return kReaderOk;
 }
 

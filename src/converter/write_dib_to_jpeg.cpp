@@ -113,12 +113,14 @@ bool Compress(const DibLayout& d, int quality, std::FILE* file, char* message) {
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
-    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                JDIMENSION(3 * d.width), JDIMENSION(d.height));
-    for (int y = 0; y < d.height; ++y) ConvertRow(d, y, rows[y]);
-    JDIMENSION written = 0;
-    while (written < info.image_height)
-        written += jpeg_write_scanlines(&info, rows + written, info.image_height - written);
+    // One row from the image pool, converted and handed over in turn: the compressor takes its rows one at a
+    // time in any case, and a whole-picture buffer for every frame would only churn memory.
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               JDIMENSION(3 * d.width), 1);
+    for (int y = 0; y < d.height; ++y) {
+        ConvertRow(d, y, row[0]);
+        jpeg_write_scanlines(&info, row, 1);  // a file destination takes every row at once
+    }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
