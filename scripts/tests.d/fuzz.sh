@@ -25,8 +25,15 @@ for target in "${targets[@]}"; do
   room_dir="$(dirname "$(ls tests/*/"$target".cpp)")"
   corpus="build-fuzz/fuzz/corpus/$target"
   mkdir -p "$corpus"
-  # Seeds: the room's fixtures.
-  seeds=("$room_dir/fixtures")
+  # Seeds: the room's fixtures, and the inputs its seed maker (tests/<room>/make_fuzz_seeds.sh, ffmpeg-made
+  # media) writes for this target.
+  seeds=()
+  [ -d "$room_dir/fixtures" ] && seeds+=("$room_dir/fixtures")
+  if [ -f "$room_dir/make_fuzz_seeds.sh" ]; then
+    made="build-fuzz/fuzz/seeds/$(basename "$room_dir")"
+    [ -d "$made" ] || bash "$room_dir/make_fuzz_seeds.sh" "$made"
+    [ -d "$made/$target" ] && seeds+=("$made/$target")
+  fi
   echo "-- $target (${seconds}s)"
   if ! (cd build-fuzz/fuzz && "./$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -max_len=65536 -artifact_prefix=findings/"$target"- "../../$corpus" "${seeds[@]/#/../../}" \

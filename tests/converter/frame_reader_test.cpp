@@ -11,33 +11,10 @@
 #include "converter/mpeg_reader.h"
 #include "converter/quicktime_reader.h"
 #include "converter/reader_factory.h"
+#include "dib_reader_stub.h"
 
 namespace vodrel {
 namespace {
-
-// A reader that serves a DIB handed in by the test, to reach the shared conversion.
-class DibReader : public FrameReader {
-  public:
-    int Convert(const std::vector<uint8_t>& dib, FrameBuffer* out) {
-        SourceDib = dib.data();
-        SourceDibSize = dib.size();
-        return ConvertDibToFrame(out);
-    }
-    float rate = 25.0f;
-    int rateResult = 0;
-    int Open(int, const std::string&) override { return 0; }
-    int ReadFrame(FrameBuffer*, int, int) override { return 0; }
-    int GetSize(int*) override { return 0; }
-    int GetFrameByteSize() override { return 0; }
-    int GetVideoDescription(std::string*) override { return 0; }
-    int GetAudioDescription(std::string*) override { return 0; }
-    int GetDuration(double*) override { return 0; }
-    int GetBitsPerPixel() override { return 0; }
-    int GetFrameRate(float* r) override {
-        *r = rate;
-        return rateResult;
-    }
-};
 
 // Packs a DIB: header, `palette` (4 bytes an entry), then `rows` as stored (each padded by the caller).
 std::vector<uint8_t> MakeDib(int width, int height, int bits, const std::vector<uint8_t>& palette,
