@@ -416,18 +416,17 @@ void PropsPlacement(TForm1& f) {
 
 void DrawFixedCorners(TForm1& f) {
     if (!f.ObjectInspector.InspectCornersCheckBox.Checked() || f.InspectedCable == 0) return;
-    if (f.InspectedCable == f.FixedCornersCable) return;  // the line already runs between these corners
-    f.FixedCornersCable = f.InspectedCable;
     const int link = f.InspectedCable;
     if (link < 1 || link > std::min(CurrentModel.NumberOfAllLinks, OrvaneDynamicModel::MaxLinks)) return;
     const int na = CurrentModel.LinkNodeA[link], nb = CurrentModel.LinkNodeB[link];
     if (!IsCurrentNode(na) || !IsCurrentNode(nb)) return;
     const std::string a = std::to_string(CurrentModel.NodeKey[na]), b = std::to_string(CurrentModel.NodeKey[nb]);
-    // Cable edge keys carry the number of their first corner in characters 2 to 4; a corner's key starts "99".
+    // Cable edge keys carry the number of their first corner in characters 2 to 4 (counted from 1): 80030001
+    // runs from corner 3 to corner 4.  A corner's key starts "99".
     const std::string& source = a.compare(0, 2, "99") == 0 ? b : a;
-    if (source.size() < 5) return;
+    if (source.size() < 4) return;
     int n = 0;
-    for (int k = 2; k <= 4; ++k) {
+    for (int k = 1; k <= 3; ++k) {
         if (source[k] < '0' || source[k] > '9') return;
         n = n * 10 + (source[k] - '0');
     }

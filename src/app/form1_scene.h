@@ -67,8 +67,6 @@ struct Form1SceneState {
     DecimalFieldReader SortCameraX{"DepthSortTrianglesButtonClick", "CameraPositionXTeLabeledEdit", 30.0};
     DecimalFieldReader SortCameraY{"DepthSortTrianglesButtonClick", "CameraPositionYTeLabeledEdit", 30.0};
     DecimalFieldReader SortCameraZ{"DepthSortTrianglesButtonClick", "CameraPositionZTeLabeledEdit", 10.0};
-    // DrawFixedCorners: the cable whose corners last set the geodesic line (recomputed only on change).
-    int FixedCornersCable = 0;
     // The wind direction prop, recompiled on every frame it shows (0: not compiled yet).
     GLuint WindPropList = 0;
     // The trees' far-to-near sort reads the camera position, the camera path's target the look-at point.
@@ -90,7 +88,7 @@ void RenderScene(TForm1& form);
 // Multiplies the current matrix by the props' placement (the translation and scale bars of "Props").
 void PropsPlacement(TForm1& form);
 
-// Sets the geodesic line between the corners of the inspected cable (only when that cable changed).
+// Sets the geodesic line between the corners of the inspected cable, from their positions at this frame.
 void DrawFixedCorners(TForm1& form);
 
 // Orders the textile surface's triangles for transparent drawing (into SurfaceDrawOrder; the model keeps its

@@ -281,6 +281,66 @@ TEST(Form1Scene, OrthographicSortTicksTheButtonOfItsViewAndDrawsTheLowestTriangl
         EXPECT_LE(height(w.SurfaceDrawOrder[k - 1]), height(w.SurfaceDrawOrder[k]) + 1e-9) << k;
 }
 
+// Corners 3, 4, 12 and 13, the corners 30 and 31 that characters 3 to 5 of "80030001" would name, and the edge
+// nodes of three cables.
+void FixedCornersModel() {
+    CurrentModel.Clear();
+    const std::pair<int, GeomLibPoint> nodes[] = {
+        {99000003, GeomLibPoint(1, 1, 0)}, {99000004, GeomLibPoint(2, 1, 0)}, {99000012, GeomLibPoint(3, 1, 0)},
+        {99000013, GeomLibPoint(4, 1, 0)}, {99000030, GeomLibPoint(7, 7, 7)}, {99000031, GeomLibPoint(8, 8, 8)},
+        {80030001, GeomLibPoint(1.5, 1, 0)}, {80120001, GeomLibPoint(3.3, 1, 0)}, {80120002, GeomLibPoint(3.6, 1, 0)}};
+    for (const auto& [key, at] : nodes) CurrentModel.AddOrMoveNode(key, at, 0, 0, 0, false);
+}
+
+::testing::AssertionResult LineRunsFrom(float x0, float x1) {
+    if (GeodesicLineStartPoint.x == x0 && GeodesicLineEndPoint.x == x1 && GeodesicLineStartPoint.y == 1 &&
+        GeodesicLineEndPoint.y == 1)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the line runs from x " << GeodesicLineStartPoint.x << " to x "
+                                         << GeodesicLineEndPoint.x;
+}
+
+// The cable's corner number is characters 2 to 4 of an edge key, counted from 1: 80030001 gives corners
+// 99000003 and 99000004.
+TEST(Form1Scene, FixedCornersTakeTheCornerNumberFromKeyCharactersTwoToFour) {
+    SceneFixture f;
+    TForm1& w = f.form();
+    FixedCornersModel();
+    w.ObjectInspector.InspectCornersCheckBox.SetChecked(true);
+    const struct {
+        int keyA, keyB;
+        float startX, endX;
+    } cases[] = {{99000003, 80030001, 1, 2}, {80030001, 99000004, 1, 2}, {80120001, 80120002, 3, 4}};
+    for (const auto& c : cases) {
+        CurrentModel.InsertElasticLink(c.keyA, c.keyB, 1, 1, 1);
+        w.InspectedCable = CurrentModel.NumberOfCompressiveLinks + 1;
+        GeodesicLineStartPoint = GeodesicLineEndPoint = Vector3f();
+        DrawFixedCorners(w);
+        EXPECT_TRUE(LineRunsFrom(c.startX, c.endX)) << c.keyA << " - " << c.keyB;
+    }
+}
+
+// Each frame sets the line from where the corners stand then: a corner moved between two frames moves its end.
+TEST(Form1Scene, FixedCornersFollowACornerMovedBetweenTwoFrames) {
+    SceneFixture f;
+    TForm1& w = f.form();
+    FixedCornersModel();
+    CurrentModel.InsertElasticLink(99000003, 80030001, 1, 1, 1);
+    w.InspectedCable = 1;
+    w.ObjectInspector.InspectCornersCheckBox.SetChecked(true);
+    w.CablesAndTies.ShowCablesCheckBox.SetChecked(true);
+    f.FrameCentre();
+    EXPECT_TRUE(LineRunsFrom(1, 2));
+    CurrentModel.NodePositionX[CurrentModel.FindNodeIndex(99000004)] = 5;
+    f.FrameCentre();
+    EXPECT_TRUE(LineRunsFrom(1, 5));
+    // Without "Show cables" the frame leaves the line alone.
+    w.CablesAndTies.ShowCablesCheckBox.SetChecked(false);
+    CurrentModel.NodePositionX[CurrentModel.FindNodeIndex(99000004)] = 6;
+    f.FrameCentre();
+    EXPECT_TRUE(LineRunsFrom(1, 5));
+}
+
 TEST(Form1Scene, CameraPositionCopyAndPaste) {
     SceneFixture f;
     TForm1& w = f.form();
