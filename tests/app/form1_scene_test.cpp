@@ -341,6 +341,66 @@ TEST(Form1Scene, FixedCornersFollowACornerMovedBetweenTwoFrames) {
     EXPECT_TRUE(LineRunsFrom(1, 5));
 }
 
+// Every preset swatch sets its row's setting swatch (the window's one control of that name); the background row
+// also sets the clear colour.  Setting swatches offer the colour dialog, presets their colour.
+TEST(Form1Scene, PresetSwatchesSetTheirRowsSwatch) {
+    SceneFixture f;
+    TForm1& w = f.form();
+    const struct {
+        const char* setting;
+        std::vector<const char*> presets;
+    } rows[] = {
+        {"BackgroundColorShape",
+         {"Preset3DDkShadowBackgroundShape", "PresetMedGrayBackgroundShape", "PresetWhiteBackgroundShape", "Shape5"}},
+        {"TextileSurfaceColorShape", {"PresetWhiteTextileSurfaceShape", "Shape20", "Shape21", "Shape22"}},
+        {"TextileSurfaceTextileLinksColorShape", {"PresetWhiteAllLinksShape", "Shape16", "Shape17", "Shape18"}},
+        {"CablesColorShape", {"PresetWhiteCablesShape", "Shape7", "Shape11", "Shape15"}},
+        {"TiesColorShape", {"PresetWhiteTiesShape", "Shape24", "Shape25", "Shape26"}},
+        {"StrutsColorShape", {"PresetWhiteStrutsShape", "Shape28", "Shape29", "Shape30"}},
+        {"FullyFixedNodesColorShape", {"PresetWhiteFullyFixedNodesShape", "Shape12", "Shape13", "Shape14"}},
+        {"FreeOrPartiallyFixedNodesColorShape",
+         {"PresetWhiteNodesFreeOrPartiallyFixedNodesShape", "Shape8", "Shape9", "Shape10"}},
+        {"VectorsColorShape", {"PresetWhiteVectorsShape", "Shape3", "Shape4", "Shape6"}},
+        {"PropsSurfaceColorShape", {"PresetWhitePropsSurfaceLinksShape", "Shape38", "Shape39", "Shape40"}},
+        {"AnnotationTextColorShape", {"PresetWhiteAnnotationTextShape", "Shape19", "Shape23", "Shape27"}}};
+    auto swatch = [&](const char* name) { return dynamic_cast<ColorSwatch*>(w.FindControl(name)); };
+    for (const auto& row : rows) {
+        ColorSwatch* setting = swatch(row.setting);
+        ASSERT_NE(setting, nullptr) << row.setting;
+        EXPECT_EQ(setting->Hint(), "Choose color");
+        for (const char* name : row.presets) {
+            ColorSwatch* preset = swatch(name);
+            ASSERT_NE(preset, nullptr) << name;
+            EXPECT_EQ(preset->Hint(), "Set color with preset");
+            setting->SetBrushColor(RgbColor(1, 2, 3));
+            preset->OnMouseUp(MouseEvent{});
+            EXPECT_EQ(setting->BrushColor(), preset->BrushColor()) << name;
+        }
+    }
+    // The medium grey preset of the background: the frame clears to (160, 160, 164).
+    w.Display.PresetMedGrayBackgroundShape.OnMouseUp(MouseEvent{});
+    f.HideEveryLayer();
+    EXPECT_EQ(f.FrameCentre(), 0xA0A0A4u);
+}
+
+TEST(Form1Scene, ShininessAndSkyBoxBarsWriteTheirEdits) {
+    SceneFixture f;
+    TForm1& w = f.form();
+    DisplaySection& d = w.Display;
+    d.OpenGL_SurfaceShininessTeTrackBar.SetPosition(77);
+    EXPECT_EQ(d.OpenGL_SurfaceShininessTeLabeledEdit.Text(), "77");
+    // The edit's change set up the material again with its shininess.
+    ASSERT_TRUE(w.MakeViewCurrent());
+    GLfloat shininess = 0;
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+    EXPECT_EQ(shininess, 77.0f);
+    d.SkyBoxHeightTrackBar.SetPosition(40);
+    d.SkyBoxWidthTeLabeledEdit.SetText("1");
+    d.SkyBoxWidthTrackBar.SetPosition(120);
+    EXPECT_EQ(d.SkyBoxWidthTeLabeledEdit.Text(), "120");
+    EXPECT_EQ(d.SkyBoxHeightTeLabeledEdit.Text(), "40");
+}
+
 TEST(Form1Scene, CameraPositionCopyAndPaste) {
     SceneFixture f;
     TForm1& w = f.form();
