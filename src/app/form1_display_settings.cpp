@@ -207,6 +207,21 @@ void TracingTextureChange(TForm1& f, ComboBox& box, GLuint& name, const char* ha
     if (IsLibraryName(box.Text())) PickTexture(f, handler, name, ImagesFolder(f) + box.Text() + ".bmp", "");
 }
 
+void TracingTextureXComboBoxChange(TForm1& f) {
+    TracingTextureChange(f, f.ReferenceImages.TracingTextureXComboBox, f.Textures.TracingTextureX,
+                         "TracingTextureXComboBoxChange");
+}
+
+void TracingTextureYComboBoxChange(TForm1& f) {
+    TracingTextureChange(f, f.ReferenceImages.TracingTextureYComboBox, f.Textures.TracingTextureY,
+                         "TracingTextureYComboBoxChange");
+}
+
+void TracingTextureZComboBoxChange(TForm1& f) {
+    TracingTextureChange(f, f.ReferenceImages.TracingTextureZComboBox, f.Textures.TracingTextureZ,
+                         "TracingTextureZComboBoxChange");
+}
+
 void PropTextureComboBoxChange(TForm1& f) {
     const std::string name = f.Props.PropTextureComboBox.Text();
     if (!IsLibraryName(name)) return;
@@ -235,10 +250,9 @@ void SkyBoxTextureComboBoxChange(TForm1& f) {
 
 void RunTexturePickers(TForm1& f) {
     SurfaceTextureComboBoxChange(f);
-    ReferenceImagesSection& r = f.ReferenceImages;
-    TracingTextureChange(f, r.TracingTextureXComboBox, f.Textures.TracingTextureX, "TracingTextureXComboBoxChange");
-    TracingTextureChange(f, r.TracingTextureYComboBox, f.Textures.TracingTextureY, "TracingTextureYComboBoxChange");
-    TracingTextureChange(f, r.TracingTextureZComboBox, f.Textures.TracingTextureZ, "TracingTextureZComboBoxChange");
+    TracingTextureXComboBoxChange(f);
+    TracingTextureYComboBoxChange(f);
+    TracingTextureZComboBoxChange(f);
     PropTextureComboBoxChange(f);
     TreeTextureComboBoxChange(f);
     SkyBoxTextureComboBoxChange(f);
@@ -477,18 +491,9 @@ void InstallDisplaySettings(TForm1& form) {
     d.OpenGL_SurfaceShininessTeLabeledEdit.OnChange = [f] { OpenGL_SurfaceShininessTeLabeledEditChange(*f); };
     t.SurfaceTextureComboBox.OnChange = [f] { SurfaceTextureComboBoxChange(*f); };
     ReferenceImagesSection& r = form.ReferenceImages;
-    r.TracingTextureXComboBox.OnChange = [f] {
-        TracingTextureChange(*f, f->ReferenceImages.TracingTextureXComboBox, f->Textures.TracingTextureX,
-                             "TracingTextureXComboBoxChange");
-    };
-    r.TracingTextureYComboBox.OnChange = [f] {
-        TracingTextureChange(*f, f->ReferenceImages.TracingTextureYComboBox, f->Textures.TracingTextureY,
-                             "TracingTextureYComboBoxChange");
-    };
-    r.TracingTextureZComboBox.OnChange = [f] {
-        TracingTextureChange(*f, f->ReferenceImages.TracingTextureZComboBox, f->Textures.TracingTextureZ,
-                             "TracingTextureZComboBoxChange");
-    };
+    r.TracingTextureXComboBox.OnChange = [f] { TracingTextureXComboBoxChange(*f); };
+    r.TracingTextureYComboBox.OnChange = [f] { TracingTextureYComboBoxChange(*f); };
+    r.TracingTextureZComboBox.OnChange = [f] { TracingTextureZComboBoxChange(*f); };
     r.Button1.OnClick = [f] { Button1Click(*f); };
     form.Props.PropTextureComboBox.OnChange = [f] { PropTextureComboBoxChange(*f); };
     form.EnvironmentalPerformance.TreeTextureComboBox.OnChange = [f] { TreeTextureComboBoxChange(*f); };
