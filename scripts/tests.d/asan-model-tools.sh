@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the tests of the model's design tools (ponding contour, textile elements and response surfaces,
-# supports, arch truss, contacting, geodesic lines, constant volume, sun and shading) and of the equilibrium
-# solver under AddressSanitizer and UBSan, in a build tree of their own (build-asan-model/). Far, NaN and
-# over-full models among them.
+# supports, arch truss, contacting, geodesic lines, constant volume, sun and shading), of the equilibrium
+# solver and of the model files (random models up to the capacities round-tripped, refused reads) under
+# AddressSanitizer and UBSan, in a build tree of their own (build-asan-model/). Far, NaN and over-full models
+# among them.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake -S . -B build-asan-model -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_ASAN=ON \
@@ -15,5 +16,7 @@ suites+=':ResponsePatches.*:ChooseSupportKind.*:CreateSupports.*:NodeFixityListi
 suites+=':ArchTruss.*:ContactNodes.*:SphereRestraints.*:GeodesicLine.*:FormatSingleGeneral.*'
 suites+=':PredictPressureFactor.*:SearchConstantVolume.*:LitPixels.*:SunAltitudeAzimuth.*:SunSliders.*'
 suites+=':AnalysisFF*.*'
+suites+=':*RandomModelRoundTrip.*:ModelFileCapacities.*:EinHeader.*:NativeCounts.*:ModelFileKeys.*'
+suites+=':*RefusedRead*.*:Import3ds.*'
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ../../tests/test_model --gtest_filter="$suites" --gtest_brief=1

@@ -14,7 +14,7 @@ namespace orvane {
 
 namespace {
 
-// The 1-based fields of each header line that carry a value.
+// Which of the ten fields of each header line carry a value (field 1 first).
 constexpr bool kUsedInLine1[kEinHeaderFields] = {true,  true,  false, true, false,
                                                  false, false, false, true, false};
 constexpr bool kUsedInLine2[kEinHeaderFields] = {false, true,  false, true,  false,

@@ -370,6 +370,24 @@ TEST(EinHeader, NumbersOutsideTheirColumnsAreRefused) {
     }
 }
 
+// A native count line holds one scrambled number and nothing else: a second number after it is refused
+// rather than ignored.
+TEST(NativeCounts, ACountLineWithMoreThanItsNumberIsRefused) {
+    const std::string path = ScratchFolder() + "/counts.ovm";
+    ASSERT_TRUE(SampleModel()->SaveToFile(path, 1, nullptr));
+    std::vector<std::string> lines = Lines(ReadWholeFile(path));
+    for (size_t line = 4; line < 12; ++line) {
+        std::vector<std::string> changed = lines;
+        changed[line] += " 1";
+        WriteWholeFile(path, Join(changed));
+        auto model = SampleModel();
+        StringListConsole console;
+        EXPECT_FALSE(model->LoadFromOVMFile(path, &console)) << "line " << line + 1;
+        EXPECT_TRUE(
+            HasLineContaining(console, "Line " + std::to_string(line + 1) + " does not hold a valid count"));
+    }
+}
+
 // --- the writers' limits for keys
 // ----------------------------------------------------------------------------
 
