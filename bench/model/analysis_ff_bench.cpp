@@ -38,8 +38,9 @@ double LargestPositionDifference(const OrvaneDynamicModel& a, const OrvaneDynami
 // Our solver on the net, and beside it in every iteration Eigen's direct force-density solve of the same
 // net (the elastic net read with its starting q as force-density links).  On the force-density and
 // T-element nets both solve the same problem; their results must agree to 1e-6 (the solver stops at an
-// energy of 1e-6), checked before timing.  Counters: eigen_ms, ratio_to_eigen (our time over Eigen's,
-// goal at most 1 on the force-density net), difference_to_eigen (largest node distance).
+// energy of 1e-6), checked before timing.  Counters: best_ms and eigen_best_ms (the fastest run of each,
+// steadier than the mean on a shared machine), ratio_to_eigen (best_ms over eigen_best_ms; goal at most 1
+// on the force-density net), difference_to_eigen (largest node distance).
 void BM_Equilibrium(benchmark::State& state, NetKind kind) {
     const auto pristine = BuildNet(kind);
     auto peerNet = std::make_unique<OrvaneDynamicModel>(*pristine);
@@ -61,7 +62,7 @@ void BM_Equilibrium(benchmark::State& state, NetKind kind) {
             return;
         }
     }
-    double seconds = 0.0, peerSeconds = 0.0;
+    double seconds = 0.0, best = 1e30, peerBest = 1e30;
     long innerSteps = 0, outer = 0, runs = 0;
     for (auto _ : state) {
         *work = *pristine;
@@ -75,7 +76,8 @@ void BM_Equilibrium(benchmark::State& state, NetKind kind) {
         state.SetIterationTime(elapsed.count());
         if (result < 0 || !peerSolved) state.SkipWithError("a solve failed");
         seconds += elapsed.count();
-        peerSeconds += peerElapsed.count();
+        best = std::min(best, elapsed.count());
+        peerBest = std::min(peerBest, peerElapsed.count());
         innerSteps += solver.LastRunInnerSteps();
         outer += result;
         ++runs;
@@ -85,8 +87,9 @@ void BM_Equilibrium(benchmark::State& state, NetKind kind) {
     state.counters["inner_steps"] = double(innerSteps) / runs;
     state.counters["ns_per_link_step"] = seconds * 1e9 / (double(innerSteps) * links);
     state.counters["links"] = links;
-    state.counters["eigen_ms"] = peerSeconds * 1e3 / runs;
-    state.counters["ratio_to_eigen"] = seconds / peerSeconds;
+    state.counters["best_ms"] = best * 1e3;
+    state.counters["eigen_best_ms"] = peerBest * 1e3;
+    state.counters["ratio_to_eigen"] = best / peerBest;
 }
 BENCHMARK_CAPTURE(BM_Equilibrium, ForceDensityNet70x70, NetKind::ForceDensity)
     ->UseManualTime()
