@@ -33,7 +33,7 @@ bool BuildAnnotationFontLists(TForm1& form, const std::string& face, GLuint& lis
     const bool fresh = listBase == 0;
     if (fresh) listBase = glGenLists(256);
     std::string error;
-    if (listBase == 0 || !BuildGlyphLists(listBase, request, error)) {
+    if (listBase == 0 || !BuildGlyphListsOnFirstUse(listBase, request, error)) {
         form.Console.AppendLine(listBase == 0 || error.rfind("cannot open", 0) != 0
                                     ? "Error: Could not wglUseFontOutlines."
                                     : "Error: Could not change font.");

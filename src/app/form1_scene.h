@@ -48,7 +48,8 @@ struct Form1SceneState {
     int InspectedCable = 0;            // link of CurrentModel under inspection (0 none)
     int InspectedTextileElement = 0;   // position in TextileElements of the inspected element (see the nodes)
     std::array<int, 5> InspectedElementNodes{};
-    // Three glyph sets of 256 display lists each: annotation, serif italic, symbol (0: not built).
+    // Three glyph sets of 256 display lists each: annotation, serif italic, symbol (0: not built); a glyph's
+    // list is compiled when a text first draws it (DrawGlyphString).
     std::array<GLuint, 3> FontLists{};
     // The random tree layout: TreeCount trees at (x, y) with a scale.
     struct TreeTableRecord {
@@ -100,7 +101,8 @@ void CreateTreesButtonClick(TForm1& form);
 void GradientImageClick(TForm1& form);
 // Builds the three glyph sets from the annotation font settings.
 void CreateFontsButtonClick(TForm1& form);
-// One glyph set: 256 lists of extruded outlines for `face`; false after a failure (reported on the console).
+// One glyph set: 256 lists of extruded outlines for `face`, each compiled when a text first needs it; false
+// after a failure (reported on the console).
 bool BuildAnnotationFontLists(TForm1& form, const std::string& face, GLuint& listBase, bool symbolEncoding);
 
 // The numbers of a copied camera position ("NodePositionX x NodePositionY y NodePositionZ z"), in order, as

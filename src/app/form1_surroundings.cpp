@@ -207,7 +207,8 @@ void InstallForm1Surroundings(TForm1& form) {
     h.drawWindStreams = [f] { DrawWindStreamsLayer(*f); };
     h.drawSun = [f] { DrawSunLayer(*f); };
     h.drawTrees = [f] { DrawTreesLayer(*f); };
-    // "Text size" is the glyph height: once the view runs, a new size rebuilds the glyph sets at once.
+    // "Text size" is the glyph height: once the view runs, a new size rebuilds the glyph sets (each glyph is
+    // compiled anew when it is next drawn).
     TrackBar& textSize = form.Annotations.Text2dScaleTrackBar;
     EventHandler shared = textSize.OnChange;
     textSize.OnChange = [f, shared] {

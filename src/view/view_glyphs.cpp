@@ -9,8 +9,11 @@
 #include FT_OUTLINE_H
 
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <deque>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace orvane {
@@ -155,6 +158,52 @@ void CompileGlyph(FT_Face face, uint32_t codePoint, double height, double extrus
     glTranslated(advance, 0, 0);
 }
 
+// The font and tessellator of one glyph set; Compile emits one glyph's geometry and its advance.
+class GlyphCompiler {
+  public:
+    GlyphCompiler() = default;
+    GlyphCompiler(const GlyphCompiler&) = delete;
+    GlyphCompiler& operator=(const GlyphCompiler&) = delete;
+    ~GlyphCompiler() {
+        if (tess_) gluDeleteTess(tess_);
+    }
+    bool Open(const GlyphSetRequest& request, std::string& error) {
+        if (request.fontFile.empty() || !font_.Open(request.fontFile)) {
+            error = "cannot open font file '" + request.fontFile + "'";
+            return false;
+        }
+        request_ = request;
+        return true;
+    }
+    void Compile(uint8_t code) {
+        if (!tess_) {
+            tess_ = gluNewTess();
+            if (!tess_) return;  // no memory for a tessellator: the glyph stays empty
+            gluTessCallback(tess_, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(TessBegin));
+            gluTessCallback(tess_, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(TessEnd));
+            gluTessCallback(tess_, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(TessVertex));
+            gluTessCallback(tess_, GLU_TESS_COMBINE, reinterpret_cast<_GLUfuncptr>(TessCombine));
+        }
+        CompileGlyph(font_.face, GlyphCodePoint(code, request_.encoding), request_.height, request_.extrusion,
+                     tess_);
+    }
+
+  private:
+    FreeTypeFace font_;
+    GlyphSetRequest request_;
+    GLUtesselator* tess_ = nullptr;
+};
+
+// Glyph sets built on first use, by list base; a set leaves when its last glyph is compiled.
+struct PendingGlyphSet {
+    GlyphCompiler compiler;
+    std::bitset<256> compiled;
+};
+std::map<GLuint, std::unique_ptr<PendingGlyphSet>>& PendingGlyphSets() {
+    static std::map<GLuint, std::unique_ptr<PendingGlyphSet>> sets;
+    return sets;
+}
+
 }  // namespace
 
 uint32_t GlyphCodePoint(uint8_t code, GlyphEncoding encoding) {
@@ -190,28 +239,65 @@ std::string FindGlyphFontFile(const std::string& face, bool italic, bool bold) {
 }
 
 bool BuildGlyphLists(GLuint listBase, const GlyphSetRequest& request, std::string& error) {
-    FreeTypeFace font;
-    if (request.fontFile.empty() || !font.Open(request.fontFile)) {
-        error = "cannot open font file '" + request.fontFile + "'";
-        return false;
-    }
-    GLUtesselator* tess = gluNewTess();
-    if (!tess) {
-        error = "no tessellator";
-        return false;
-    }
-    gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(TessBegin));
-    gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(TessEnd));
-    gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(TessVertex));
-    gluTessCallback(tess, GLU_TESS_COMBINE, reinterpret_cast<_GLUfuncptr>(TessCombine));
+    GlyphCompiler compiler;
+    if (!compiler.Open(request, error)) return false;
+    PendingGlyphSets().erase(listBase);  // these lists now hold every glyph of this request
     for (int code = 0; code < 256; ++code) {
         glNewList(listBase + code, GL_COMPILE);
-        CompileGlyph(font.face, GlyphCodePoint(static_cast<uint8_t>(code), request.encoding), request.height,
-                     request.extrusion, tess);
+        compiler.Compile(static_cast<uint8_t>(code));
         glEndList();
     }
-    gluDeleteTess(tess);
     return true;
+}
+
+bool BuildGlyphListsOnFirstUse(GLuint listBase, const GlyphSetRequest& request, std::string& error) {
+    auto set = std::make_unique<PendingGlyphSet>();
+    if (!set->compiler.Open(request, error)) return false;
+    PendingGlyphSets()[listBase] = std::move(set);
+    return true;
+}
+
+void DrawGlyphString(GLuint listBase, const std::string& text) {
+    if (listBase == 0 || text.empty()) return;
+    const auto found = PendingGlyphSets().find(listBase);
+    PendingGlyphSet* set = found == PendingGlyphSets().end() ? nullptr : found->second.get();
+    bool missing = false;
+    if (set)
+        for (const char c : text) missing = missing || !set->compiled[static_cast<uint8_t>(c)];
+    GLint compiling = 0;
+    if (missing) glGetIntegerv(GL_LIST_INDEX, &compiling);
+    if (missing && compiling != 0) {
+        // No list can be compiled inside another: the glyphs not compiled yet go in as geometry.
+        for (const char c : text) {
+            const auto code = static_cast<uint8_t>(c);
+            if (set->compiled[code]) {
+                glCallList(listBase + code);
+            } else {
+                set->compiler.Compile(code);
+            }
+        }
+        return;
+    }
+    if (missing) {
+        for (const char c : text) {
+            const auto code = static_cast<uint8_t>(c);
+            if (set->compiled[code]) continue;
+            glNewList(listBase + code, GL_COMPILE);
+            set->compiler.Compile(code);
+            glEndList();
+            set->compiled[code] = true;
+        }
+        if (set->compiled.all()) PendingGlyphSets().erase(found);
+    }
+    glPushAttrib(GL_LIST_BIT);
+    glListBase(listBase);
+    glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+    glPopAttrib();
+}
+
+int CompiledGlyphCount(GLuint listBase) {
+    const auto found = PendingGlyphSets().find(listBase);
+    return found == PendingGlyphSets().end() ? 256 : static_cast<int>(found->second->compiled.count());
 }
 
 }  // namespace orvane

@@ -34,4 +34,18 @@ struct GlyphSetRequest {
 // `error` when the font cannot be opened; the lists are then left as they were.
 bool BuildGlyphLists(GLuint listBase, const GlyphSetRequest& request, std::string& error);
 
+// The same glyph set, built on first draw: opens the font now (false with a reason in `error` when it cannot,
+// the lists then left as they were) and compiles each of the 256 lists the first time DrawGlyphString needs
+// it, so a program does not tessellate every outline before its first frame. A later call for the same base
+// (a new size, another font) discards what was compiled for the old request.
+bool BuildGlyphListsOnFirstUse(GLuint listBase, const GlyphSetRequest& request, std::string& error);
+
+// Draws `text` with the glyph set at listBase (0 or an empty text: nothing), one list per byte: the lists of
+// a set built on first use are compiled before they are called. While another display list is being compiled
+// a glyph not compiled yet goes into that list as geometry instead of as a call.
+void DrawGlyphString(GLuint listBase, const std::string& text);
+
+// How many lists of the set at listBase built on first use are compiled so far (256 for any other base).
+int CompiledGlyphCount(GLuint listBase);
+
 }  // namespace orvane

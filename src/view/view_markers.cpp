@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "view/view_glyphs.h"
 #include "view/view_scene.h"
 
 namespace orvane {
@@ -287,13 +288,7 @@ void DrawPondingContour(const OrvaneDynamicModel& contour) {
     glDisable(GL_BLEND);
 }
 
-void DrawGlyphText(GLuint base, const std::string& text) {
-    if (base == 0 || text.empty()) return;
-    glPushAttrib(GL_LIST_BIT);
-    glListBase(base);
-    glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
-    glPopAttrib();
-}
+void DrawGlyphText(GLuint base, const std::string& text) { DrawGlyphString(base, text); }
 
 std::string NodePopupLabel(int32_t key) {
     if (key > 99000000 && key < 99000100) return "Corner " + std::to_string(key - 99000000);

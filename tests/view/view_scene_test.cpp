@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "gl_test_context.h"
 #include "model/orvane_dynamic_model.h"
@@ -244,6 +246,91 @@ TEST_F(SceneGlTest, GlyphAdvancesMatchFreeTypeMetrics) {
     EXPECT_EQ(GlyphCodePoint('s', GlyphEncoding::Windows1252), static_cast<uint32_t>('s'));
     EXPECT_FALSE(BuildGlyphLists(base, GlyphSetRequest{"/nonexistent.ttf", 0.07, GlyphEncoding::Symbol}, error));
     glDeleteLists(base, 256);
+}
+
+// The annotation string, lit and turned so that faces, sides and depth all show, with the set at `base`;
+// `draw` issues the text (by default straight through DrawGlyphString).
+std::vector<uint8_t> RenderGlyphText(EglContext& context, GLuint base, const std::function<void()>& draw = {}) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-0.5, 9.5, -2.0, 3.0, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_COLOR_MATERIAL);
+    const GLfloat light[4] = {-1, 1, 2, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    glColor3f(0.9f, 0.6f, 0.2f);
+    glRotated(35, 1, 0, 0);
+    glRotated(-20, 0, 1, 0);
+    glScaled(0.6, 0.6, 6.0);  // deep extrusion, so the sides take many pixels
+    if (draw) {
+        draw();
+    } else {
+        DrawGlyphString(base, "Zandrel Design 1.25 kN/m");
+    }
+    glDisable(GL_LIGHTING);
+    glDisable(GL_LIGHT0);
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_DEPTH_TEST);
+    glLoadIdentity();
+    return context.ReadPixels();
+}
+
+int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return n + static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}
+
+TEST_F(SceneGlTest, GlyphsBuiltOnFirstDrawLookAsGlyphsBuiltAtOnce) {
+    const std::string file = FindGlyphFontFile("Verdana", false, true);
+    ASSERT_FALSE(file.empty());
+    const GLuint eager = glGenLists(256), lazy = glGenLists(256), nested = glGenLists(256);
+    std::string error;
+    const GlyphSetRequest small{file, 0.07, GlyphEncoding::Windows1252, 1.0};
+    GlyphSetRequest large = small;
+    large.height = 1.5;
+    ASSERT_TRUE(BuildGlyphLists(eager, small, error)) << error;
+    const std::vector<uint8_t> reference = RenderGlyphText(*context_, eager);
+    EXPECT_GT(DifferingPixels(reference, RenderGlyphText(*context_, 0)), 1000);  // the text shows
+
+    // Declaring the set compiles nothing; the first draw compiles just the bytes it needs.
+    ASSERT_TRUE(BuildGlyphListsOnFirstUse(lazy, small, error)) << error;
+    EXPECT_EQ(CompiledGlyphCount(lazy), 0);
+    EXPECT_EQ(DifferingPixels(RenderGlyphText(*context_, lazy), reference), 0);
+    EXPECT_EQ(CompiledGlyphCount(lazy), 20);  // the distinct bytes of the string
+    EXPECT_EQ(DifferingPixels(RenderGlyphText(*context_, lazy), reference), 0);
+
+    // A new size ("Text size") discards the compiled glyphs; the next draw shows the new size only.
+    ASSERT_TRUE(BuildGlyphListsOnFirstUse(lazy, large, error)) << error;
+    EXPECT_EQ(CompiledGlyphCount(lazy), 0);
+    ASSERT_TRUE(BuildGlyphLists(eager, large, error)) << error;
+    const std::vector<uint8_t> largeReference = RenderGlyphText(*context_, eager);
+    EXPECT_GT(DifferingPixels(largeReference, reference), 500);
+    EXPECT_EQ(DifferingPixels(RenderGlyphText(*context_, lazy), largeReference), 0);
+
+    // Text drawn while another list is compiled: the missing glyphs go into that list as geometry.
+    ASSERT_TRUE(BuildGlyphListsOnFirstUse(nested, small, error)) << error;
+    DrawGlyphString(nested, "Z");  // one glyph compiled before, called from the outer list
+    const GLuint outer = glGenLists(1);
+    glNewList(outer, GL_COMPILE);
+    DrawGlyphString(nested, "Zandrel Design 1.25 kN/m");
+    glEndList();
+    EXPECT_EQ(CompiledGlyphCount(nested), 1);
+    EXPECT_EQ(DifferingPixels(RenderGlyphText(*context_, 0, [&] { glCallList(outer); }), reference), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // A font that cannot be opened leaves the set as it was.
+    EXPECT_FALSE(BuildGlyphListsOnFirstUse(lazy, GlyphSetRequest{"/nonexistent.ttf"}, error));
+    EXPECT_EQ(DifferingPixels(RenderGlyphText(*context_, lazy), largeReference), 0);
+    glDeleteLists(outer, 1);
+    for (GLuint base : {eager, lazy, nested}) glDeleteLists(base, 256);
 }
 
 }  // namespace
