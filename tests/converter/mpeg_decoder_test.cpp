@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,57 @@ TEST_P(MpegAgainstFfmpeg, EveryPictureWithin50dB) {
     // Rising display order decodes every picture exactly once.
     EXPECT_EQ(decoder.PicturesDecoded(), c.frames);
     RecordProperty("worst_psnr_db", std::to_string(worst));
+}
+
+// FNV-1a over bytes, continuing from h.
+uint64_t Fnv1a(const uint8_t* p, size_t n, uint64_t h) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+    return h;
+}
+
+// The hashes recorded for each clip: of the clip's bytes (ffmpeg's encoder, single-threaded) and of every
+// decoded picture's three coded planes in display order. Speed work on the decoder must not change a
+// byte; a clip made by another ffmpeg build is not the recorded one, and the case is skipped then.
+struct RecordedDecode {
+    const char* name;
+    uint64_t clip;
+    uint64_t planes;
+};
+const RecordedDecode kRecorded[] = {
+    {"ip_elementary", 0x9D47E63B22CCAFCFull, 0x2791EE30AD8014F7ull},
+    {"ipb_elementary", 0x06B0BCDF6C6C68BCull, 0xBFB1BCD421CC8D6Eull},
+    {"ipb_system_2997", 0xD01FEAD0DA094280ull, 0x8860F73F1DE25431ull},
+    {"odd_size_system", 0xA2FAE9B82FA094B7ull, 0x3BACEC340A3FB9B5ull},
+    {"fast_motion_fcode", 0x44D2ACC892668318ull, 0xCB16F3F70D5A712Eull},
+    {"intra_only_matrix", 0x1B8FD4C48D215832ull, 0x98414171960BD7A9ull},
+};
+
+TEST_P(MpegAgainstFfmpeg, DecodedPlanesAreByteForByteTheRecordedOnes) {
+    const ClipCase& c = GetParam();
+    const std::string path = FixtureDir() + c.name + "_golden.mpg";
+    std::vector<std::string> codec = c.codec;
+    codec.insert(codec.end(), {"-threads", "1"});
+    ASSERT_TRUE(MakeClip(path, c.source, c.frames, codec, c.format));
+    const std::vector<uint8_t> bytes = mpegtest::ReadFileBytes(path);
+    const uint64_t clip = Fnv1a(bytes.data(), bytes.size(), 0xCBF29CE484222325ull);
+    MpegDecoder decoder;
+    ASSERT_EQ(decoder.OpenStream(path), 0);
+    ASSERT_EQ(decoder.BuildPictureIndex(), 0);
+    ASSERT_EQ(decoder.InitSequence(), 0);
+    uint64_t planes = 0xCBF29CE484222325ull;
+    for (int n = 0; n < decoder.PictureCount(); ++n) {
+        MpegPlanes p;
+        ASSERT_EQ(decoder.DecodePlanes(n, p), 0);
+        const size_t luma = static_cast<size_t>(p.codedWidth) * p.codedHeight;
+        planes = Fnv1a(p.y, luma, planes);
+        planes = Fnv1a(p.cb, luma / 4, planes);
+        planes = Fnv1a(p.cr, luma / 4, planes);
+    }
+    const auto* r = std::find_if(std::begin(kRecorded), std::end(kRecorded),
+                                 [&](const RecordedDecode& d) { return std::string(d.name) == c.name; });
+    ASSERT_NE(r, std::end(kRecorded));
+    if (clip != r->clip) GTEST_SKIP() << "ffmpeg made another clip than the recorded one";
+    EXPECT_EQ(planes, r->planes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, MpegAgainstFfmpeg, ::testing::ValuesIn(Clips()),
