@@ -7,12 +7,29 @@
 
 namespace orvane {
 
+// Which nodes of the capacity model are fully fixed: none, the boundary of the net (the realistic case: a
+// membrane held at its edges) or every node (the worst case for the fixed-node markers).
+enum class CapacityFreedom { AllFree, BoundaryFixed, AllFixed };
+
 // A saddle net of 50 x 100 = 5000 nodes (the node capacity) over the 20 x 20 working area, with 9850 warp
-// and weft links and 9702 triangles; textile grid keys row * 10000 + column.
-inline std::unique_ptr<OrvaneDynamicModel> CapacityModel() {
+// and weft links and 9702 triangles; textile grid keys row * 10000 + column. The free nodes come first and the
+// fully fixed ones after them, as the record keeps them.
+inline std::unique_ptr<OrvaneDynamicModel> CapacityModel(CapacityFreedom freedom = CapacityFreedom::AllFree) {
     auto m = std::make_unique<OrvaneDynamicModel>();
     constexpr int rows = 100, columns = 50;
-    auto index = [&](int r, int c) { return r * columns + c + 1; };
+    auto fixed = [freedom](int r, int c) {
+        if (freedom == CapacityFreedom::AllFixed) return true;
+        return freedom == CapacityFreedom::BoundaryFixed && (r == 0 || c == 0 || r == rows - 1 || c == columns - 1);
+    };
+    // Node indices: the free nodes in grid order, then the fixed ones in grid order.
+    static int slot[rows][columns];
+    int next = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (fixed(r, c) == (pass == 1)) slot[r][c] = ++next;
+    auto index = [](int r, int c) { return slot[r][c]; };
+    int freeNodes = 0;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             const int i = index(r, c);
@@ -21,8 +38,13 @@ inline std::unique_ptr<OrvaneDynamicModel> CapacityModel() {
             m->NodePositionX[i] = x;
             m->NodePositionY[i] = y;
             m->NodePositionZ[i] = 3.5 + 2.5 * (x - 10.0) * (y - 10.0) / 100.0;
+            const int free = fixed(r, c) ? 0 : 1;
+            m->NodeFreeX[i] = m->NodeFreeY[i] = m->NodeFreeZ[i] = free;
+            freeNodes += free;
         }
-    m->NumberOfAllNodes = m->NumberOfFreeOrPartiallyFixedNodes = rows * columns;
+    m->NumberOfAllNodes = rows * columns;
+    m->NumberOfFreeOrPartiallyFixedNodes = freeNodes;
+    m->NumberOfFullyFixedNodes = rows * columns - freeNodes;
     auto link = [&](int a, int b) {
         const int l = ++m->NumberOfAllLinks;
         m->LinkNodeA[l] = a;

@@ -1,11 +1,15 @@
-// Frames per second of the main window's RenderFrame on a capacity-size model: the window built headless as
-// the program builds it, drawing into a 1000 x 650 off-screen surface (llvmpipe under EGL).
+// The main window's frames on a capacity-size model, drawn into a 1000 x 650 off-screen surface (llvmpipe
+// under EGL) with the window built headless as the program builds it and its layers at their start-up
+// settings: RenderFrame with the boundary of the net fixed (the realistic case) and with every node fixed
+// (every node then carries a marker), and one step of a node drag (pick pass, equilibrium, list rebuild and
+// the frame that shows it).
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "app/form1_picking.h"
 #include "app/startup.h"
 #include "capacity_model.h"
 #include "controls/services.h"
@@ -14,6 +18,8 @@
 
 namespace orvane {
 namespace {
+
+constexpr int kWidth = 1000, kHeight = 650;
 
 class EglSurface : public GlSurface {
 public:
@@ -25,37 +31,99 @@ private:
     EglContext& context_;
 };
 
-void BM_RenderFrame(benchmark::State& state) {
-    std::string error;
-    auto context = EglContext::Create(1000, 650, error);
-    if (!context) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    EglSurface surface(*context);
+// The main window on an off-screen context, showing the capacity model.
+struct WindowFixture {
+    std::unique_ptr<EglContext> context;
+    std::unique_ptr<EglSurface> surface;
     RecordingServices services;
-    Application app(services);
-    app.exe_name = std::string(ORVANE_BIN_DIR) + "/orvane";
-    auto forms = CreateApplicationForms(app, {});
-    TForm1& form = *forms->form1;
-    form.OglPanel1.SetWidth(1000);
-    form.OglPanel1.SetHeight(650);
-    form.OglPanel1.AttachSurface(&surface);
-    form.ShowForm();
-    CurrentModel = *CapacityModel();
-    ReferenceModel = CurrentModel;
-    form.MakeViewCurrent();
-    RebuildModelDisplayLists(form);
-    // A turning orthographic view from above at an angle: spin on, as the demo shows models.
-    form.ViewVerticalAngle = -60.0f;
-    form.ModeToolbarContainerPanel.Mode_0_0_ToolbarPanel.SpinCheckBox.SetChecked(true);
-    form.View.PerspectiveViewCheckBox.SetChecked(state.range(0) != 0);
-    UpdateProjection(form);
-    for (auto _ : state) form.RenderAndPresentFrame();
+    std::unique_ptr<Application> app;
+    std::unique_ptr<ApplicationForms> forms;
+    TForm1* form = nullptr;
+
+    bool Start(benchmark::State& state, CapacityFreedom freedom, bool perspective) {
+        std::string error;
+        context = EglContext::Create(kWidth, kHeight, error);
+        if (!context) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        surface = std::make_unique<EglSurface>(*context);
+        app = std::make_unique<Application>(services);
+        app->exe_name = std::string(ORVANE_BIN_DIR) + "/orvane";
+        forms = CreateApplicationForms(*app, {});
+        form = forms->form1.get();
+        form->OglPanel1.SetWidth(kWidth);
+        form->OglPanel1.SetHeight(kHeight);
+        form->OglPanel1.AttachSurface(surface.get());
+        form->ShowForm();
+        CurrentModel = *CapacityModel(freedom);
+        ReferenceModel = CurrentModel;
+        form->MakeViewCurrent();
+        RebuildModelDisplayLists(*form);
+        // The layers as start-up leaves them (the demo's first step: fixed nodes in red, reaction vectors, the
+        // transparent surface, cable forces), without the running load-position animation, which re-runs
+        // form-finding on every frame (the node-drag step measures that). The view turns from above at an
+        // angle: spin on, as the demo shows models.
+        form->Loading.AnimateLoadPositionCheckBox.SetChecked(false);
+        form->ViewVerticalAngle = -60.0f;
+        form->ModeToolbarContainerPanel.Mode_0_0_ToolbarPanel.SpinCheckBox.SetChecked(true);
+        form->View.PerspectiveViewCheckBox.SetChecked(perspective);
+        UpdateProjection(*form);
+        return true;
+    }
+};
+
+CapacityFreedom FreedomOf(int64_t arg) {
+    return arg == 0 ? CapacityFreedom::BoundaryFixed : CapacityFreedom::AllFixed;
+}
+
+void FramesPerSecond(benchmark::State& state) {
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(1)->ArgName("perspective")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arguments: all_fixed (0 boundary fixed, 1 every node fixed), perspective (0, 1).
+void BM_RenderFrame(benchmark::State& state) {
+    WindowFixture f;
+    if (!f.Start(state, FreedomOf(state.range(0)), state.range(1) != 0)) return;
+    for (auto _ : state) f.form->RenderAndPresentFrame();
+    FramesPerSecond(state);
+}
+BENCHMARK(BM_RenderFrame)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"all_fixed", "perspective"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One mouse move of a node drag at capacity, as the view handles it: the drag-plane pick pass, the node moved,
+// the equilibrium and the rebuild of the model's display lists, then the frame that shows the result. The
+// dragged node is a fixed corner of the boundary-fixed net, moved back and forth across a few pixels.
+void BM_NodeDragStep(benchmark::State& state) {
+    WindowFixture f;
+    if (!f.Start(state, CapacityFreedom::BoundaryFixed, false)) return;
+    TForm1& form = *f.form;
+    form.ModeToolbarContainerPanel.Mode_0_0_ToolbarPanel.SpinCheckBox.SetChecked(false);
+    form.ObjectInspector.AllowUserControlCheckBox.SetChecked(true);
+    form.ObjectInspector.FindNearestXYPlaneMousePositionCheckBox.SetChecked(true);
+    form.ViewVerticalAngle = 0.0f;  // plan view: the corner lies under a known pixel
+    form.ViewHorizontalAngle = 0.0f;
+    UpdateProjection(form);
+    // The fixed corner at the grid's origin (x = y = 0): the first fixed node.
+    form.HighlightedNode = CurrentModel.NumberOfFreeOrPartiallyFixedNodes + 1;
+    MouseEvent press;
+    press.x = kWidth / 2 - static_cast<int>(10.0 * kHeight / 22.0);
+    press.y = kHeight / 2 + static_cast<int>(10.0 * kHeight / 22.0);
+    OglPanel1MouseDown(form, press);
+    int step = 0;
+    for (auto _ : state) {
+        MouseEvent move = press;
+        move.x += (step++ % 2) * 4;
+        OglPanel1MouseMove(form, move);
+        form.RenderAndPresentFrame();
+    }
+    OglPanel1MouseUp(form, press);
+}
+BENCHMARK(BM_NodeDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace orvane

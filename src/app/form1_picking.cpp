@@ -28,6 +28,7 @@
 #include "model/textile_elements.h"
 #include "platform/number_text.h"
 #include "view/view_camera.h"
+#include "view/view_marker_lists.h"
 #include "view/view_markers.h"
 
 namespace orvane {
@@ -76,8 +77,8 @@ void RenderPickFrame(TForm1& f, int mode) {
             item(PickCodes::FullyFixedNode, [&f] {
                 // Every fixed node in the code, selected ones too; twice the size of the normal frame's
                 // markers.
-                DrawFullyFixedNodes(
-                    f.Lists, CurrentModel, f.Display.GeneralObjectScaleTrackBar.Position() * 0.2 * 0.01,
+                DrawFullyFixedNodesListed(
+                    f.MarkerLists.pickFullyFixed, CurrentModel, f.Display.GeneralObjectScaleTrackBar.Position() * 0.2 * 0.01,
                     CodeColour(PickCodes::FullyFixedNode), f.Contacting.ShowRestraintsCheckBox.Checked(),
                     /*pickPass=*/true);
             });

@@ -12,6 +12,7 @@
 #include "app/form1_scene.h"
 #include "app/other_forms.h"
 #include "model/globals.h"
+#include "view/view_marker_lists.h"
 #include "view/view_markers.h"
 #include "view/view_scene.h"
 #include "view/view_setup.h"
@@ -127,9 +128,12 @@ void MarkerLayers(TForm1& f) {
         DrawBiaxialSamples(f.Lists, AuxiliaryModel,
                            f.EnvironmentalPerformance.NumberOfDisplaySamplesTrackBar.Position(), gos * 0.001,
                            kYellow);
-    if (fixedNodes) DrawFullyFixedNodes(f.Lists, CurrentModel, gos * 0.001, fixedColour, ShowRestraints(f));
+    if (fixedNodes)
+        DrawFullyFixedNodesListed(f.MarkerLists.fullyFixed, CurrentModel, gos * 0.001, fixedColour,
+                                  ShowRestraints(f));
     if (n.ShowFreeOrPartiallyFixedNodesCheckBox.Checked())
-        DrawFreeOrPartiallyFixedNodes(f.Lists, CurrentModel, gos, n.FreeOrPartiallyFixedNodesColorShape.BrushColor());
+        DrawFreeOrPartiallyFixedNodesListed(f.MarkerLists.freeOrPartiallyFixed, CurrentModel, gos,
+                                            n.FreeOrPartiallyFixedNodesColorShape.BrushColor());
     if (f.Struts.ShowStrutsCheckBox.Checked())
         DrawStruts(f.Lists, CurrentModel, gos, f.Struts.StrutsColorShape.BrushColor(), ShowRestraints(f),
                    f.Struts.ShowStrutsAsMastsCheckBox.Checked());
@@ -149,8 +153,8 @@ void MarkerLayers(TForm1& f) {
         {&v.ShowResidualForceVectorsTeCheckBox, NodeVectorKind::Residuals}};
     for (const auto& [box, kind] : vectorLayers)
         if (box->Checked())
-            DrawNodeVectors(f.Lists, CurrentModel, NodeNormals.data(), static_cast<int>(NodeNormals.size()) - 1,
-                            vectorColour, kind, options);
+            DrawNodeVectorsListed(f.MarkerLists.vectors[static_cast<int>(kind)], CurrentModel, NodeNormals.data(),
+                                  static_cast<int>(NodeNormals.size()) - 1, vectorColour, kind, options);
     GeodesicLinesSection& g = f.GeodesicLines;
     if (g.ShowGeodesicLineControlsCheckBox.Checked()) {
         DrawGeodesicLineControls(f.Lists, GeodesicLineStartPoint, GeodesicLineEndPoint, gos, kCyan);

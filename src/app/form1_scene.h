@@ -20,6 +20,7 @@
 
 #include "controls/controls.h"
 #include "platform/parse_decimal_text.h"
+#include "view/view_marker_lists.h"
 
 namespace orvane {
 
@@ -68,6 +69,8 @@ struct Form1SceneState {
     DecimalFieldReader SortCameraX{"DepthSortTrianglesButtonClick", "CameraPositionXTeLabeledEdit", 30.0};
     DecimalFieldReader SortCameraY{"DepthSortTrianglesButtonClick", "CameraPositionYTeLabeledEdit", 30.0};
     DecimalFieldReader SortCameraZ{"DepthSortTrianglesButtonClick", "CameraPositionZTeLabeledEdit", 10.0};
+    // The node markers and vectors, built when what they show changes.
+    NodeMarkerLists MarkerLists;
     // The wind direction prop, recompiled on every frame it shows (0: not compiled yet).
     GLuint WindPropList = 0;
     // The trees' far-to-near sort reads the camera position, the camera path's target the look-at point.

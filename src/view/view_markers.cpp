@@ -192,21 +192,26 @@ void DrawStruts(const ViewDisplayLists& lists, const OrvaneDynamicModel& model, 
     }
 }
 
+void NodeVectorOf(const OrvaneDynamicModel& model, const GeomLibVector* normals, NodeVectorKind kind, int i,
+                  double v[3]) {
+    if (kind == NodeVectorKind::Normals) {
+        v[0] = normals[i].x, v[1] = normals[i].y, v[2] = normals[i].z;
+    } else if (kind == NodeVectorKind::Loads) {
+        v[0] = model.NodalLoadX[i], v[1] = model.NodalLoadY[i], v[2] = model.NodalLoadZ[i];
+    } else {
+        v[0] = -model.NodalResidualX[i], v[1] = -model.NodalResidualY[i], v[2] = -model.NodalResidualZ[i];
+    }
+}
+
 void DrawNodeVectors(const ViewDisplayLists& lists, const OrvaneDynamicModel& model, const GeomLibVector* normals,
                      int normalCount, uint32_t colour, NodeVectorKind kind, const NodeVectorOptions& o) {
     const double scale = o.vectorScale * (kind == NodeVectorKind::Normals ? 0.02 : 0.001);
     const double factor = !o.showAppliedLoads ? 1.0 : kind == NodeVectorKind::Normals ? 100.0 : 10.0;
     const GLuint arrow = o.lowLod ? lists.ThinArrowList : lists.ArrowList;
     for (int i = 1; i <= NodeCount(model); ++i) {
-        double v[3] = {0, 0, 0};
-        if (kind == NodeVectorKind::Normals) {
-            if (i > normalCount) break;
-            v[0] = normals[i].x, v[1] = normals[i].y, v[2] = normals[i].z;
-        } else if (kind == NodeVectorKind::Loads) {
-            v[0] = model.NodalLoadX[i], v[1] = model.NodalLoadY[i], v[2] = model.NodalLoadZ[i];
-        } else {
-            v[0] = -model.NodalResidualX[i], v[1] = -model.NodalResidualY[i], v[2] = -model.NodalResidualZ[i];
-        }
+        if (kind == NodeVectorKind::Normals && i > normalCount) break;
+        double v[3];
+        NodeVectorOf(model, normals, kind, i, v);
         const double L = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) * factor;
         if (!(L > 0.001)) continue;
         SetGlColor(colour);

@@ -60,6 +60,9 @@ struct NodeVectorOptions {
     bool showComponents = false;      // "Show components"
     bool lowLod = false;              // "Use low LOD vectors": ThinArrowList
 };
+// The vector node `node` shows: its normal, its load, or minus its residual.
+void NodeVectorOf(const OrvaneDynamicModel& model, const GeomLibVector* normals, NodeVectorKind kind, int node,
+                  double v[3]);
 // An arrow per node 1..NumberOfAllNodes (and component arrows when asked); vectors of factored length 0.001 or
 // less are not drawn. `normals` is indexed like the nodes.
 void DrawNodeVectors(const ViewDisplayLists& lists, const OrvaneDynamicModel& model, const GeomLibVector* normals,

@@ -101,6 +101,23 @@ TEST_F(Form1Picking, HoverOverACornerHighlightsItAndShowsItsText) {
     EXPECT_EQ(w().HighlightedNode, 0);
 }
 
+TEST_F(Form1Picking, HoverFindsACornerWhereItWasMovedAndNotWhereItWas) {
+    // The pick pass draws the corners from geometry kept between passes: moving a corner must move its
+    // pick marker too.
+    const int corner = CurrentModel.FindNodeIndex(99000001);
+    ASSERT_GT(corner, 0);
+    const Mouse before = OverNode(corner);
+    Move(before);
+    ASSERT_EQ(w().HighlightedNode, corner);
+    CurrentModel.NodePositionX[corner] += 30 * UnitsPerPixel();
+    CurrentModel.NodePositionY[corner] += 20 * UnitsPerPixel();
+    const Mouse after = OverNode(corner);
+    Move(after);
+    EXPECT_EQ(w().HighlightedNode, corner);
+    Move(before);
+    EXPECT_NE(w().HighlightedNode, corner);
+}
+
 TEST_F(Form1Picking, HoverOverBackgroundOrPlaneSelectsNothing) {
     // The XY plane fills the plan view around the saddle: a plane is no kind, so the point cursor and no
     // text.
