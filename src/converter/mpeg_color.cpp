@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "converter/vector_clones.h"
+
 namespace vodrel {
 
 namespace {
@@ -36,11 +38,6 @@ constexpr int kCrToGreen = 53279;
 // -O3; on x86-64 each loop also has an AVX2 version chosen at run time).  Their sums are those of the
 // definitions, only split so that the parts fit 16 bits; every output byte is that of a pixel-by-pixel
 // evaluation of the definitions (tests/converter/mpeg_color_test.cpp keeps one as its reference).
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
-#define VODREL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define VODREL_VECTOR_CLONES
-#endif
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "converter/vector_clones.h"
+
 namespace vodrel {
 
 namespace {
@@ -63,55 +65,59 @@ inline void InverseDctRow(int32_t* b) {
 
 inline int32_t ClipSample(Acc v) { return std::clamp<Acc>(v, -256, 255); }
 
-// One column of the row results; removes the scale and clips.
-inline void InverseDctColumn(int32_t* b) {
-    Acc x1 = static_cast<Acc>(b[8 * 4]) * 256, x2 = b[8 * 6], x3 = b[8 * 2], x4 = b[8 * 1], x5 = b[8 * 7],
-        x6 = b[8 * 5], x7 = b[8 * 3];
-    if (!(x1 | x2 | x3 | x4 | x5 | x6 | x7)) {
-        const int32_t v = ClipSample((static_cast<Acc>(b[0]) + 32) >> 6);
-        for (int i = 0; i < 8; ++i) b[8 * i] = v;
-        return;
+// Times181 without 64 bits: with a = 256 * hi + lo (0 <= lo < 256), (181 * a + 128) >> 8 is
+// 181 * hi + ((181 * lo + 128) >> 8) exactly, and both parts fit 32 bits.
+inline Acc Times181Split(Acc a) { return 181 * (a >> 8) + ((181 * (a & 255) + 128) >> 8); }
+
+// The eight columns of the row results side by side, so that each step is one vector operation; removes the
+// scale and clips. A column whose AC terms are all 0 comes out as clip((DC + 32) >> 6), as the full
+// arithmetic gives it, so no column needs a shortcut.
+VODREL_VECTOR_CLONES
+void InverseDctColumns(int32_t* __restrict b) {
+    for (int i = 0; i < 8; ++i) {
+        Acc x1 = b[8 * 4 + i] * 256, x2 = b[8 * 6 + i], x3 = b[8 * 2 + i], x4 = b[8 * 1 + i], x5 = b[8 * 7 + i],
+            x6 = b[8 * 5 + i], x7 = b[8 * 3 + i];
+        Acc x0 = b[i] * 256 + 8192;
+        // first stage
+        Acc x8 = W7 * (x4 + x5) + 4;
+        x4 = (x8 + (W1 - W7) * x4) >> 3;
+        x5 = (x8 - (W1 + W7) * x5) >> 3;
+        x8 = W3 * (x6 + x7) + 4;
+        x6 = (x8 - (W3 - W5) * x6) >> 3;
+        x7 = (x8 - (W3 + W5) * x7) >> 3;
+        // second stage
+        x8 = x0 + x1;
+        x0 -= x1;
+        x1 = W6 * (x3 + x2) + 4;
+        x2 = (x1 - (W2 + W6) * x2) >> 3;
+        x3 = (x1 + (W2 - W6) * x3) >> 3;
+        x1 = x4 + x6;
+        x4 -= x6;
+        x6 = x5 + x7;
+        x5 -= x7;
+        // third stage
+        x7 = x8 + x3;
+        x8 -= x3;
+        x3 = x0 + x2;
+        x0 -= x2;
+        x2 = Times181Split(x4 + x5);
+        x4 = Times181Split(x4 - x5);
+        // fourth stage
+        b[8 * 0 + i] = ClipSample((x7 + x1) >> 14);
+        b[8 * 1 + i] = ClipSample((x3 + x2) >> 14);
+        b[8 * 2 + i] = ClipSample((x0 + x4) >> 14);
+        b[8 * 3 + i] = ClipSample((x8 + x6) >> 14);
+        b[8 * 4 + i] = ClipSample((x8 - x6) >> 14);
+        b[8 * 5 + i] = ClipSample((x0 - x4) >> 14);
+        b[8 * 6 + i] = ClipSample((x3 - x2) >> 14);
+        b[8 * 7 + i] = ClipSample((x7 - x1) >> 14);
     }
-    Acc x0 = static_cast<Acc>(b[0]) * 256 + 8192;
-    // first stage
-    Acc x8 = W7 * (x4 + x5) + 4;
-    x4 = (x8 + (W1 - W7) * x4) >> 3;
-    x5 = (x8 - (W1 + W7) * x5) >> 3;
-    x8 = W3 * (x6 + x7) + 4;
-    x6 = (x8 - (W3 - W5) * x6) >> 3;
-    x7 = (x8 - (W3 + W5) * x7) >> 3;
-    // second stage
-    x8 = x0 + x1;
-    x0 -= x1;
-    x1 = W6 * (x3 + x2) + 4;
-    x2 = (x1 - (W2 + W6) * x2) >> 3;
-    x3 = (x1 + (W2 - W6) * x3) >> 3;
-    x1 = x4 + x6;
-    x4 -= x6;
-    x6 = x5 + x7;
-    x5 -= x7;
-    // third stage
-    x7 = x8 + x3;
-    x8 -= x3;
-    x3 = x0 + x2;
-    x0 -= x2;
-    x2 = Times181(x4 + x5);
-    x4 = Times181(x4 - x5);
-    // fourth stage
-    b[8 * 0] = ClipSample((x7 + x1) >> 14);
-    b[8 * 1] = ClipSample((x3 + x2) >> 14);
-    b[8 * 2] = ClipSample((x0 + x4) >> 14);
-    b[8 * 3] = ClipSample((x8 + x6) >> 14);
-    b[8 * 4] = ClipSample((x8 - x6) >> 14);
-    b[8 * 5] = ClipSample((x0 - x4) >> 14);
-    b[8 * 6] = ClipSample((x3 - x2) >> 14);
-    b[8 * 7] = ClipSample((x7 - x1) >> 14);
 }
 }  // namespace
 
 void InverseDct8x8(int32_t block[64]) {
     for (int i = 0; i < 8; ++i) InverseDctRow(block + 8 * i);
-    for (int i = 0; i < 8; ++i) InverseDctColumn(block + i);
+    InverseDctColumns(block);
 }
 
 }  // namespace vodrel
