@@ -298,7 +298,7 @@ void BlendedLayers(TForm1& f) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             alpha = f.SurfaceAlpha;
-            DepthSortTrianglesButtonClick(f);
+            DepthSortTransparentSurface(f);
         }
         if (f.SurfaceTextured) {
             glColor4f(1, 1, 1, alpha);
@@ -416,6 +416,50 @@ void PropsPlacement(TForm1& f) {
                  0.1 * p.PropsTranslationZTrackBar.Position());
     glScaled(1 + 0.01 * p.PropsScaleXTrackBar.Position(), 1 + 0.01 * p.PropsScaleYTrackBar.Position(),
              1 + 0.01 * p.PropsScaleZTrackBar.Position());
+}
+
+namespace {
+
+// What the depth sort of the transparent surface depends on.
+uint64_t SurfaceSortKeyOf(TForm1& f) {
+    ContentKey key;
+    const bool perspective = Perspective(f);
+    key.Add(static_cast<int64_t>(perspective));
+    if (perspective) {
+        ViewSection& v = f.View;
+        for (const Edit* e : {&v.CameraPositionXTeLabeledEdit, &v.CameraPositionYTeLabeledEdit,
+                              &v.CameraPositionZTeLabeledEdit}) {
+            const std::string text = e->Text();
+            key.Add(text.data(), text.size());
+            key.Add(static_cast<int64_t>(text.size()));
+        }
+    } else {
+        key.Add(static_cast<int64_t>(SortAxisForView(f.ViewVerticalAngle, f.ViewHorizontalAngle)));
+    }
+    const OrvaneDynamicModel& m = CurrentModel;
+    const int nodes = std::min(std::max(m.NumberOfAllNodes, 0), OrvaneDynamicModel::MaxNodes);
+    const int triangles = std::min(std::max(m.NumberOfTriangles, 0), OrvaneDynamicModel::MaxTriangles);
+    key.Add(static_cast<int64_t>(nodes) << 32 | triangles);
+    for (const auto* a : {&m.NodePositionX, &m.NodePositionY, &m.NodePositionZ})
+        key.Add(&(*a)[1], sizeof(double) * nodes);
+    for (const auto* a : {&m.TriangleNodeA, &m.TriangleNodeB, &m.TriangleNodeC})
+        key.Add(&(*a)[1], sizeof(int32_t) * triangles);
+    const int trees = std::min(std::max(f.TreeTable.TreeCount, 0), static_cast<int>(f.TreeTable.x.size()));
+    key.Add(static_cast<int64_t>(trees));
+    key.Add(f.TreeTable.x.data(), sizeof(double) * trees);
+    key.Add(f.TreeTable.y.data(), sizeof(double) * trees);
+    key.Add(static_cast<int64_t>(f.SurfaceListBuilds));
+    return key.Value();
+}
+
+}  // namespace
+
+void DepthSortTransparentSurface(TForm1& f) {
+    if (f.SurfaceSortDone && f.SurfaceSortKey == SurfaceSortKeyOf(f)) return;
+    DepthSortTrianglesButtonClick(f);
+    // The state after the sort, its own compile of the surface list included.
+    f.SurfaceSortKey = SurfaceSortKeyOf(f);
+    f.SurfaceSortDone = true;
 }
 
 void DrawFixedCorners(TForm1& f) {

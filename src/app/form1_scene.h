@@ -12,6 +12,7 @@
 //                                 3D text, the animation controller's camera path
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +60,11 @@ struct Form1SceneState {
     } TreeTable;
     // The triangle order the surface list was last compiled in (indices into CurrentModel's triangles).
     std::vector<int> SurfaceDrawOrder;
+    // Compiles of the surface list so far, and what the transparent surface's last depth sort saw: the view
+    // (perspective eye or orthographic axis), the model's triangles and nodes, the trees and the list's compile.
+    unsigned SurfaceListBuilds = 0;
+    uint64_t SurfaceSortKey = 0;
+    bool SurfaceSortDone = false;
     // Skybox faces: EnvYNeg, EnvYPos, EnvZPos, EnvZNeg, EnvXNeg, EnvXPos.
     std::array<GLuint, 6> SkyBoxTextures{};
     SceneLayerHooks SceneHooks;
@@ -98,6 +104,9 @@ void DrawFixedCorners(TForm1& form);
 // Orders the textile surface's triangles for transparent drawing (into SurfaceDrawOrder; the model keeps its
 // own order) and rebuilds the surface list; in orthographic views also orders the trees.
 void DepthSortTrianglesButtonClick(TForm1& form);
+// The scene pass's depth sort of the transparent surface: runs DepthSortTrianglesButtonClick only when the view
+// or the model changed since the last sort, or the surface list was compiled in another order meanwhile.
+void DepthSortTransparentSurface(TForm1& form);
 // The random tree layout; draws are capped and a shortfall is reported.
 void CreateTreesButtonClick(TForm1& form);
 // Paints GradientImage with the force colour ramp.

@@ -66,6 +66,7 @@ void CreateViewResources(TForm1& form) {
 }
 
 void BuildTextileSurfaceDisplayList(TForm1& form, const std::vector<int>* drawOrder) {
+    ++form.SurfaceListBuilds;
     BuildTextileSurfaceDisplayList(form.Lists.SurfaceList, form.Textures.SurfaceTexture, CurrentModel,
                                    ReferenceModel, PlacementOf(form), SurfaceMeshNormals(), drawOrder);
 }
@@ -90,6 +91,7 @@ void RebuildModelDisplayLists(TForm1& form) {
     Form1ViewReaders& r = *form.viewReaders;
     settings.lookAtX = r.shadowLookAtX.Read(form.View.CameraLookAtXTeLabeledEdit.Text(), &form.Console);
     settings.lookAtY = r.shadowLookAtY.Read(form.View.CameraLookAtYTeLabeledEdit.Text(), &form.Console);
+    ++form.SurfaceListBuilds;
     RebuildModelDisplayLists(form.Lists, form.Textures, CurrentModel, ReferenceModel, settings, SunPosition,
                              SunRayDirection);
 }

@@ -242,6 +242,63 @@ TEST(Form1Scene, TransparentSurfaceSortsItsOwnDrawOrderAndKeepsTheModelsOrder) {
     EXPECT_EQ(before, after);
 }
 
+// The frame sorts the transparent surface again when the camera moves or the model changes, in the order of
+// the new view, and keeps the last order while neither changes.
+TEST(Form1Scene, TransparentSurfaceIsSortedAgainWhenTheViewOrTheModelChangesAndOnlyThen) {
+    SceneFixture f;
+    TForm1& w = f.form();
+    ASSERT_GT(CurrentModel.NumberOfTriangles, 10);
+    w.TextileSurfaces.ShowSurfaceCheckBox.SetChecked(true);
+    w.TextileSurfaces.UseSurfaceTransparencyCheckBox.SetChecked(true);
+    const int lookAt[3] = {10, 10, 0};
+    auto expected = [](const int eye[3]) {
+        const float e[3] = {static_cast<float>(eye[0]), static_cast<float>(eye[1]), static_cast<float>(eye[2])};
+        std::vector<int> order;
+        EXPECT_TRUE(DepthSortTriangleOrder(CurrentModel, true, e, SortAxis::PlusX, order));
+        return order;
+    };
+    const int west[3] = {-30, 10, 8}, east[3] = {50, 10, 8};
+    f.PerspectiveView(west, lookAt);
+    f.Frame();
+    EXPECT_EQ(w.SurfaceDrawOrder, expected(west));
+
+    // Nothing changed: the next frames keep the order they have.
+    w.SurfaceDrawOrder.clear();
+    f.Frame();
+    EXPECT_TRUE(w.SurfaceDrawOrder.empty()) << "sorted again with the same view and model";
+
+    // The camera moved to the other side: the order follows it.
+    f.PerspectiveView(east, lookAt);
+    f.Frame();
+    EXPECT_EQ(w.SurfaceDrawOrder, expected(east));
+    EXPECT_NE(expected(east), expected(west));
+
+    // The model changed (a node raised and the lists rebuilt, as every model change ends): sorted anew.
+    const std::vector<int> unchanged = expected(east);
+    const int node = CurrentModel.TriangleNodeA[1];
+    CurrentModel.NodePositionZ[node] += 15.0;
+    ASSERT_NE(expected(east), unchanged);
+    w.MakeViewCurrent();
+    RebuildModelDisplayLists(w);
+    f.Frame();
+    EXPECT_EQ(w.SurfaceDrawOrder, expected(east));
+
+    // In an orthographic view the order changes with the side the view looks from, not with every turn.
+    w.View.PerspectiveViewCheckBox.SetChecked(false);
+    w.ViewVerticalAngle = -60;
+    SetViewHorizontalAngle(w, 10);
+    f.Frame();
+    const std::vector<int> minusY = w.SurfaceDrawOrder;
+    w.SurfaceDrawOrder.clear();
+    SetViewHorizontalAngle(w, 20);
+    f.Frame();
+    EXPECT_TRUE(w.SurfaceDrawOrder.empty()) << "the same side: no new sort";
+    SetViewHorizontalAngle(w, 100);
+    f.Frame();
+    EXPECT_FALSE(w.SurfaceDrawOrder.empty());
+    EXPECT_NE(w.SurfaceDrawOrder, minusY);
+}
+
 // The orthographic sort ticks the radio button of the view's axis on the mode toolbar (the plan view "-ve Z")
 // and draws the farthest triangle first: in the plan view the lowest one.
 TEST(Form1Scene, OrthographicSortTicksTheButtonOfItsViewAndDrawsTheLowestTriangleFirstInPlan) {
