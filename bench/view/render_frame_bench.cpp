@@ -7,6 +7,8 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "app/form1_picking.h"
@@ -124,6 +126,63 @@ void BM_NodeDragStep(benchmark::State& state) {
     OglPanel1MouseUp(form, press);
 }
 BENCHMARK(BM_NodeDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// Start-up to the first frame inside one process, beside a bare GL start in the same run: the main window
+// built as the program builds it (every form, the view's resources, fonts, textures and the start model),
+// shown, and its first frame drawn and finished at 1000 x 650; beside it a fresh off-screen context of the
+// same size whose first frame is a clear, finished (best of each as counters). The process's own launch
+// (dynamic loading, Qt's window) is part of neither: this is the start-up work the program adds to a bare GL
+// window.
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    double best = 1e300, bestBare = 1e300;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            std::string error;
+            auto context = EglContext::Create(kWidth, kHeight, error);
+            if (!context) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            glClearColor(0.3f, 0.3f, 0.3f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glFinish();
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        {
+            WindowFixture f;
+            std::string error;
+            f.context = EglContext::Create(kWidth, kHeight, error);
+            if (!f.context) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            f.surface = std::make_unique<EglSurface>(*f.context);
+            f.app = std::make_unique<Application>(f.services);
+            f.app->exe_name = std::string(ORVANE_BIN_DIR) + "/orvane";
+            f.forms = CreateApplicationForms(*f.app, {});
+            TForm1& form = *f.forms->form1;
+            form.OglPanel1.SetWidth(kWidth);
+            form.OglPanel1.SetHeight(kHeight);
+            form.OglPanel1.AttachSurface(f.surface.get());
+            form.ShowForm();
+            form.RenderAndPresentFrame();
+        }
+        const auto t2 = std::chrono::steady_clock::now();
+        bestBare = std::min(bestBare, std::chrono::duration<double, std::milli>(t1 - t0).count());
+        best = std::min(best, std::chrono::duration<double, std::milli>(t2 - t1).count());
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["best_ms"] = best;
+    state.counters["bare_context_best_ms"] = bestBare;
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 }  // namespace orvane
