@@ -91,49 +91,88 @@ uint64_t Fnv1a(const uint8_t* p, size_t n, uint64_t h) {
     return h;
 }
 
-// The hashes recorded for each clip: of the clip's bytes (ffmpeg's encoder, single-threaded) and of every
-// decoded picture's three coded planes in display order. Speed work on the decoder must not change a
+// The hashes recorded for each clip: of the clip's bytes (ffmpeg's encoder, single-threaded), of every
+// decoded picture's three coded planes in display order, and of those of the damaged elementary clip. Speed work on the decoder must not change a
 // byte; a clip made by another ffmpeg build is not the recorded one, and the case is skipped then.
 struct RecordedDecode {
     const char* name;
     uint64_t clip;
     uint64_t planes;
+    uint64_t damagedPlanes;
 };
 const RecordedDecode kRecorded[] = {
-    {"ip_elementary", 0x9D47E63B22CCAFCFull, 0x2791EE30AD8014F7ull},
-    {"ipb_elementary", 0x06B0BCDF6C6C68BCull, 0xBFB1BCD421CC8D6Eull},
-    {"ipb_system_2997", 0xD01FEAD0DA094280ull, 0x8860F73F1DE25431ull},
-    {"odd_size_system", 0xA2FAE9B82FA094B7ull, 0x3BACEC340A3FB9B5ull},
-    {"fast_motion_fcode", 0x44D2ACC892668318ull, 0xCB16F3F70D5A712Eull},
-    {"intra_only_matrix", 0x1B8FD4C48D215832ull, 0x98414171960BD7A9ull},
+    {"ip_elementary", 0x9D47E63B22CCAFCFull, 0x2791EE30AD8014F7ull, 0x5EF4A8E03885BDB9ull},
+    {"ipb_elementary", 0x06B0BCDF6C6C68BCull, 0xBFB1BCD421CC8D6Eull, 0x76F0E5EE2B377CEFull},
+    {"ipb_system_2997", 0xD01FEAD0DA094280ull, 0x8860F73F1DE25431ull, 0},
+    {"odd_size_system", 0xA2FAE9B82FA094B7ull, 0x3BACEC340A3FB9B5ull, 0},
+    {"fast_motion_fcode", 0x44D2ACC892668318ull, 0xCB16F3F70D5A712Eull, 0},
+    {"intra_only_matrix", 0x1B8FD4C48D215832ull, 0x98414171960BD7A9ull, 0x6F250749B929EBCEull},
 };
 
-TEST_P(MpegAgainstFfmpeg, DecodedPlanesAreByteForByteTheRecordedOnes) {
-    const ClipCase& c = GetParam();
-    const std::string path = FixtureDir() + c.name + "_golden.mpg";
+// Makes the golden clip of case c (single-threaded encoder) and returns its hash.
+uint64_t MakeGoldenClip(const ClipCase& c, const std::string& path) {
     std::vector<std::string> codec = c.codec;
     codec.insert(codec.end(), {"-threads", "1"});
-    ASSERT_TRUE(MakeClip(path, c.source, c.frames, codec, c.format));
+    EXPECT_TRUE(MakeClip(path, c.source, c.frames, codec, c.format));
     const std::vector<uint8_t> bytes = mpegtest::ReadFileBytes(path);
-    const uint64_t clip = Fnv1a(bytes.data(), bytes.size(), 0xCBF29CE484222325ull);
+    return Fnv1a(bytes.data(), bytes.size(), 0xCBF29CE484222325ull);
+}
+
+// Hash of every picture's three coded planes (or its result code where it fails) in display order.
+uint64_t HashOfDecodedPlanes(const std::string& path) {
     MpegDecoder decoder;
-    ASSERT_EQ(decoder.OpenStream(path), 0);
-    ASSERT_EQ(decoder.BuildPictureIndex(), 0);
-    ASSERT_EQ(decoder.InitSequence(), 0);
+    EXPECT_EQ(decoder.OpenStream(path), 0);
+    EXPECT_EQ(decoder.BuildPictureIndex(), 0);
+    EXPECT_EQ(decoder.InitSequence(), 0);
     uint64_t planes = 0xCBF29CE484222325ull;
     for (int n = 0; n < decoder.PictureCount(); ++n) {
         MpegPlanes p;
-        ASSERT_EQ(decoder.DecodePlanes(n, p), 0);
+        const int result = decoder.DecodePlanes(n, p);
+        if (result != 0) {
+            planes = Fnv1a(reinterpret_cast<const uint8_t*>(&result), sizeof result, planes);
+            continue;
+        }
         const size_t luma = static_cast<size_t>(p.codedWidth) * p.codedHeight;
         planes = Fnv1a(p.y, luma, planes);
         planes = Fnv1a(p.cb, luma / 4, planes);
         planes = Fnv1a(p.cr, luma / 4, planes);
     }
+    return planes;
+}
+
+TEST_P(MpegAgainstFfmpeg, DecodedPlanesAreByteForByteTheRecordedOnes) {
+    const ClipCase& c = GetParam();
+    const std::string path = FixtureDir() + c.name + "_golden.mpg";
+    const uint64_t clip = MakeGoldenClip(c, path);
     const auto* r = std::find_if(std::begin(kRecorded), std::end(kRecorded),
                                  [&](const RecordedDecode& d) { return std::string(d.name) == c.name; });
     ASSERT_NE(r, std::end(kRecorded));
     if (clip != r->clip) GTEST_SKIP() << "ffmpeg made another clip than the recorded one";
-    EXPECT_EQ(planes, r->planes);
+    EXPECT_EQ(HashOfDecodedPlanes(path), r->planes);
+}
+
+// The same for damaged clips: one byte in every 397 after the first 64 inverted (but none in the 24 bytes
+// after a start code prefix), so that slices end early
+// on invalid codes, blocks overrun, and vectors point far outside the picture.
+TEST_P(MpegAgainstFfmpeg, DamagedClipDecodesByteForByteAsRecorded) {
+    const ClipCase& c = GetParam();
+    if (std::string(c.format) != "mpeg1video") GTEST_SKIP() << "elementary streams only";
+    const std::string path = FixtureDir() + c.name + "_damaged.mpg";
+    const uint64_t clip = MakeGoldenClip(c, path);
+    const auto* r = std::find_if(std::begin(kRecorded), std::end(kRecorded),
+                                 [&](const RecordedDecode& d) { return std::string(d.name) == c.name; });
+    ASSERT_NE(r, std::end(kRecorded));
+    if (clip != r->clip) GTEST_SKIP() << "ffmpeg made another clip than the recorded one";
+    std::vector<uint8_t> bytes = mpegtest::ReadFileBytes(path);
+    const auto nearStartCode = [&](size_t at) {  // keeps headers and the system layer readable
+        for (size_t k = at >= 24 ? at - 24 : 0; k + 2 <= at; ++k)
+            if (bytes[k] == 0 && bytes[k + 1] == 0 && bytes[k + 2] == 1) return true;
+        return false;
+    };
+    for (size_t at = 64; at < bytes.size(); at += 397)
+        if (!nearStartCode(at)) bytes[at] = static_cast<uint8_t>(~bytes[at]);
+    mpegtest::WriteFileBytes(path, bytes);
+    EXPECT_EQ(HashOfDecodedPlanes(path), r->damagedPlanes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, MpegAgainstFfmpeg, ::testing::ValuesIn(Clips()),
