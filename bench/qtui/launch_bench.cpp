@@ -1,0 +1,132 @@
+// Start-up to the first frame of a launched program, beside a bare Qt GL window launched the same way in the
+// same run: each program starts under a virtual X server with a preloaded library that ends it at its first
+// buffer swap (the finished first frame) and reports the moment. The programs run from a scratch copy of the
+// application folder, so nothing is written into the build's folder. Reports the best launch of each and their
+// ratio.
+
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+long long MonotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment) {
+    std::vector<std::string> env = extraEnvironment;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    return pid;
+}
+
+// A virtual X server on a free display number, stopped with the object.
+struct VirtualDisplay {
+    pid_t pid = -1;
+    std::string name;
+    bool Start() {
+        for (int n = 90; n < 140; ++n) {
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            pid = Spawn({"/usr/bin/Xvfb", ":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                        {});
+            if (pid < 0) return false;
+            for (int wait = 0; wait < 100; ++wait) {
+                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+                    name = ":" + std::to_string(n);
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+        return false;
+    }
+    ~VirtualDisplay() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// Milliseconds from the launch of `program` to its first finished frame; negative when it ended otherwise.
+double LaunchToFirstFrame(const std::string& program, const std::string& display, const fs::path& scratch) {
+    const fs::path stamp = scratch / "first_swap.txt";
+    fs::remove(stamp);
+    const long long start = MonotonicNs();
+    const pid_t pid = Spawn({program}, {"DISPLAY=" + display, "LD_PRELOAD=" ORVANE_BENCH_DIR "/libfirst_swap_exit.so",
+                                        "ORVANE_FIRST_SWAP_FILE=" + stamp.string(), "ORVANE_SMOKE_TEST=20000"});
+    if (pid < 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(stamp);
+    long long at = 0;
+    if (!(in >> at)) return -1;
+    return (at - start) / 1e6;
+}
+
+void BM_LaunchToFirstFrame(benchmark::State& state) {
+    char pattern[] = "/tmp/orvane_launch_XXXXXX";
+    if (!mkdtemp(pattern)) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const fs::path scratch = pattern;
+    std::error_code ec;
+    fs::copy(ORVANE_BIN_DIR, scratch / "bin", fs::copy_options::recursive, ec);
+    VirtualDisplay display;
+    if (ec || !display.Start()) {
+        state.SkipWithError("no application folder copy or no virtual X server");
+        fs::remove_all(scratch, ec);
+        return;
+    }
+    const std::string orvane = (scratch / "bin" / "orvane").string();
+    const std::string bare = ORVANE_BENCH_DIR "/bare_gl_window";
+    double best = 1e300, bestBare = 1e300;
+    for (auto _ : state) {
+        const double b = LaunchToFirstFrame(bare, display.name, scratch);
+        const double o = LaunchToFirstFrame(orvane, display.name, scratch);
+        if (b < 0 || o < 0) {
+            state.SkipWithError("a program ended before its first frame");
+            break;
+        }
+        bestBare = std::min(bestBare, b);
+        best = std::min(best, o);
+        state.SetIterationTime(o / 1000.0);
+    }
+    state.counters["orvane_best_ms"] = best;
+    state.counters["bare_qt_best_ms"] = bestBare;
+    state.counters["ratio"] = best / bestBare;
+    fs::remove_all(scratch, ec);
+}
+BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+}  // namespace
