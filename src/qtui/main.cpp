@@ -7,12 +7,18 @@
 // ORVANE_SMOKE_TEST=<ms> (tests only): after the main window has been shown, print whether it is visible and
 // close it after <ms> milliseconds; with ORVANE_SMOKE_SCREENSHOT=<file.png> it first saves the window's picture.
 // Message boxes are then printed instead of shown (QtServices::SetUnattended).
+//
+// ORVANE_FIRST_FRAME_EXIT=1 (the start-up benchmark, bench/qtui/startup_bench.cpp): once the first frame of the 3D view has
+// been put on the screen, print "orvane: first frame at <ns>" with the CLOCK_MONOTONIC time in nanoseconds
+// and quit.
 #include <QApplication>
 #include <QMessageBox>
+#include <QOpenGLWidget>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "app/startup.h"
@@ -54,6 +60,28 @@ void ScheduleSmokeTestExit(QWidget* window) {
     });
 }
 
+// Quits after the first frame the view drew (renderFrame or repaintView) has been swapped onto the screen.
+void ScheduleFirstFrameExit(orvane::TForm1& form, QWidget* window) {
+    if (!std::getenv("ORVANE_FIRST_FRAME_EXIT") || !window) return;
+    auto* view = window->findChild<QOpenGLWidget*>();
+    if (!view) return;
+    auto drawn = std::make_shared<bool>(false);
+    for (orvane::EventHandler* hook : {&form.hooks.renderFrame, &form.hooks.repaintView}) {
+        *hook = [drawn, draw = *hook] {
+            *drawn = true;
+            if (draw) draw();
+        };
+    }
+    QObject::connect(view, &QOpenGLWidget::frameSwapped, view, [drawn] {
+        if (!*drawn) return;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("orvane: first frame at %lld\n", now.tv_sec * 1000000000LL + now.tv_nsec);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +104,7 @@ int main(int argc, char** argv) {
         app.Dispatch([&] { forms = orvane::CreateApplicationForms(app, front_end.Callbacks()); });
         if (forms) {
             QTimer::singleShot(0, [&] {
+                ScheduleFirstFrameExit(*forms->form1, front_end.WindowOf(*forms->form1));
                 front_end.ShowMainWindow(*forms->form1);
                 ScheduleSmokeTestExit(front_end.WindowOf(*forms->form1));
             });
