@@ -20,7 +20,35 @@ struct MpegStreamPosition {
     int64_t packetBytesLeft = 0;
 };
 
-class MpegBitReader {
+// The reading operations over a 64-bit cache (`cache_`, `bits_` valid bits, most significant first) that
+// `Self::Refill` tops up to more than 56 bits.
+template <class Self>
+class MpegBitOps {
+public:
+    // The next n bits (1..32), most significant first, without consuming them.
+    uint32_t Show(int n) {
+        Self& s = static_cast<Self&>(*this);
+        if (s.bits_ < n) s.Refill();
+        return static_cast<uint32_t>(s.cache_ >> (64 - n));
+    }
+    // Consumes n bits (0..32) and returns them.
+    uint32_t Get(int n) {
+        if (n == 0) return 0;
+        uint32_t v = Show(n);
+        Skip(n);
+        return v;
+    }
+    int Get1() { return static_cast<int>(Get(1)); }
+    // Consumes n bits (0..32) that were shown before or are wanted no more.
+    void Skip(int n) {
+        Self& s = static_cast<Self&>(*this);
+        if (s.bits_ < n) s.Refill();
+        s.cache_ <<= n;
+        s.bits_ -= n;
+    }
+};
+
+class MpegBitReader : public MpegBitOps<MpegBitReader> {
 public:
     static constexpr int kBlockSize = 2048;
     static constexpr uint32_t kSequenceEndCode = 0x000001B7;
@@ -33,25 +61,6 @@ public:
     // pack layer. Clears the end and fault states.
     void Restart(std::FILE* file, bool systemStream, const MpegStreamPosition& at);
 
-    // The next n bits (1..32), most significant first, without consuming them.
-    uint32_t Show(int n) {
-        if (bits_ < n) Refill();
-        return static_cast<uint32_t>(cache_ >> (64 - n));
-    }
-    // Consumes n bits (0..32) and returns them.
-    uint32_t Get(int n) {
-        if (n == 0) return 0;
-        uint32_t v = Show(n);
-        Skip(n);
-        return v;
-    }
-    int Get1() { return static_cast<int>(Get(1)); }
-    // Consumes n bits (0..32) that were shown before or are wanted no more.
-    void Skip(int n) {
-        if (bits_ < n) Refill();
-        cache_ <<= n;
-        bits_ -= n;
-    }
     void AlignToByte() { Skip(bits_ & 7); }
 
     // next_start_code: aligns to a byte and passes over bytes until the prefix 0x000001; returns the
@@ -70,6 +79,8 @@ public:
     bool Mpeg2PackHeader() const { return mpeg2Pack_; }
 
 private:
+    friend class MpegLocalBits;
+    friend class MpegBitOps<MpegBitReader>;
     struct PacketRecord {
         int64_t payloadStart = 0;  // payload count of the packet's first byte
         int64_t fileOffset = 0;    // file offset of that byte
@@ -80,19 +91,22 @@ private:
     int64_t PayloadCount() const { return payloadBase_ + pos_ + syntheticCount_; }
     void Refill() {
         if (limit_ - pos_ >= 8) {
-            // Eight bytes at once; the bits beyond the whole bytes taken are the true next bits, so the
-            // next refill ORs the same values over them.
-            const uint8_t* p = buf_ + pos_;
-            const uint64_t next = (uint64_t(p[0]) << 56) | (uint64_t(p[1]) << 48) | (uint64_t(p[2]) << 40) |
-                                  (uint64_t(p[3]) << 32) | (uint64_t(p[4]) << 24) | (uint64_t(p[5]) << 16) |
-                                  (uint64_t(p[6]) << 8) | uint64_t(p[7]);
-            cache_ |= next >> bits_;
-            const int take = (64 - bits_) >> 3;
-            pos_ += take;
-            bits_ += 8 * take;
+            TakeEightBytes(buf_, pos_, cache_, bits_);
             return;
         }
         RefillSlowly();
+    }
+    // Eight bytes at once from buf[pos]; the bits beyond the whole bytes taken are the true next bits, so
+    // the next refill ORs the same values over them.
+    static void TakeEightBytes(const uint8_t* buf, int& pos, uint64_t& cache, int& bits) {
+        const uint8_t* p = buf + pos;
+        const uint64_t next = (uint64_t(p[0]) << 56) | (uint64_t(p[1]) << 48) | (uint64_t(p[2]) << 40) |
+                              (uint64_t(p[3]) << 32) | (uint64_t(p[4]) << 24) | (uint64_t(p[5]) << 16) |
+                              (uint64_t(p[6]) << 8) | uint64_t(p[7]);
+        cache |= next >> bits;
+        const int take = (64 - bits) >> 3;
+        pos += take;
+        bits += 8 * take;
     }
     void RefillSlowly();
     uint8_t SlowByte();
@@ -123,6 +137,46 @@ private:
     PacketRecord records_[kRecordCount];
     int recordHead_ = 0;   // index of the newest record
     int recordCount_ = 0;
+};
+
+// The reader's bit cache held in locals for a tight loop (the coefficients of a block), so that the
+// compiler keeps it in registers. Reads exactly as the reader would; nothing else may use the reader until
+// `Store` hands the state back.
+class MpegLocalBits : public MpegBitOps<MpegLocalBits> {
+public:
+    explicit MpegLocalBits(MpegBitReader& r) : r_(r) { Load(); }
+    MpegLocalBits(const MpegLocalBits&) = delete;
+    MpegLocalBits& operator=(const MpegLocalBits&) = delete;
+
+    void Store() {
+        r_.cache_ = cache_;
+        r_.bits_ = bits_;
+        r_.pos_ = pos_;
+    }
+
+private:
+    friend class MpegBitOps<MpegLocalBits>;
+    void Load() {
+        cache_ = r_.cache_;
+        bits_ = r_.bits_;
+        pos_ = r_.pos_;
+        limit_ = r_.limit_;
+    }
+    void Refill() {
+        if (limit_ - pos_ >= 8) {
+            MpegBitReader::TakeEightBytes(r_.buf_, pos_, cache_, bits_);
+            return;
+        }
+        Store();
+        r_.RefillSlowly();
+        Load();
+    }
+
+    MpegBitReader& r_;
+    uint64_t cache_ = 0;
+    int bits_ = 0;
+    int pos_ = 0;
+    int limit_ = 0;
 };
 
 }  // namespace vodrel

@@ -20,14 +20,15 @@ using Acc = int32_t;
 inline Acc Times181(Acc a) { return static_cast<Acc>((INT64_C(181) * a + 128) >> 8); }
 
 // One row; the result is scaled by 8 (a row with only a DC term becomes DC * 8).
-inline void InverseDctRow(int32_t* b) {
-    Acc x1 = static_cast<Acc>(b[4]) * 2048, x2 = b[6], x3 = b[2], x4 = b[1], x5 = b[7], x6 = b[5], x7 = b[3];
+inline void InverseDctRow(const int32_t* in, int32_t* b) {
+    Acc x1 = static_cast<Acc>(in[4]) * 2048, x2 = in[6], x3 = in[2], x4 = in[1], x5 = in[7], x6 = in[5],
+        x7 = in[3];
     if (!(x1 | x2 | x3 | x4 | x5 | x6 | x7)) {
-        const int32_t v = b[0] * 8;
+        const int32_t v = in[0] * 8;
         for (int i = 0; i < 8; ++i) b[i] = v;
         return;
     }
-    Acc x0 = static_cast<Acc>(b[0]) * 2048 + 128;  // rounding of the last stage
+    Acc x0 = static_cast<Acc>(in[0]) * 2048 + 128;  // rounding of the last stage
     // first stage
     Acc x8 = W7 * (x4 + x5);
     x4 = x8 + (W1 - W7) * x4;
@@ -115,9 +116,16 @@ void InverseDctColumns(int32_t* __restrict b) {
 }
 }  // namespace
 
-void InverseDct8x8(int32_t block[64]) {
-    for (int i = 0; i < 8; ++i) InverseDctRow(block + 8 * i);
-    InverseDctColumns(block);
+void InverseDct8x8(int32_t block[64]) { InverseDct8x8(block, 0xFF, block); }
+
+void InverseDct8x8(const int32_t in[64], unsigned nonZeroRows, int32_t out[64]) {
+    for (int i = 0; i < 8; ++i) {
+        if (nonZeroRows & (1u << i))
+            InverseDctRow(in + 8 * i, out + 8 * i);
+        else
+            for (int c = 0; c < 8; ++c) out[8 * i + c] = 0;  // what the row pass makes of a zero row
+    }
+    InverseDctColumns(out);
 }
 
 }  // namespace vodrel

@@ -24,17 +24,18 @@ inline int Oddify(int v) { return (v & 1) ? v : v - (v > 0) + (v < 0); }
 // Result of reading one run-level pair of a block.
 enum class Coefficient { kOk, kEndOfBlock, kInvalid };
 
-inline Coefficient ReadCoefficient(MpegBitReader& r, const MpegVlcTable& top, const MpegVlcTable& low, int& run,
+// `top` and `low` are the entries of the two coefficient tables.
+inline Coefficient ReadCoefficient(MpegLocalBits& r, const MpegVlcEntry* top, const MpegVlcEntry* low, int& run,
                                    int& level) {
     // 24 bits hold the longest code (16) and its sign bit.
     const uint32_t next = r.Show(24);
     const MpegVlcEntry* e;
     int length;
     if (next >> 18) {
-        e = &top.Lookup(next >> 14);
+        e = &top[next >> 14];
         length = e->length;
     } else {
-        e = &low.Lookup((next >> 8) & 1023);
+        e = &low[(next >> 8) & 1023];
         length = e->length + kMpegVlcZeroPrefix;
     }
     if (e->length == 0) return Coefficient::kInvalid;
@@ -58,21 +59,6 @@ inline Coefficient ReadCoefficient(MpegBitReader& r, const MpegVlcTable& top, co
     }
     level = v;
     return Coefficient::kOk;
-}
-
-// Writes (or adds, for prediction errors) an inverse transformed block. DC-only blocks take the value
-// the full transform gives them without running it.
-template <bool kAdd>
-inline void PutBlock(int32_t blk[64], bool dcOnly, uint8_t* dst, int stride) {
-    if (dcOnly) {
-        const int v = std::clamp((blk[0] * 8 + 32) >> 6, -256, 255);
-        for (int r = 0; r < 8; ++r, dst += stride)
-            for (int c = 0; c < 8; ++c) dst[c] = kAdd ? Clip255(dst[c] + v) : Clip255(v);
-        return;
-    }
-    InverseDct8x8(blk);
-    for (int r = 0; r < 8; ++r, dst += stride)
-        for (int c = 0; c < 8; ++c) dst[c] = kAdd ? Clip255(dst[c] + blk[8 * r + c]) : Clip255(blk[8 * r + c]);
 }
 
 // The prediction rows of one half-sample case: kHx, kHy select the average of horizontal and vertical
@@ -334,9 +320,43 @@ uint8_t* MpegPictureDecoder::BlockTarget(int mbx, int mby, int block, int& strid
     return (block == 4 ? target_.cb : target_.cr) + at;
 }
 
+const int32_t* MpegPictureDecoder::QuantiserSteps(bool intra, int quantiserScale) {
+    int& scale = intra ? intraStepScale_ : nonIntraStepScale_;
+    int32_t* steps = intra ? intraSteps_ : nonIntraSteps_;
+    if (scale != quantiserScale) {
+        const uint8_t* matrix = intra ? intraMatrix_ : nonIntraMatrix_;
+        for (int i = 0; i < 64; ++i) steps[i] = quantiserScale * matrix[kMpegZigzag[i]];
+        scale = quantiserScale;
+    }
+    return steps;
+}
+
+void MpegPictureDecoder::ClearCoefficients(unsigned rows) {
+    for (int r = 0; r < 8; ++r)
+        if (rows & (1u << r)) std::memset(coefficients_ + 8 * r, 0, 8 * sizeof(int32_t));
+}
+
+// Writes (or adds, for prediction errors) the inverse transform of the block in coefficients_, then clears
+// the rows of it that held coefficients. DC-only blocks take the value the full transform gives them
+// without running it.
+template <bool kAdd>
+void MpegPictureDecoder::PutBlock(unsigned nonZeroRows, bool dcOnly, uint8_t* dst, int stride) {
+    if (dcOnly) {
+        const int v = std::clamp((coefficients_[0] * 8 + 32) >> 6, -256, 255);
+        coefficients_[0] = 0;
+        for (int r = 0; r < 8; ++r, dst += stride)
+            for (int c = 0; c < 8; ++c) dst[c] = kAdd ? Clip255(dst[c] + v) : Clip255(v);
+        return;
+    }
+    InverseDct8x8(coefficients_, nonZeroRows, samples_);
+    ClearCoefficients(nonZeroRows);
+    const int32_t* blk = samples_;
+    for (int r = 0; r < 8; ++r, dst += stride)
+        for (int c = 0; c < 8; ++c) dst[c] = kAdd ? Clip255(dst[c] + blk[8 * r + c]) : Clip255(blk[8 * r + c]);
+}
+
 bool MpegPictureDecoder::DecodeIntraBlock(int block, int quantiserScale, uint8_t* dst, int stride) {
-    int32_t blk[64];
-    std::memset(blk, 0, sizeof blk);
+    int32_t* blk = coefficients_;
     const int size =
         DecodeMpegVlc(reader_, block < 4 ? DctDcSizeLuminanceTable() : DctDcSizeChrominanceTable());
     if (size == kMpegVlcInvalid) return false;
@@ -349,49 +369,73 @@ bool MpegPictureDecoder::DecodeIntraBlock(int block, int quantiserScale, uint8_t
     predictor += diff;
     blk[0] = Saturate(predictor * 8);
     bool dcOnly = true;
+    unsigned rows = 1;
     if (header_.codingType != kPictureD) {
+        const int32_t* steps = QuantiserSteps(true, quantiserScale);
+        const MpegVlcEntry* top = dctTop_.Entries();
+        const MpegVlcEntry* low = dctLow_.Entries();
+        MpegLocalBits bits(reader_);
         int i = 0;
         for (;;) {
             int run = 0, level = 0;
-            const Coefficient c = ReadCoefficient(reader_, dctTop_, dctLow_, run, level);
+            const Coefficient c = ReadCoefficient(bits, top, low, run, level);
             if (c == Coefficient::kEndOfBlock) break;
-            if (c == Coefficient::kInvalid) return false;
             i += run + 1;
-            if (i > 63) return false;
+            if (c == Coefficient::kInvalid || i > 63) {
+                bits.Store();
+                ClearCoefficients(rows);
+                return false;
+            }
             const int j = kMpegZigzag[i];
-            const int v = Oddify((std::abs(level) * quantiserScale * intraMatrix_[j]) >> 3);
+            const int v = Oddify((std::abs(level) * steps[i]) >> 3);
             blk[j] = Saturate(level < 0 ? -v : v);
+            rows |= 1u << (j >> 3);
             dcOnly = false;
         }
+        bits.Store();
     }
-    PutBlock<false>(blk, dcOnly, dst, stride);
+    PutBlock<false>(rows, dcOnly, dst, stride);
     return true;
 }
 
 bool MpegPictureDecoder::DecodeNonIntraBlock(int quantiserScale, uint8_t* dst, int stride) {
-    int32_t blk[64];
-    std::memset(blk, 0, sizeof blk);
+    int32_t* blk = coefficients_;
+    const int32_t* steps = QuantiserSteps(false, quantiserScale);
+    const MpegVlcEntry* top = dctTop_.Entries();
+    const MpegVlcEntry* low = dctLow_.Entries();
+    MpegLocalBits bits(reader_);
     int i = -1;
     bool dcOnly = true;
+    unsigned rows = 0;
     for (bool first = true;; first = false) {
         int run = 0, level = 0;
-        if (first && reader_.Show(1)) {
+        if (first && bits.Show(1)) {
             // dct_coeff_first "1s": run 0, level 1
-            reader_.Skip(1);
-            level = reader_.Get1() ? -1 : 1;
+            bits.Skip(1);
+            level = bits.Get1() ? -1 : 1;
         } else {
-            const Coefficient c = ReadCoefficient(reader_, dctTop_, dctLow_, run, level);
+            const Coefficient c = ReadCoefficient(bits, top, low, run, level);
             if (c == Coefficient::kEndOfBlock) break;
-            if (c == Coefficient::kInvalid) return false;
+            if (c == Coefficient::kInvalid) {
+                bits.Store();
+                ClearCoefficients(rows);
+                return false;
+            }
         }
         i += run + 1;
-        if (i > 63) return false;
+        if (i > 63) {
+            bits.Store();
+            ClearCoefficients(rows);
+            return false;
+        }
         const int j = kMpegZigzag[i];
-        const int v = Oddify(((2 * std::abs(level) + 1) * quantiserScale * nonIntraMatrix_[j]) >> 4);
+        const int v = Oddify(((2 * std::abs(level) + 1) * steps[i]) >> 4);
         blk[j] = Saturate(level < 0 ? -v : v);
+        rows |= 1u << (j >> 3);
         if (j != 0) dcOnly = false;
     }
-    PutBlock<true>(blk, dcOnly, dst, stride);
+    bits.Store();
+    PutBlock<true>(rows, dcOnly, dst, stride);
     return true;
 }
 

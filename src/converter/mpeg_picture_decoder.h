@@ -57,6 +57,10 @@ private:
     bool DecodeIntraBlock(int block, int quantiserScale, uint8_t* dst, int stride);
     bool DecodeNonIntraBlock(int quantiserScale, uint8_t* dst, int stride);
     uint8_t* BlockTarget(int mbx, int mby, int block, int& stride) const;
+    const int32_t* QuantiserSteps(bool intra, int quantiserScale);
+    void ClearCoefficients(unsigned rows);
+    template <bool kAdd>
+    void PutBlock(unsigned nonZeroRows, bool dcOnly, uint8_t* dst, int stride);
 
     MpegBitReader& reader_;
     const uint8_t* intraMatrix_;
@@ -73,6 +77,12 @@ private:
     int previousMv_[2][2] = {};       // its vectors, half samples
     const MpegVlcTable& dctTop_;
     const MpegVlcTable& dctLow_;
+    // Quantiser scale times matrix entry, in coded (zigzag) order, for the scale last asked for (0: none).
+    int intraStepScale_ = 0, nonIntraStepScale_ = 0;
+    int32_t intraSteps_[64], nonIntraSteps_[64];
+    // The block being decoded: all 0 between blocks (PutBlock clears the rows it used).
+    alignas(32) int32_t coefficients_[64] = {};
+    alignas(32) int32_t samples_[64];
 };
 
 }  // namespace vodrel

@@ -32,6 +32,7 @@ public:
     MpegVlcTable(int bits, const std::vector<MpegVlcCode>& codes, MpegVlcSelect select = MpegVlcSelect::kAll);
     int Bits() const { return bits_; }
     const MpegVlcEntry& Lookup(uint32_t next) const { return entries_[next]; }
+    const MpegVlcEntry* Entries() const { return entries_.data(); }
 
 private:
     int bits_;
