@@ -10,8 +10,7 @@ namespace vodrel {
 // Transforms `block` (64 coefficients in -2048..2047, raster order) in place into 64 samples clipped to
 // -256..255.
 void InverseDct8x8(int32_t block[64]);
-// Transforms `in` into `out` (which may be `in`); bit r of `nonZeroRows` clear promises that row r of `in` is
-// all 0, so its row pass is left out.
-void InverseDct8x8(const int32_t in[64], unsigned nonZeroRows, int32_t out[64]);
+// Transforms `in` into `out` (which may be `in`).
+void InverseDct8x8(const int32_t in[64], int32_t out[64]);
 
 }  // namespace vodrel

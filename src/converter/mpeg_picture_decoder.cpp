@@ -348,7 +348,7 @@ void MpegPictureDecoder::PutBlock(unsigned nonZeroRows, bool dcOnly, uint8_t* ds
             for (int c = 0; c < 8; ++c) dst[c] = kAdd ? Clip255(dst[c] + v) : Clip255(v);
         return;
     }
-    InverseDct8x8(coefficients_, nonZeroRows, samples_);
+    InverseDct8x8(coefficients_, samples_);
     ClearCoefficients(nonZeroRows);
     const int32_t* blk = samples_;
     for (int r = 0; r < 8; ++r, dst += stride)
