@@ -99,6 +99,10 @@ double PixelRadius(const OrvaneDynamicModel& m, int first, int last, double radi
     return radius * PixelsPerUnitAt((lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2);
 }
 
+// The faces of a sphere of `radius` that look away from the viewer from outside it: the back faces, or the
+// front faces when a negative radius turns the sphere inside out.
+GLenum OutsideFacing(double radius) { return radius < 0 ? GL_FRONT : GL_BACK; }
+
 void AddDetail(ContentKey& key, SphereDetail d) {
     key.Add(static_cast<int64_t>(d.slices));
     key.Add(static_cast<int64_t>(d.stacks));
@@ -263,6 +267,7 @@ void MarkerGeometry::Clear() {
     chunks.clear();
     linePoints.clear();
     lineColours.clear();
+    cullFace = 0;
 }
 
 void MarkerGeometry::Draw() const {
@@ -285,6 +290,17 @@ void MarkerGeometry::Draw() const {
     }
     if (!triangles.empty()) {
         glEnableClientState(GL_NORMAL_ARRAY);
+        // Closed solids hide their far faces behind the near ones wherever depth testing fills polygons, so
+        // those need not be rasterised (half the triangles of a sphere layer).
+        GLint polygonMode[2] = {0, 0};
+        glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+        const bool cull = cullFace != 0 && glIsEnabled(GL_DEPTH_TEST) && polygonMode[0] == GL_FILL &&
+                          polygonMode[1] == GL_FILL;
+        if (cull) {
+            glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+            glEnable(GL_CULL_FACE);
+            glCullFace(cullFace);
+        }
         for (const Chunk& c : chunks) {
             if (c.indexCount == 0) continue;
             glVertexPointer(3, GL_FLOAT, 0, points.data() + 3 * c.firstVertex);
@@ -293,6 +309,7 @@ void MarkerGeometry::Draw() const {
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_SHORT,
                            triangles.data() + c.firstIndex);
         }
+        if (cull) glPopAttrib();
     }
     glPopClientAttrib();
     // The current colour after a colour array is undefined: leave the one of the last vertex.
@@ -352,6 +369,7 @@ void DrawFullyFixedNodesListed(CachedMarkerGeometry& cache, const OrvaneDynamicM
     key.Add(static_cast<int64_t>(showRestraints) * 2 + static_cast<int64_t>(pickPass));
     AddDetail(key, detail);
     DrawCachedGeometry(cache, key.Value(), [&](MarkerGeometry& g) {
+        g.cullFace = OutsideFacing(radius);
         const SphereMesh& mesh = UnitSphere(detail);
         for (int i = 1; i <= n; ++i) {
             if (model.NodeFreeX[i] + model.NodeFreeY[i] + model.NodeFreeZ[i] > 0) continue;
@@ -373,6 +391,7 @@ void DrawFreeOrPartiallyFixedNodesListed(CachedMarkerGeometry& cache, const Orva
     key.Add(static_cast<int64_t>(colour));
     AddDetail(key, detail);
     DrawCachedGeometry(cache, key.Value(), [&](MarkerGeometry& g) {
+        g.cullFace = OutsideFacing(radius);
         const SphereMesh& mesh = UnitSphere(detail);
         for (int i = 1; i <= n; ++i) {
             g.SetColour(model.NodeSelected[i] ? kBlue : colour);

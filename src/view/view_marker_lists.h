@@ -49,6 +49,7 @@ struct MarkerGeometry {
     std::vector<float> linePoints;       // two vertices a line
     std::vector<uint8_t> lineColours;
     uint8_t colour[4] = {0, 0, 0, 255};  // the colour of the vertices added next
+    GLenum cullFace = 0;                 // for closed solids: the faces hidden behind the others (else 0)
 
     void SetColour(uint32_t windowColour);
     // Starts a new chunk unless `vertices` more still fit the current one.
@@ -56,7 +57,7 @@ struct MarkerGeometry {
     uint16_t Vertex(const float p[3], const float n[3]);  // its index in the chunk
     void Index(uint16_t index);
     void Line(const double p[3]);                         // one vertex
-    void Clear();
+    void Clear();  // cullFace included
     // Lines first (lighting off, width 2, restored after), then the triangles with the caller's lighting.
     void Draw() const;
 };
