@@ -2,15 +2,15 @@
 # Runs the tests of the model's design tools (ponding contour, textile elements and response surfaces,
 # supports, arch truss, contacting, geodesic lines, constant volume, sun and shading), of the equilibrium
 # solver and of the model files (random models up to the capacities round-tripped, refused reads) under
-# AddressSanitizer and UBSan, in a build tree of their own (build-asan-model/). Far, NaN and over-full models
-# among them.
+# AddressSanitizer and UBSan, in the sanitizer build tree every such suite shares (build-asan/). Far, NaN and
+# over-full models among them.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-cmake -S . -B build-asan-model -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_ASAN=ON \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_ASAN=ON \
   -DORVANE_BUILD_GUI=OFF -DORVANE_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan-model --target test_model
-mkdir -p build-asan-model/testrun/model
-cd build-asan-model/testrun/model
+cmake --build build-asan --target test_model
+mkdir -p build-asan/testrun/model
+cd build-asan/testrun/model
 suites='MergeCoincidentNodes.*:PondingContour.*:TextileElement*.*:ResponseFiles.*:ResponseLookup.*'
 suites+=':ResponsePatches.*:ChooseSupportKind.*:CreateSupports.*:NodeFixityListing.*:SupportNodeKey.*'
 suites+=':ArchTruss.*:ContactNodes.*:SphereRestraints.*:GeodesicLine.*:FormatSingleGeneral.*'

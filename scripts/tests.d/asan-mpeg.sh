@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Runs the MPEG-1 reader's tests (damaged, truncated and bit-flipped streams among them) and the AVI and
 # QuickTime readers on cut and overwritten files (the media layer) under AddressSanitizer and UBSan, in a
-# build tree of their own (build-asan-mpeg/).
+# sanitizer build tree every such suite shares (build-asan/).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-cmake -S . -B build-asan-mpeg -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_ASAN=ON \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_ASAN=ON \
   -DORVANE_BUILD_GUI=OFF -DORVANE_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan-mpeg --target test_converter
-mkdir -p build-asan-mpeg/testrun/converter
-cd build-asan-mpeg/testrun/converter
+cmake --build build-asan --target test_converter
+mkdir -p build-asan/testrun/converter
+cd build-asan/testrun/converter
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ../../tests/test_converter --gtest_filter='*Mpeg*:*MediaDamage*:*DisplayOrder*' --gtest_brief=1
