@@ -31,6 +31,7 @@ function(orvane_tests room)
   add_executable(test_${room} ${srcs})
   target_link_libraries(test_${room} PRIVATE ${R_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(test_${room} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(test_${room} PRIVATE ${PROJECT_SOURCE_DIR}/tests)  # support/ headers
   target_compile_definitions(test_${room} PRIVATE
     ORVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/${room}"
     ORVANE_BIN_DIR="${ORVANE_BIN_DIR}")
@@ -50,5 +51,6 @@ function(orvane_benchmarks room)
   add_executable(bench_${room} ${srcs})
   target_link_libraries(bench_${room} PRIVATE ${R_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_target_properties(bench_${room} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_include_directories(bench_${room} PRIVATE ${PROJECT_SOURCE_DIR}/tests)  # support/ headers
   target_compile_definitions(bench_${room} PRIVATE ORVANE_BIN_DIR="${ORVANE_BIN_DIR}")
 endfunction()

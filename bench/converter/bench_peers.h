@@ -4,13 +4,13 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 
 #include <string>
 #include <vector>
+
+#include "support/run_program.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -18,24 +18,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-extern char** environ;
-
 namespace vodrel::bench {
 
 // Runs a program (args[0] on PATH) with its output discarded; true when it exits with 0.
-inline bool Run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0x1 /* O_WRONLY */, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0x1 /* O_WRONLY */, 0);
-    pid_t pid = 0;
-    int status = 0;
-    const bool started = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    return started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+inline bool Run(const std::vector<std::string>& args) {
+    return orvane::testing::RunProgram(args, "/dev/null", orvane::testing::ErrorOutput::Discarded) == 0;
 }
 
 // Makes `path` from the lavfi `source` with `frames` frames and the encoder options `encode`.

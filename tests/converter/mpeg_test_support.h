@@ -2,9 +2,6 @@
 // them as the oracle, and picture comparison.
 #pragma once
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,26 +10,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/run_program.h"
 
 namespace vodrel::mpegtest {
 
-// Runs a program with an argument list (no shell) and returns its exit status, -1 when it cannot start.
+// Runs a program with an argument list (no shell), its output discarded; returns its exit status, -1 when it
+// cannot start.
 inline int RunProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0x1 /* O_WRONLY */, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0x1 /* O_WRONLY */, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return orvane::testing::RunProgram(args, "/dev/null", orvane::testing::ErrorOutput::Discarded);
 }
 
 // An ffmpeg-made test clip: `source` is a lavfi source ("testsrc2=size=176x144:rate=25"), `codec` extra

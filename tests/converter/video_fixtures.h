@@ -17,28 +17,14 @@
 #include <vector>
 
 #include "converter/frame_reader.h"
-
-extern char** environ;
+#include "support/run_program.h"
 
 namespace vodrel {
 
 // Runs `args` (args[0] found on PATH), its output to `outputFile` (both streams); returns the exit status,
 // or -1 when it could not be started or did not exit normally.
 inline int RunProgram(const std::vector<std::string>& args, const std::string& outputFile = "/dev/null") {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return orvane::testing::RunProgram(args, outputFile, orvane::testing::ErrorOutput::WithStandardOutput);
 }
 
 inline std::vector<uint8_t> ReadBytes(const std::string& name) {

@@ -1,10 +1,6 @@
 #pragma once
 // Running ffmpeg and ffprobe from tests as independent readers of the files the program writes.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -12,29 +8,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/run_program.h"
 
 namespace orvane::testing {
 
 // Runs a program with an argument list (no shell), its standard output into `stdout_path` when given.
 // Returns its exit status, -1 when it could not start or did not exit normally.
-inline int RunTool(std::vector<std::string> args, const std::string& stdout_path = {}) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!stdout_path.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 1, stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-    }
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+inline int RunTool(const std::vector<std::string>& args, const std::string& stdout_path = {}) {
+    return RunProgram(args, stdout_path);
 }
 
 inline std::string ReadTextFile(const std::string& path) {
