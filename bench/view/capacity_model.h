@@ -12,7 +12,7 @@ namespace orvane {
 enum class CapacityFreedom { AllFree, BoundaryFixed, AllFixed };
 
 // A saddle net of 50 x 100 = 5000 nodes (the node capacity) over the 20 x 20 working area, with 9850 warp
-// and weft links and 9702 triangles; textile grid keys row * 10000 + column. The free nodes come first and the
+// and weft links and 9702 triangles, in equilibrium under force density 1 as built; textile grid keys row * 10000 + column. The free nodes come first and the
 // fully fixed ones after them, as the record keeps them.
 inline std::unique_ptr<OrvaneDynamicModel> CapacityModel(CapacityFreedom freedom = CapacityFreedom::AllFree) {
     auto m = std::make_unique<OrvaneDynamicModel>();
@@ -42,6 +42,10 @@ inline std::unique_ptr<OrvaneDynamicModel> CapacityModel(CapacityFreedom freedom
             m->NodeFreeX[i] = m->NodeFreeY[i] = m->NodeFreeZ[i] = free;
             freeNodes += free;
         }
+    // The solver's stopping rule as a model read from the program's own files carries it (a record made in
+    // memory holds 0 and 0, with which the equilibrium stops after its first residual pass, solving nothing).
+    m->EPS = 0.1;
+    m->MaxOuterIterations = 50;
     m->NumberOfAllNodes = rows * columns;
     m->NumberOfFreeOrPartiallyFixedNodes = freeNodes;
     m->NumberOfFullyFixedNodes = rows * columns - freeNodes;

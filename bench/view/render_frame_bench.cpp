@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "app/form1_picking.h"
@@ -117,13 +118,18 @@ void BM_NodeDragStep(benchmark::State& state) {
     press.y = kHeight / 2 + static_cast<int>(10.0 * kHeight / 22.0);
     OglPanel1MouseDown(form, press);
     int step = 0;
+    long outerIterations = 0;
     for (auto _ : state) {
         MouseEvent move = press;
         move.x += (step++ % 2) * 4;
         OglPanel1MouseMove(form, move);
         form.RenderAndPresentFrame();
+        outerIterations += std::atol(
+            form.ModeToolbarContainerPanel.Mode_0_1_ToolbarPanel.EquilibriumIterationsPerformedEdit.Text().c_str());
     }
     OglPanel1MouseUp(form, press);
+    // The equilibrium's outer iterations per step (a step that solves nothing would show 1).
+    state.counters["outer_iterations"] = static_cast<double>(outerIterations) / std::max<int64_t>(state.iterations(), 1);
 }
 BENCHMARK(BM_NodeDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
