@@ -323,6 +323,21 @@ void ClearObservers(Control& control) {
     }
 }
 
+// Whether `control` lies in `container` (or is it).
+bool LiesIn(const Control& control, const Control& container) {
+    for (const Control* c = &control; c; c = c->Parent()) {
+        if (c == &container) return true;
+    }
+    return false;
+}
+
+// Whether a container shows its children now: it is visible and, for a section, unrolled.
+bool ShowsChildren(const Control& control) {
+    if (!control.Visible()) return false;
+    const auto* section = dynamic_cast<const HeaderSection*>(&control);
+    return !section || !section->Rolled();
+}
+
 }  // namespace
 
 // A string grid's table: reports its size to the grid and shows the grid's column widths, none wider than the
@@ -355,6 +370,7 @@ public:
     Form& form() { return form_; }
     bool is_main = false;
     bool placed = false;  // shown once: the window keeps the place it was given or moved to
+    QSize client_size;    // the client size the form last asked for
 
 protected:
     void closeEvent(QCloseEvent* e) override {
@@ -407,7 +423,44 @@ QWidget* FrontEnd::WindowOf(const Form& form) const {
 }
 
 void FrontEnd::BuildForm(Form& form) {
-    const bool main = windows_.empty() || (app_.MainForm() == &form);
+    auto* timers = new QObject(this);
+    timer_owners_[&form] = timers;
+    BuildTimers(form, timers);
+    form.SetObserver([this](Control& c, ControlChange) { FormChanged(static_cast<Form&>(c)); });
+    // The main window is built at once (its view's GL surface comes with it); the others when first shown.
+    if (app_.MainForm() == &form) BuildWindow(form);
+    if (form.Visible()) FormChanged(form);
+}
+
+void FrontEnd::BuildTimers(Container& container, QObject* owner) {
+    Application& app = app_;
+    for (Control* child : container.Children()) {
+        if (auto* box = dynamic_cast<Container*>(child)) {
+            if (child->Kind() != ControlKind::Form) BuildTimers(*box, owner);
+            continue;
+        }
+        if (child->Kind() != ControlKind::Timer) continue;
+        auto& timer = static_cast<Timer&>(*child);
+        auto* qtimer = new QTimer(owner);
+        qtimer->setInterval(timer.Interval());
+        connect(qtimer, &QTimer::timeout, this, [&app, &timer] { app.Dispatch([&] { timer.Tick(); }); });
+        if (timer.TimerEnabled()) qtimer->start();
+        timer.SetObserver([qtimer](Control& c, ControlChange) {
+            auto& t = static_cast<Timer&>(c);
+            if (qtimer->interval() != t.Interval()) qtimer->setInterval(t.Interval());
+            if (t.TimerEnabled() != qtimer->isActive()) {
+                if (t.TimerEnabled()) {
+                    qtimer->start();
+                } else {
+                    qtimer->stop();
+                }
+            }
+        });
+    }
+}
+
+FormWindow* FrontEnd::BuildWindow(Form& form) {
+    if (auto it = windows_.find(&form); it != windows_.end()) return it->second;
     QWidget* owner = nullptr;
     Qt::WindowFlags flags = Qt::Window;
     if (form.Borderless()) {
@@ -420,61 +473,74 @@ void FrontEnd::BuildForm(Form& form) {
 
     auto* window = new FormWindow(form, app_, owner, flags);
     window->is_main = app_.MainForm() == &form;
-    (void)main;
     window->setObjectName(Q(form.Name()));
     window->setProperty(kControlProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(&form)));
     window->setWindowTitle(Q(form.Caption()));
-    if (form.ClientWidth() > 0 && form.ClientHeight() > 0) window->resize(form.ClientWidth(), form.ClientHeight());
+    window->client_size = QSize(form.ClientWidth(), form.ClientHeight());
+    if (form.ClientWidth() > 0 && form.ClientHeight() > 0) window->resize(window->client_size);
     windows_[&form] = window;
     if (window->is_main) services_.SetDialogParent(window);
 
     LayoutChildren(form, window, window);
     ApplyColor(form, window);
+    return window;
+}
 
-    auto client_size = std::make_shared<QSize>(form.ClientWidth(), form.ClientHeight());
-    form.SetObserver([this, window, client_size](Control& c, ControlChange) {
-        auto& f = static_cast<Form&>(c);
-        window->setWindowTitle(Q(f.Caption()));
-        // A client size asked for from code (the library window's height follows its sections).
-        const QSize asked(f.ClientWidth(), f.ClientHeight());
-        if (asked != *client_size && asked.width() > 0 && asked.height() > 0) {
-            *client_size = asked;
-            window->resize(asked);
-        }
-        if (f.Visible()) {
-            if (f.State() == WindowState::Maximized) {
-                if (!window->isMaximized()) {
-                    window->showMaximized();
-                    // The window manager maximises the window later; code that places other windows from
-                    // this one's size right after asking (the demo controller at its bottom edge) reads the
-                    // maximised size at once.
-                    const QRect area = ScreenArea(window);
-                    f.ResizedByToolkit(area.x(), area.y(), area.width(), area.height());
-                }
-            } else if (f.State() == WindowState::Minimized) {
-                window->showMinimized();
-            } else {
-                if (!window->isVisible()) {
-                    if (f.Left() != 0 || f.Top() != 0) {
-                        window->move(f.Left(), f.Top());
-                    } else if (!window->is_main && !window->placed) {
-                        PlaceClearOfToolbars(window);
-                    }
-                }
-                window->placed = true;
-                window->show();
+void FrontEnd::FormChanged(Form& f) {
+    if (shutting_down_) return;
+    if (!f.Visible() && !WindowOf(f)) return;  // never shown: nothing to follow yet
+    FormWindow* window = BuildWindow(f);
+    window->setWindowTitle(Q(f.Caption()));
+    // A client size asked for from code (the library window's height follows its sections).
+    const QSize asked(f.ClientWidth(), f.ClientHeight());
+    if (asked != window->client_size && asked.width() > 0 && asked.height() > 0) {
+        window->client_size = asked;
+        window->resize(asked);
+    }
+    if (f.Visible()) {
+        if (f.State() == WindowState::Maximized) {
+            if (!window->isMaximized()) {
+                window->showMaximized();
+                // The window manager maximises the window later; code that places other windows from
+                // this one's size right after asking (the demo controller at its bottom edge) reads the
+                // maximised size at once.
+                const QRect area = ScreenArea(window);
+                f.ResizedByToolkit(area.x(), area.y(), area.width(), area.height());
             }
+        } else if (f.State() == WindowState::Minimized) {
+            window->showMinimized();
         } else {
-            window->hide();
+            if (!window->isVisible()) {
+                if (f.Left() != 0 || f.Top() != 0) {
+                    window->move(f.Left(), f.Top());
+                } else if (!window->is_main && !window->placed) {
+                    PlaceClearOfToolbars(window);
+                }
+            }
+            window->placed = true;
+            window->show();
         }
-    });
-    if (form.Visible()) window->show();
+    } else {
+        window->hide();
+    }
 }
 
 void FrontEnd::ReleaseForm(Form& form) {
+    ClearObservers(form);
+    if (auto timers = timer_owners_.find(&form); timers != timer_owners_.end()) {
+        delete timers->second;
+        timer_owners_.erase(timers);
+    }
+    for (auto it = set_aside_.begin(); it != set_aside_.end();) {
+        if (LiesIn(*it->first, form)) {
+            delete it->second.data();
+            it = set_aside_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     auto it = windows_.find(&form);
     if (it == windows_.end()) return;
-    ClearObservers(form);
     FormWindow* window = it->second;
     windows_.erase(it);
     delete window;
@@ -497,6 +563,15 @@ void FrontEnd::Shutdown() {
         delete it->second;
         windows_.erase(it);
     }
+    // Forms whose windows were never built.
+    for (auto& [form, timers] : timer_owners_) {
+        ClearObservers(*const_cast<Form*>(form));
+        delete timers;
+    }
+    timer_owners_.clear();
+    waiting_children_.clear();
+    set_aside_.clear();
+    set_aside_holder_.reset();
 }
 
 void FrontEnd::ShowMainWindow(Form& main_form) {
@@ -514,11 +589,7 @@ void FrontEnd::LayoutChildren(Container& container, QWidget* host, QWidget* wind
     std::vector<Control*> tops, bottoms, lefts, rights, clients, flow;
     for (Control* child : container.Children()) {
         const ControlKind k = child->Kind();
-        if (k == ControlKind::PopupMenu || k == ControlKind::MenuItem) continue;
-        if (k == ControlKind::Timer) {
-            BuildControl(*child, host, window);
-            continue;
-        }
+        if (k == ControlKind::PopupMenu || k == ControlKind::MenuItem || k == ControlKind::Timer) continue;
         switch (child->Alignment()) {
             case Align::Top: tops.push_back(child); break;
             case Align::Bottom: bottoms.push_back(child); break;
@@ -596,31 +667,23 @@ void FrontEnd::LayoutChildren(Container& container, QWidget* host, QWidget* wind
 }
 
 QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* window) {
+    // A control moved here while these children were waiting brings the widget it already has.
+    if (auto aside = set_aside_.find(&control); aside != set_aside_.end()) {
+        QPointer<QWidget> kept = aside->second;
+        set_aside_.erase(aside);
+        if (kept) {
+            kept->setParent(parent);
+            kept->setVisible(control.Visible());
+            return kept;
+        }
+    }
     Application& app = app_;
     QWidget* widget = nullptr;
     // Extra per-kind update on top of the common look (visibility, enabled state, hint).
     std::function<void(ControlChange)> sync;
 
     switch (control.Kind()) {
-        case ControlKind::Timer: {
-            auto& timer = static_cast<Timer&>(control);
-            auto* qtimer = new QTimer(window);
-            qtimer->setInterval(timer.Interval());
-            connect(qtimer, &QTimer::timeout, this, [&app, &timer] { app.Dispatch([&] { timer.Tick(); }); });
-            if (timer.TimerEnabled()) qtimer->start();
-            timer.SetObserver([qtimer](Control& c, ControlChange) {
-                auto& t = static_cast<Timer&>(c);
-                if (qtimer->interval() != t.Interval()) qtimer->setInterval(t.Interval());
-                if (t.TimerEnabled() != qtimer->isActive()) {
-                    if (t.TimerEnabled()) {
-                        qtimer->start();
-                    } else {
-                        qtimer->stop();
-                    }
-                }
-            });
-            return nullptr;
-        }
+        case ControlKind::Timer: return nullptr;  // built with the form
         case ControlKind::Panel: {
             auto& panel = static_cast<Panel&>(control);
             if (panel.Children().empty() && !panel.Caption().empty()) {
@@ -629,19 +692,21 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
                 sync = [label, &panel](ControlChange) { label->setText(Q(panel.Caption())); };
                 break;
             }
-            QWidget* host = nullptr;
             if (panel.Scrollable()) {
                 auto* scroll = new QScrollArea(parent);
                 scroll->setWidgetResizable(true);
                 scroll->setFrameShape(QFrame::NoFrame);
                 scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-                host = new QWidget(scroll);
-                LayoutChildren(panel, host, window);
-                scroll->setWidget(host);
+                BuildChildrenWhenShown(panel, scroll, [this, &panel, scroll, window] {
+                    auto* host = new QWidget(scroll);
+                    LayoutChildren(panel, host, window);
+                    scroll->setWidget(host);
+                });
                 widget = scroll;
             } else {
                 auto* frame = new QFrame(parent);
-                LayoutChildren(panel, frame, window);
+                BuildChildrenWhenShown(panel, frame,
+                                       [this, &panel, frame, window] { LayoutChildren(panel, frame, window); });
                 widget = frame;
             }
             break;
@@ -657,7 +722,8 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
             header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             auto* body = new QWidget(box);
-            LayoutChildren(section, body, window);
+            BuildChildrenWhenShown(section, body,
+                                   [this, &section, body, window] { LayoutChildren(section, body, window); });
             layout->addWidget(header);
             layout->addWidget(body, 1);
             connect(header, &QToolButton::clicked, this, [&app, &section] { app.Dispatch([&] { section.ToggleByUser(); }); });
@@ -943,7 +1009,8 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
     widget->setProperty(kControlProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(&control)));
     ApplySize(control, widget);
     auto look = [this, widget, sync](Control& c, ControlChange change) {
-        if (change == ControlChange::Parent) PlaceInParent(c, widget);
+        if (change == ControlChange::Parent && !PlaceInParent(c, widget)) return;
+        BuildWaitingChildren(c);
         widget->setVisible(c.Visible());
         widget->setEnabled(c.Enabled());
         widget->setToolTip(Q(c.Hint()));
@@ -966,9 +1033,34 @@ QWidget* FrontEnd::HostOf(const Container& container) const {
     return nullptr;
 }
 
-void FrontEnd::PlaceInParent(Control& control, QWidget* widget) {
+void FrontEnd::BuildChildrenWhenShown(Container& container, QWidget* widget, std::function<void()> build) {
+    if (ShowsChildren(container)) {
+        build();
+    } else {
+        waiting_children_[&container] = WaitingChildren{widget, std::move(build)};
+    }
+}
+
+void FrontEnd::BuildWaitingChildren(Control& control) {
+    if (waiting_children_.empty() || !ShowsChildren(control)) return;
+    auto it = waiting_children_.find(&control);
+    if (it == waiting_children_.end()) return;
+    WaitingChildren waiting = std::move(it->second);
+    waiting_children_.erase(it);
+    if (waiting.widget) waiting.build();
+}
+
+bool FrontEnd::PlaceInParent(Control& control, QWidget* widget) {
     QWidget* host = control.Parent() ? HostOf(*control.Parent()) : nullptr;
-    if (!host) return;
+    if (!host) {
+        // The new parent's children are built when it is first shown; this widget joins them then.
+        if (!set_aside_holder_) set_aside_holder_ = std::make_unique<QWidget>();
+        widget->hide();
+        widget->setParent(set_aside_holder_.get());
+        set_aside_[&control] = widget;
+        return false;
+    }
+    set_aside_.erase(&control);
     widget->setParent(host);
     if (auto* stack = qobject_cast<QStackedLayout*>(host->layout())) {
         stack->addWidget(widget);
@@ -988,6 +1080,7 @@ void FrontEnd::PlaceInParent(Control& control, QWidget* widget) {
         }
     }
     widget->setVisible(control.Visible());
+    return true;
 }
 
 QRect FrontEnd::ScreenArea(QWidget* window) const {

@@ -4,14 +4,21 @@
 // step both ways: a user's change goes to the control through its setters (so handlers run as for any other
 // change), and every change of a control, from whatever source, updates its widget.
 //
+// Widgets are built when they are first shown: a window when its form first becomes visible (the main window
+// at once), the children of a hidden panel or a rolled-up section when it is first shown or unrolled.  The
+// control tree itself is complete from the start; a widget built later shows the control as it is then.
+// Timers run from the start, whether their window was built or not.
+//
 // The front end also drives the application: each Timer control gets a QTimer, the idle handler runs when the
 // event queue is empty, activation changes reach the application's hooks, and input passes the application's
 // message hook before the widget sees it.  Every event reaches the program through Application::Dispatch.
 
 #include <QDropEvent>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -44,17 +51,30 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Registers a created form: its timers start, its window is built now (the main window) or when the
+    // form is first shown.
     void BuildForm(Form& form);
+    FormWindow* BuildWindow(Form& form);
+    // The form's observer: builds the window when the form is first shown, then follows the form.
+    void FormChanged(Form& form);
     void ReleaseForm(Form& form);
+    // One QTimer for each timer control under `container`, owned by `owner`.
+    void BuildTimers(Container& container, QObject* owner);
     QWidget* BuildControl(Control& control, QWidget* parent, QWidget* window);
     void LayoutChildren(Container& container, QWidget* host, QWidget* window);
+    // Builds `container`'s children through `build` now when the container is shown (and unrolled), or else
+    // when it first is.
+    void BuildChildrenWhenShown(Container& container, QWidget* widget, std::function<void()> build);
+    // Builds the waiting children of `control` when it is now shown (and unrolled).
+    void BuildWaitingChildren(Control& control);
     // A drag entering, moving over or dropped on a control's widget: asks the control's OnDragOver and runs
     // its OnDragDrop.  True when the event was handled here.
     bool HandleDragEvent(QObject* watched, QDropEvent* event);
     // The widget that holds `container`'s children, in any window; null when it has none.
     QWidget* HostOf(const Container& container) const;
-    // Moves a control's widget into the widget of its (new) parent, placed by its alignment.
-    void PlaceInParent(Control& control, QWidget* widget);
+    // Moves a control's widget into the widget of its (new) parent, placed by its alignment.  When the new
+    // parent's children are not built yet, the widget is set aside until they are; false then.
+    bool PlaceInParent(Control& control, QWidget* widget);
     // The available area of the screen that shows `window`.
     QRect ScreenArea(QWidget* window) const;
     // The screen row below the main window's visible toolbars (0 while the main window is not shown).
@@ -68,6 +88,18 @@ private:
     Application& app_;
     QtServices& services_;
     std::map<const Form*, FormWindow*> windows_;
+    // Each form's timers, built with the form.
+    std::map<const Form*, QObject*> timer_owners_;
+    // Containers whose children are built when they are first shown: the container's widget and the build.
+    struct WaitingChildren {
+        QPointer<QWidget> widget;
+        std::function<void()> build;
+    };
+    std::map<const Control*, WaitingChildren> waiting_children_;
+    // Widgets of controls moved into a container whose children are not built yet, kept (hidden, under
+    // set_aside_holder_) until they are.
+    std::map<const Control*, QPointer<QWidget>> set_aside_;
+    std::unique_ptr<QWidget> set_aside_holder_;
     QTimer idle_timer_;
     int last_input_type_ = 0;
     unsigned long long last_input_time_ = 0;

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -198,6 +200,7 @@ TEST_F(FrontEndFixture, ASpeedButtonOpensItsDropDownMenu) {
     load.OnClick = [&] { ++loads; };
     open.SetDropDownMenu(&menu);
     front_end->Callbacks().form_created(tool);
+    tool.ShowForm();
     auto* button = front_end->WindowOf(tool)->findChild<QToolButton*>("OpenButton");
     ASSERT_NE(button, nullptr);
     ASSERT_NE(button->menu(), nullptr);
@@ -207,6 +210,93 @@ TEST_F(FrontEndFixture, ASpeedButtonOpensItsDropDownMenu) {
     EXPECT_EQ(button->menu()->actions()[0]->text(), "Load...");
     button->menu()->actions()[0]->trigger();
     EXPECT_EQ(loads, 1);
+    front_end->Callbacks().form_released(tool);
+}
+
+// Widgets are built when they are first shown: a window when its form is first shown, the controls of a hidden
+// panel or a rolled-up section when it is first shown or unrolled.  They show what their controls hold by then,
+// and a control moved into such a container meanwhile comes along with its widget.
+TEST_F(FrontEndFixture, WidgetsBuiltOnFirstShowShowWhatTheirControlsHoldThen) {
+    struct Tool : Form {
+        Tool() : Form("LateWindow", "Late") {}
+        CheckBox Check{this, "LateCheckBox", "Late"};
+        TrackBar Bar{this, "LateTrackBar", 0, 100, 10};
+        ComboBox Combo{this, "LateComboBox"};
+        Panel Hidden{this, "HiddenPanel"};
+        LabeledEdit Inside{&Hidden, "InsideEdit", "Inside"};
+        HeaderSection Section{this, "RolledSection", "Rolled", true};
+        Memo Log{&Section, "LogMemo"};
+        Panel Holder{&Section, "HolderPanel"};
+    } tool;
+    tool.Hidden.Hide();
+    front_end->Callbacks().form_created(tool);
+    // Changed while the window was never shown.
+    tool.Check.SetChecked(true);
+    tool.Bar.SetPosition(64);
+    tool.Combo.SetItems({"Sky", "Grid"});
+    tool.Combo.SetItemIndex(1);
+    tool.Inside.SetText("2,5");
+    tool.Log.Lines().Add("first");
+    tool.Log.Lines().Add("second");
+    EXPECT_EQ(front_end->WindowOf(tool), nullptr);
+    // A control of the open window moved into the never-shown one, into a section not yet unrolled.
+    QWidget* moved = Find<QWidget>("Toggles");
+    window.Toggles.SetParent(tool.Holder);
+    EXPECT_EQ(Find<QWidget>("Toggles"), nullptr);
+
+    tool.ShowForm();
+    QWidget* top = front_end->WindowOf(tool);
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->findChild<QCheckBox*>("LateCheckBox")->isChecked());
+    EXPECT_EQ(top->findChild<QWidget*>("LateTrackBar")->findChild<QSlider*>()->value(), 64);
+    auto* combo = top->findChild<QComboBox*>("LateComboBox");
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText(), "Grid");
+
+    // The hidden panel's and the rolled section's controls come with their first showing.
+    tool.Inside.SetText("3,5");
+    tool.Hidden.Show();
+    auto* inside = top->findChild<QWidget*>("InsideEdit");
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->findChild<QLineEdit*>()->text(), "3,5");
+    EXPECT_TRUE(inside->isVisibleTo(top));
+    tool.Log.Lines().Add("third");
+    tool.Section.SetRolled(false);
+    auto* log = top->findChild<QPlainTextEdit*>("LogMemo");
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->toPlainText(), "first\nsecond\nthird");
+    EXPECT_TRUE(log->isVisibleTo(top));
+    EXPECT_EQ(top->findChild<QWidget*>("Toggles"), moved) << "the moved control keeps its widget";
+    EXPECT_TRUE(moved->isVisibleTo(top));
+    // Later changes reach the widgets as for any other.
+    tool.Log.Lines().Add("fourth");
+    EXPECT_EQ(log->toPlainText(), "first\nsecond\nthird\nfourth");
+    window.Toggles.SetParent(window);
+    EXPECT_EQ(Find<QWidget>("Toggles"), moved);
+    front_end->Callbacks().form_released(tool);
+}
+
+// The timers of a window run from the start, shown or not.
+TEST_F(FrontEndFixture, TheTimersOfAWindowNeverShownRun) {
+    struct Tool : Form {
+        Tool() : Form("TimerWindow", "Timers") {}
+        Panel Hidden{this, "HiddenPanel"};
+        Timer Ticker{&Hidden, "Ticker", 1, true};
+    } tool;
+    tool.Hidden.Hide();
+    int ticks = 0;
+    tool.Ticker.OnTimer = [&] { ++ticks; };
+    front_end->Callbacks().form_created(tool);
+    QElapsedTimer clock;
+    clock.start();
+    while (ticks < 3 && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(front_end->WindowOf(tool), nullptr);
+    tool.Ticker.SetTimerEnabled(false);
+    const int stopped_at = ticks;
+    clock.restart();
+    while (clock.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(ticks, stopped_at);
     front_end->Callbacks().form_released(tool);
 }
 

@@ -11,7 +11,10 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QScreen>
 #include <memory>
@@ -188,6 +191,50 @@ TEST(FrontEndProgram, DemoControllerSitsCentredAtTheBottomEdgeOfTheMaximisedWind
         }
         EXPECT_FALSE(p.Find(*p.forms->form1, "TopPanel")->isVisible()) << "demo mode hides the top toolbar";
     }
+}
+
+// Windows and panels that start closed get their widgets when they first open, showing what was set on their
+// controls before: the animation controller opened with its toolbar button, the properties panel with
+// "Parameters", a rolled-up section of it with its title.
+TEST(FrontEndProgram, WindowsAndPanelsOpenedAfterStartUpShowWhatWasSetOnTheirControlsBefore) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    ProgramWindows p(ProgramWindows::kSampleModel);
+    TForm1& w = *p.forms->form1;
+    TForm3& animation = *p.forms->form3;
+    EXPECT_EQ(p.WindowOf(animation), nullptr) << "a window never shown is not built at start-up";
+    EXPECT_EQ(p.Find(w, "ShowGridCheckBox"), nullptr) << "nor are the hidden properties panel's controls";
+    p.app.Dispatch([&] {
+        animation.NumberOfFramesEdit.SetText("48");
+        animation.ShowPathsCheckBox.SetChecked(true);
+        w.Display.ShowGridCheckBox.SetChecked(false);
+        w.Console.AppendLine("written while the panel was hidden");
+    });
+
+    p.Find<QAbstractButton>(w, "ToggleAnimationFormTeSpeedButton")->click();
+    ProgramWindows::Settle(100);
+    ASSERT_NE(p.WindowOf(animation), nullptr);
+    EXPECT_TRUE(p.WindowOf(animation)->isVisible());
+    EXPECT_EQ(p.Find(animation, "NumberOfFramesEdit")->findChild<QLineEdit*>()->text(), "48");
+    EXPECT_TRUE(p.Find<QCheckBox>(animation, "ShowPathsCheckBox")->isChecked());
+
+    p.Find<QAbstractButton>(w, "ParametersPanelVisibleCheckBox")->click();
+    ProgramWindows::Settle(100);
+    auto* console = p.Find<QPlainTextEdit>(w, "Memo1");
+    ASSERT_NE(console, nullptr);
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_TRUE(console->toPlainText().contains("written while the panel was hidden"));
+    QWidget* display = p.Find(w, "DisplayTeHeaderPanel");
+    ASSERT_NE(display, nullptr);
+    display->findChild<QToolButton*>()->click();
+    ProgramWindows::Settle(100);
+    EXPECT_FALSE(w.Display.Rolled());
+    auto* grid = p.Find<QCheckBox>(w, "ShowGridCheckBox");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_FALSE(grid->isChecked());
+    // And the user's click reaches the control as on any other widget.
+    grid->click();
+    EXPECT_TRUE(w.Display.ShowGridCheckBox.Checked());
 }
 
 // The share of a widget's pixels in `part` whose grey level is below `level`.
