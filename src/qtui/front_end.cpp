@@ -577,9 +577,9 @@ void FrontEnd::Shutdown() {
 void FrontEnd::ShowMainWindow(Form& main_form) {
     QWidget* window = WindowOf(main_form);
     if (!window) return;
+    // Showing the window creates the view's GL context (its first resize); the window is painted once FormShow
+    // has run, so its first picture already holds the view's first frame.
     window->show();
-    // Let the window map and the GL surface create its context before the form's OnShow draws anything.
-    QCoreApplication::processEvents();
     app_.Dispatch([&] { main_form.ShowForm(); });
     app_.SetActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
 }
