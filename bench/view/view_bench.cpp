@@ -78,14 +78,15 @@ void BM_ViewFrame(benchmark::State& state) {
         ApplySurfaceStyle(3);
         DrawAxesAndGrid(f.lists, AxesAndGridOptions{});
         glColor3f(1.0f, 0.5f, 0.2f);
-        glCallList(f.lists.SurfaceList);
+        f.lists.SurfaceList.Draw();
         glDisable(GL_LIGHTING);
         glColor3f(0.3f, 0.3f, 0.3f);
-        glCallList(f.lists.ShadowList);
+        f.lists.ShadowList.Draw();
         glColor3f(0.0f, 0.0f, 0.0f);
-        for (GLuint list : {f.lists.CablesList, f.lists.SeamsList, f.lists.WarpNetLinesList,
-                            f.lists.WeftNetLinesList, f.lists.CurvatureLinesList, f.lists.TextileLinksList})
-            glCallList(list);
+        for (const ModelGeometryList* list : {&f.lists.CablesList, &f.lists.SeamsList, &f.lists.WarpNetLinesList,
+                                              &f.lists.WeftNetLinesList, &f.lists.CurvatureLinesList,
+                                              &f.lists.TextileLinksList})
+            list->Draw();
         glEnable(GL_LIGHTING);
         glPopMatrix();
         glFinish();

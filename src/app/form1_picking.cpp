@@ -85,9 +85,9 @@ void RenderPickFrame(TForm1& f, int mode) {
         if (f.CablesAndTies.ShowCablesCheckBox.Checked())
             item(PickCodes::Cable, [&f] {
                 glLineWidth(8.0f);
-                glCallList(f.Lists.CablesList);
+                f.Lists.CablesList.Draw();
             });
-        if (surface) item(PickCodes::TextileSurface, [&f] { glCallList(f.Lists.SurfaceList); });
+        if (surface) item(PickCodes::TextileSurface, [&f] { f.Lists.SurfaceList.Draw(); });
         if (f.Props.ShowPropsCheckBox.Checked())
             item(PickCodes::Prop, [&f] {
                 PropsPlacement(f);  // where the scene draws them

@@ -97,11 +97,11 @@ void SkyBoxLayer(TForm1& f) {
 }
 
 // Layer 6m: one line list, unlit, in its own matrix.
-void LineList(GLuint list, float width, uint32_t colour) {
+void LineList(const ModelGeometryList& list, float width, uint32_t colour) {
     glPushMatrix();
     glLineWidth(width);
     SetGlColor(colour);
-    glCallList(list);
+    list.Draw();
     glLineWidth(1);
     glPopMatrix();
 }
@@ -284,7 +284,7 @@ void BlendedLayers(TForm1& f) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glColor4f(0, 0, 0, 0.01f * f.EnvironmentalPerformance.ShadowTransparencyTrackBar.Position());
-        glCallList(f.Lists.ShadowList);
+        f.Lists.ShadowList.Draw();
         glDisable(GL_BLEND);
         glEnable(GL_LIGHTING);
         glPopMatrix();
@@ -306,7 +306,7 @@ void BlendedLayers(TForm1& f) {
         } else {
             SetGlColorAlpha(t.TextileSurfaceColorShape.BrushColor(), alpha);
         }
-        glCallList(f.Lists.SurfaceList);
+        f.Lists.SurfaceList.Draw();
         if (transparent) glDisable(GL_BLEND);
         if (f.SurfaceTextured) glDisable(GL_TEXTURE_2D);
         if (!surfaceLighting) glEnable(GL_LIGHTING);

@@ -293,15 +293,16 @@ void RenderBasicScene(TForm1& form) {
     glPushMatrix();
     ApplyCameraTransform(form, false);
     glColor3f(1.0f, 128.0f / 255.0f, 51.0f / 255.0f);
-    glCallList(form.Lists.SurfaceList);
+    form.Lists.SurfaceList.Draw();
     glPopMatrix();
     // The lines are lifted toward the viewer so the surface they lie in does not hide them.
     glPushMatrix();
     ApplyCameraTransform(form, true);
     glDisable(GL_LIGHTING);
     glColor3f(0.0f, 0.0f, 0.0f);
-    for (GLuint list : {form.Lists.CablesList, form.Lists.WarpNetLinesList, form.Lists.WeftNetLinesList})
-        glCallList(list);
+    for (const ModelGeometryList* list :
+         {&form.Lists.CablesList, &form.Lists.WarpNetLinesList, &form.Lists.WeftNetLinesList})
+        list->Draw();
     glEnable(GL_LIGHTING);
     glPopMatrix();
 }

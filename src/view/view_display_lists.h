@@ -1,12 +1,34 @@
 #pragma once
-// The display-list ids and texture names of the 3D view, owned by the main window and filled by
+// The display-list ids, model lists and texture names of the 3D view, owned by the main window and filled by
 // CreateViewResources (start-up) and RebuildModelDisplayLists (after every model change).
 
 #include <GL/gl.h>
 
+#include <vector>
+
 namespace orvane {
 
-// Display-list ids; 0 means "not generated yet" (calling list 0 draws nothing).
+// One of the model's lists (the surface, the shadow, a link line list): its geometry kept in client vertex
+// arrays, filled when the model changes and drawn with one call on every frame. A node drag rebuilds these
+// lists at every mouse move; filling arrays costs a fraction of compiling the same vertices into a display
+// list, and the surface's depth order is only a new index array. Drawing leaves the state a call of the
+// compiled list left: the surface's texture bound under GL_MODULATE and, as current normal and texture
+// coordinate, those of the last vertex drawn.
+struct ModelGeometryList {
+    GLenum mode = GL_TRIANGLES;   // GL_TRIANGLES or GL_LINES
+    std::vector<float> points;    // x, y, z per vertex
+    std::vector<float> normals;   // x, y, z per vertex, or none
+    std::vector<float> texCoords; // s, t per vertex, or none
+    std::vector<GLuint> indices;  // the primitives' vertices in drawing order, when `indexed`
+    bool indexed = true;          // else every vertex in turn (the line lists)
+    bool bindsTexture = false;    // binds `texture` (the name current when the list was built)
+    GLuint texture = 0;
+
+    void Clear();  // an empty list that binds nothing
+    void Draw() const;
+};
+
+// Display-list ids; 0 means "not generated yet" (calling list 0 draws nothing). The model's lists are arrays.
 struct ViewDisplayLists {
     GLuint AxesList = 0;          // coordinate triad; deleted and regenerated on each build
     GLuint GridList = 0;          // ground grid in z = 0
@@ -21,11 +43,11 @@ struct ViewDisplayLists {
     GLuint ResponseTestLists[2] = {0, 0};
     GLuint TracingPlaneListX = 0, TracingPlaneListY = 0, TracingPlaneListZ = 0;
     GLuint TreeBillboardList = 0;
-    // Link line lists, recompiled in place.
-    GLuint CablesList = 0, SeamsList = 0, WarpNetLinesList = 0, WeftNetLinesList = 0, CurvatureLinesList = 0,
-           TextileLinksList = 0;
-    GLuint ShadowList = 0;   // GL_TRIANGLES on z = 0, recompiled in place
-    GLuint SurfaceList = 0;  // textured smooth mesh of the textile surface, recompiled in place
+    // The lists made from the model, rebuilt in place (empty until the first model change).
+    ModelGeometryList CablesList, SeamsList, WarpNetLinesList, WeftNetLinesList, CurvatureLinesList,
+        TextileLinksList;  // GL_LINES
+    ModelGeometryList ShadowList;   // GL_TRIANGLES on z = 0
+    ModelGeometryList SurfaceList;  // textured smooth mesh of the textile surface
     GLuint PropsList = 0;    // textured smooth mesh of the props; deleted and regenerated on each build
 };
 

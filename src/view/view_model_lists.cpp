@@ -42,24 +42,72 @@ GeomLibPoint NodePoint(const OrvaneDynamicModel& mesh, int node) {
     return GeomLibPoint(mesh.NodePositionX[node], mesh.NodePositionY[node], mesh.NodePositionZ[node]);
 }
 
-void BeginListInPlace(GLuint& list) {
-    if (list == 0) list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
+// The nodes 1..count of `mesh` as the list's vertices (slot 0 unused), positions as GL keeps them.
+void FillPoints(ModelGeometryList& list, const OrvaneDynamicModel& mesh) {
+    const int nodes = NodeCount(mesh);
+    list.points.resize(3 * static_cast<size_t>(nodes + 1));
+    float* p = list.points.data();
+    p[0] = p[1] = p[2] = 0.0f;
+    for (int i = 1; i <= nodes; ++i) {
+        p[3 * i] = static_cast<float>(mesh.NodePositionX[i]);
+        p[3 * i + 1] = static_cast<float>(mesh.NodePositionY[i]);
+        p[3 * i + 2] = static_cast<float>(mesh.NodePositionZ[i]);
+    }
 }
 
-// The triangles of `mesh` with texture coordinates from `texturePosition(node, X, Y)`.
+// The drawable triangles of `mesh`, in `order` (triangle indices; those that name no triangle are skipped)
+// or in their own order, as vertex (node) indices.
+void FillTriangleIndices(ModelGeometryList& list, const OrvaneDynamicModel& mesh, const std::vector<int>* order) {
+    list.indices.clear();
+    const int count = order ? static_cast<int>(order->size()) : TriangleCount(mesh);
+    list.indices.reserve(3 * static_cast<size_t>(count));
+    for (int k = 1; k <= count; ++k) {
+        const int t = order ? (*order)[k - 1] : k;
+        if (t < 1 || t > TriangleCount(mesh) || !TriangleIsDrawable(mesh, t)) continue;
+        for (int node : {mesh.TriangleNodeA[t], mesh.TriangleNodeB[t], mesh.TriangleNodeC[t]})
+            list.indices.push_back(static_cast<GLuint>(node));
+    }
+}
+
+// The smooth, textured triangles of `mesh`: per node its position, normal and the texture coordinate of
+// `texturePosition(node, X, Y)`; the texture bound under GL_MODULATE when drawn.
+template <typename TexturePosition>
+void FillMesh(ModelGeometryList& list, const OrvaneDynamicModel& mesh, GLuint texture,
+              const TexturePlacement& placement, const MeshNormals& normals, TexturePosition texturePosition,
+              const std::vector<int>* order = nullptr) {
+    const TexturePlacement p = SanitizeTexturePlacement(placement);
+    list.mode = GL_TRIANGLES;
+    list.indexed = true;
+    list.bindsTexture = true;
+    list.texture = texture;
+    FillPoints(list, mesh);
+    const int nodes = NodeCount(mesh);
+    list.normals.assign(3 * static_cast<size_t>(nodes + 1), 0.0f);
+    list.texCoords.assign(2 * static_cast<size_t>(nodes + 1), 0.0f);
+    for (int i = 1; i <= nodes; ++i) {
+        const GeomLibVector& n = normals.nodes[i];
+        list.normals[3 * i] = static_cast<float>(n.x);
+        list.normals[3 * i + 1] = static_cast<float>(n.y);
+        list.normals[3 * i + 2] = static_cast<float>(n.z);
+        double X = 0.0, Y = 0.0;
+        texturePosition(i, X, Y);
+        list.texCoords[2 * i] = static_cast<float>((X - p.originX) / p.width);
+        list.texCoords[2 * i + 1] = static_cast<float>((Y - p.originY) / p.height);
+    }
+    FillTriangleIndices(list, mesh, order);
+}
+
+// The triangles of `mesh` with texture coordinates from `texturePosition(node, X, Y)`, compiled into the
+// current display list.
 template <typename TexturePosition>
 void CompileMesh(const OrvaneDynamicModel& mesh, GLuint texture, const TexturePlacement& placement,
-                 const MeshNormals& normals, TexturePosition texturePosition,
-                 const std::vector<int>* order = nullptr) {
+                 const MeshNormals& normals, TexturePosition texturePosition) {
     const TexturePlacement p = SanitizeTexturePlacement(placement);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBegin(GL_TRIANGLES);
-    const int count = order ? static_cast<int>(order->size()) : TriangleCount(mesh);
-    for (int k = 1; k <= count; ++k) {
-        const int t = order ? (*order)[k - 1] : k;
-        if (t < 1 || t > TriangleCount(mesh) || !TriangleIsDrawable(mesh, t)) continue;
+    for (int t = 1; t <= TriangleCount(mesh); ++t) {
+        if (!TriangleIsDrawable(mesh, t)) continue;
         for (int node : {mesh.TriangleNodeA[t], mesh.TriangleNodeB[t], mesh.TriangleNodeC[t]}) {
             double X = 0.0, Y = 0.0;
             texturePosition(node, X, Y);
@@ -114,16 +162,15 @@ void SurfaceTexturePosition(const OrvaneDynamicModel& current, const OrvaneDynam
     Y = source.NodePositionY[node];
 }
 
-void BuildTextileSurfaceDisplayList(GLuint& surfaceList, GLuint surfaceTexture, const OrvaneDynamicModel& current,
-                                    const OrvaneDynamicModel& reference, const TexturePlacement& placement,
-                                    MeshNormals normals, const std::vector<int>* drawOrder) {
+void BuildTextileSurfaceDisplayList(ModelGeometryList& surfaceList, GLuint surfaceTexture,
+                                    const OrvaneDynamicModel& current, const OrvaneDynamicModel& reference,
+                                    const TexturePlacement& placement, MeshNormals normals,
+                                    const std::vector<int>* drawOrder) {
     ComputeMeshNormals(current, normals);
-    BeginListInPlace(surfaceList);
-    CompileMesh(
-        current, surfaceTexture, placement, normals,
+    FillMesh(
+        surfaceList, current, surfaceTexture, placement, normals,
         [&](int node, double& X, double& Y) { SurfaceTexturePosition(current, reference, node, X, Y); },
         drawOrder);
-    glEndList();
 }
 
 void BuildPropsDisplayList(GLuint& propsList, GLuint propTexture, const OrvaneDynamicModel& auxiliary,
@@ -139,26 +186,25 @@ void BuildPropsDisplayList(GLuint& propsList, GLuint propTexture, const OrvaneDy
     glEndList();
 }
 
-void BuildShadowDisplayList(GLuint& shadowList, const OrvaneDynamicModel& current, double lookAtX, double lookAtY,
-                            const Vector3f& sunPosition, Vector3f& sunRayDirection) {
+void BuildShadowDisplayList(ModelGeometryList& shadowList, const OrvaneDynamicModel& current, double lookAtX,
+                            double lookAtY, const Vector3f& sunPosition, Vector3f& sunRayDirection) {
     sunRayDirection = Vector3f(static_cast<float>(lookAtX) - sunPosition.x,
                                static_cast<float>(lookAtY) - sunPosition.y, 0.0f - sunPosition.z);
-    BeginListInPlace(shadowList);
+    shadowList.Clear();
+    shadowList.mode = GL_TRIANGLES;
+    shadowList.indexed = true;
     // Rays from a sun at or below the ground never reach z = 0 from above: no shadow.
     const double Dz = sunRayDirection.z;
-    if (Dz < 0.0) {
-        glBegin(GL_TRIANGLES);
-        for (int t = 1; t <= TriangleCount(current); ++t) {
-            if (!TriangleIsDrawable(current, t)) continue;
-            for (int node : {current.TriangleNodeA[t], current.TriangleNodeB[t], current.TriangleNodeC[t]}) {
-                const double s = -current.NodePositionZ[node] / Dz;
-                glVertex3d(current.NodePositionX[node] + s * sunRayDirection.x,
-                           current.NodePositionY[node] + s * sunRayDirection.y, 0.0);
-            }
-        }
-        glEnd();
+    if (!(Dz < 0.0)) return;
+    // Each node's foot on the ground along the rays.
+    const int nodes = NodeCount(current);
+    shadowList.points.assign(3 * static_cast<size_t>(nodes + 1), 0.0f);
+    for (int i = 1; i <= nodes; ++i) {
+        const double s = -current.NodePositionZ[i] / Dz;
+        shadowList.points[3 * i] = static_cast<float>(current.NodePositionX[i] + s * sunRayDirection.x);
+        shadowList.points[3 * i + 1] = static_cast<float>(current.NodePositionY[i] + s * sunRayDirection.y);
     }
-    glEndList();
+    FillTriangleIndices(shadowList, current, nullptr);
 }
 
 bool LinkIsInLineList(const OrvaneDynamicModel& model, int i, LinkLineList list, bool showRestraints) {
@@ -183,19 +229,21 @@ bool LinkIsInLineList(const OrvaneDynamicModel& model, int i, LinkLineList list,
     return false;
 }
 
-void BuildLinkLinesDisplayList(GLuint& list, const OrvaneDynamicModel& model, LinkLineList which,
+void BuildLinkLinesDisplayList(ModelGeometryList& list, const OrvaneDynamicModel& model, LinkLineList which,
                                bool showRestraints) {
-    BeginListInPlace(list);
-    glBegin(GL_LINES);
+    list.Clear();
+    list.mode = GL_LINES;
+    list.indexed = false;
     for (int i = 1; i <= LinkCount(model); ++i) {
         const int a = model.LinkNodeA[i], b = model.LinkNodeB[i];
         if (!IsNodeOf(model, a) || !IsNodeOf(model, b)) continue;
         if (!LinkIsInLineList(model, i, which, showRestraints)) continue;
-        glVertex3d(model.NodePositionX[a], model.NodePositionY[a], model.NodePositionZ[a]);
-        glVertex3d(model.NodePositionX[b], model.NodePositionY[b], model.NodePositionZ[b]);
+        for (int n : {a, b}) {
+            list.points.push_back(static_cast<float>(model.NodePositionX[n]));
+            list.points.push_back(static_cast<float>(model.NodePositionY[n]));
+            list.points.push_back(static_cast<float>(model.NodePositionZ[n]));
+        }
     }
-    glEnd();
-    glEndList();
 }
 
 void BuildCablesDisplayList(ViewDisplayLists& lists, const OrvaneDynamicModel& model) {
@@ -232,6 +280,53 @@ void RebuildModelDisplayLists(ViewDisplayLists& lists, const ViewTextures& textu
     BuildWeftNetLinesDisplayList(lists, current);
     BuildCurvatureLinesDisplayList(lists, current);
     BuildTextileLinksDisplayList(lists, current, settings.showRestraints);
+}
+
+void ModelGeometryList::Clear() {
+    points.clear();
+    normals.clear();
+    texCoords.clear();
+    indices.clear();
+    bindsTexture = false;
+    texture = 0;
+}
+
+void ModelGeometryList::Draw() const {
+    if (bindsTexture) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
+    if (indexed ? indices.empty() : points.empty()) return;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, points.data());
+    if (!normals.empty()) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, normals.data());
+    }
+    if (!texCoords.empty()) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, 0, texCoords.data());
+    }
+    // In batches: llvmpipe sends a whole draw call down its slow path when one primitive of it needs clipping.
+    // (Line lists repeat the vertices of shared nodes: drawn by index they made some perspective frames of the
+    // capacity net three times slower.)
+    if (!indexed) {
+        const size_t n = points.size() / 3;
+        for (size_t first = 0; first < n; first += 4096)
+            glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(std::min<size_t>(4096, n - first)));
+        glPopClientAttrib();
+        return;
+    }
+    const GLuint last = indices.back();
+    const size_t chunk = 3 * 1024;
+    for (size_t first = 0; first < indices.size(); first += chunk)
+        glDrawElements(mode, static_cast<GLsizei>(std::min(chunk, indices.size() - first)), GL_UNSIGNED_INT,
+                       indices.data() + first);
+    glPopClientAttrib();
+    // The current values after arrays are undefined: leave those of the last vertex, as glBegin/glEnd did.
+    if (!normals.empty()) glNormal3fv(&normals[3 * last]);
+    if (!texCoords.empty()) glTexCoord2fv(&texCoords[2 * last]);
 }
 
 }  // namespace orvane

@@ -1,8 +1,10 @@
 #pragma once
-// The display lists made from the structural model: the textile surface, the props mesh, the sun shadow on
-// the ground and the six link line lists, and the per-mesh normal pools the mesh lists fill.
+// The lists made from the structural model: the textile surface, the props mesh, the sun shadow on the ground
+// and the six link line lists, and the per-mesh normal pools the mesh lists fill. The props mesh is a display
+// list; the others, rebuilt at every model change (every mouse move of a node drag), are ModelGeometryList
+// arrays (view_display_lists.h).
 //
-// Lists are a cache of the model: RebuildModelDisplayLists recompiles them after every model change. Nodes,
+// Lists are a cache of the model: RebuildModelDisplayLists rebuilds them after every model change. Nodes,
 // triangles and links that name a node index outside 1..NumberOfAllNodes are left out of every list.
 
 #include <array>
@@ -62,24 +64,24 @@ TexturePlacement SanitizeTexturePlacement(const TexturePlacement& placement);
 void SurfaceTexturePosition(const OrvaneDynamicModel& current, const OrvaneDynamicModel& reference, int node,
                             double& X, double& Y);
 
-// Recompiles `surfaceList` (generated when 0) with the smooth, textured triangles of `current`: GL_MODULATE,
-// SurfaceTexture bound, per vertex texture coordinate, node normal and position. Fills `normals` first. With a
-// `drawOrder` (triangle indices) the triangles are issued in that order; indices that name no triangle are
-// skipped.
-void BuildTextileSurfaceDisplayList(GLuint& surfaceList, GLuint surfaceTexture, const OrvaneDynamicModel& current,
-                                    const OrvaneDynamicModel& reference, const TexturePlacement& placement,
-                                    MeshNormals normals, const std::vector<int>* drawOrder = nullptr);
+// Rebuilds `surfaceList` with the smooth, textured triangles of `current`: GL_MODULATE, SurfaceTexture bound,
+// per vertex texture coordinate, node normal and position. Fills `normals` first. With a `drawOrder` (triangle
+// indices) the triangles are drawn in that order; indices that name no triangle are skipped.
+void BuildTextileSurfaceDisplayList(ModelGeometryList& surfaceList, GLuint surfaceTexture,
+                                    const OrvaneDynamicModel& current, const OrvaneDynamicModel& reference,
+                                    const TexturePlacement& placement, MeshNormals normals,
+                                    const std::vector<int>* drawOrder = nullptr);
 
 // Deletes `propsList`, generates a new id and compiles the props mesh of `auxiliary` into it, like the surface
 // but with PropTexture and the nodes' own x and y for the texture coordinates.
 void BuildPropsDisplayList(GLuint& propsList, GLuint propTexture, const OrvaneDynamicModel& auxiliary,
                            const TexturePlacement& placement, MeshNormals normals);
 
-// Sets `sunRayDirection` := (lookAtX, lookAtY, 0) - sunPosition and recompiles `shadowList` with every
+// Sets `sunRayDirection` := (lookAtX, lookAtY, 0) - sunPosition and rebuilds `shadowList` with every
 // triangle of `current` projected along it onto the ground z = 0. With the sun at or below the ground there
-// is no such projection and the list is compiled empty.
-void BuildShadowDisplayList(GLuint& shadowList, const OrvaneDynamicModel& current, double lookAtX, double lookAtY,
-                            const Vector3f& sunPosition, Vector3f& sunRayDirection);
+// is no such projection and the list is left empty.
+void BuildShadowDisplayList(ModelGeometryList& shadowList, const OrvaneDynamicModel& current, double lookAtX,
+                            double lookAtY, const Vector3f& sunPosition, Vector3f& sunRayDirection);
 
 // --- link line lists ---------------------------------------------------------------------------------------
 
@@ -91,9 +93,9 @@ enum class LinkLineList { Cables, Seams, WarpNetLines, WeftNetLines, CurvatureLi
 // a contact restraint node).
 bool LinkIsInLineList(const OrvaneDynamicModel& model, int i, LinkLineList list, bool showRestraints);
 
-// Recompiles `list` (generated when 0) with one GL_LINES batch of the links of `model` that belong to `which`.
-// Colour, width and lighting come from the caller.
-void BuildLinkLinesDisplayList(GLuint& list, const OrvaneDynamicModel& model, LinkLineList which,
+// Rebuilds `list` with one GL_LINES batch of the links of `model` that belong to `which`. Colour, width and
+// lighting come from the caller.
+void BuildLinkLinesDisplayList(ModelGeometryList& list, const OrvaneDynamicModel& model, LinkLineList which,
                                bool showRestraints);
 
 void BuildCablesDisplayList(ViewDisplayLists& lists, const OrvaneDynamicModel& model);

@@ -9,23 +9,8 @@
 
 namespace orvane {
 
-namespace {
-
-// An empty list under a fresh id, so that calling it before its first build draws nothing.
-GLuint NewEmptyList() {
-    const GLuint list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    glEndList();
-    return list;
-}
-
-}  // namespace
-
 void CreateViewResources(ViewDisplayLists& lists, ViewTextures& textures, const std::string& applicationFolder,
                          const ViewResourceHooks& hooks, ConsoleSink* console) {
-    for (GLuint* id : {&lists.CablesList, &lists.SeamsList, &lists.WarpNetLinesList, &lists.WeftNetLinesList,
-                       &lists.CurvatureLinesList, &lists.TextileLinksList})
-        *id = NewEmptyList();
     BuildArrowDisplayList(lists.ArrowList, lists.ConeHeadList, 1.0);
     BuildThinArrowDisplayList(lists.ThinArrowList, lists.ThinConeHeadList, 1.0);
     BuildSphereDisplayList(lists.MarkerSphereList, 5.0);
@@ -47,8 +32,6 @@ void CreateViewResources(ViewDisplayLists& lists, ViewTextures& textures, const 
 
     BuildTracingPlaneDisplayLists(lists, textures);
     BuildTreeBillboardDisplayList(lists, textures);
-    lists.ShadowList = NewEmptyList();
-    lists.SurfaceList = NewEmptyList();
 }
 
 }  // namespace orvane

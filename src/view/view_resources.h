@@ -18,11 +18,11 @@ struct ViewResourceHooks {
     std::function<void(ViewTextures&)> loadPickerTextures;
 };
 
-// With a current context: the six link-list ids; arrow and thin arrow (length 1, with their heads); the marker
-// sphere (radius 5); the axes (20, 20, 2) and the grid; disk, unit cylinder and strut cylinder (1.0); the
-// response-test lists; the picker textures; WrinkleTexture from `applicationFolder` +
-// "Library/Images/WarpWrinkled.bmp" when that file exists; the tracing planes and the tree billboard; the ids
-// of the shadow and surface lists (empty until the first model change). `applicationFolder` ends with '/'.
+// With a current context: arrow and thin arrow (length 1, with their heads); the marker sphere (radius 5); the
+// axes (20, 20, 2) and the grid; disk, unit cylinder and strut cylinder (1.0); the response-test lists; the
+// picker textures; WrinkleTexture from `applicationFolder` + "Library/Images/WarpWrinkled.bmp" when that file
+// exists; the tracing planes and the tree billboard. The model's lists (link lines, shadow, surface) are
+// arrays, empty until the first model change. `applicationFolder` ends with '/'.
 // A wrinkle image that exists but cannot be read is reported on `console` and WrinkleTexture stays 0.
 void CreateViewResources(ViewDisplayLists& lists, ViewTextures& textures, const std::string& applicationFolder,
                          const ViewResourceHooks& hooks, ConsoleSink* console);

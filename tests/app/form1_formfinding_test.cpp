@@ -120,9 +120,9 @@ TEST(Formfinding, FindsTheClosedFormShapeAndReportsTheRun) {
     EXPECT_GE(iterations, 3);
     EXPECT_LT(iterations, 50);
     EXPECT_TRUE(f.row().ForceEquilibriumConvergenceStateCheckBox.Checked());
-    // The display lists were rebuilt from the new shape.
-    ASSERT_TRUE(w.MakeViewCurrent());
-    EXPECT_EQ(glIsList(w.Lists.SurfaceList), GL_TRUE);
+    // The surface list was rebuilt from the new shape.
+    ASSERT_EQ(w.Lists.SurfaceList.points.size(), 3u * (CurrentModel.NumberOfAllNodes + 1));
+    EXPECT_FLOAT_EQ(w.Lists.SurfaceList.points[3 * 1 + 2], static_cast<float>(f.CentreZ()));
 
     // A lower load intensity, then stiffer links: each re-run changes the shape as the equilibrium says.
     w.Loading.GlobalLoadIntensityTrackBar.SetPosition(50);

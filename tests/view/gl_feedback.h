@@ -5,7 +5,10 @@
 
 #include <GL/gl.h>
 
+#include <functional>
 #include <vector>
+
+#include "view/view_display_lists.h"
 
 namespace orvane {
 
@@ -20,9 +23,9 @@ struct FeedbackPrimitive {
     std::vector<FeedbackVertex> vertices;
 };
 
-// Calls `list` in feedback mode under an orthographic projection of x 0..viewport width, y 0..viewport
+// Runs `draw` in feedback mode under an orthographic projection of x 0..viewport width, y 0..viewport
 // height, z -1000..1000, polygons filled, no culling. The current matrices are restored afterwards.
-inline std::vector<FeedbackPrimitive> CaptureList(GLuint list) {
+inline std::vector<FeedbackPrimitive> CaptureDrawn(const std::function<void()>& draw) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     std::vector<GLfloat> buffer(1 << 22);
@@ -37,7 +40,7 @@ inline std::vector<FeedbackPrimitive> CaptureList(GLuint list) {
     glLoadIdentity();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_CULL_FACE);
-    glCallList(list);
+    draw();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -76,6 +79,14 @@ inline std::vector<FeedbackPrimitive> CaptureList(GLuint list) {
         primitives.push_back(p);
     }
     return primitives;
+}
+
+// What a display list, or one of the model's array lists, draws.
+inline std::vector<FeedbackPrimitive> CaptureList(GLuint list) {
+    return CaptureDrawn([list] { glCallList(list); });
+}
+inline std::vector<FeedbackPrimitive> CaptureList(const ModelGeometryList& list) {
+    return CaptureDrawn([&list] { list.Draw(); });
 }
 
 }  // namespace orvane

@@ -32,6 +32,18 @@ protected:
         glDisable(GL_DEPTH_TEST);
     }
 
+    // The context resized to w x h with an orthographic view of `halfHeight` units above and below the
+    // centre (z -100..100) and an identity modelview.
+    void UseOrthographicView(int w, int h, double halfHeight) {
+        ASSERT_TRUE(context_->Resize(w, h));
+        glViewport(0, 0, w, h);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-halfHeight * w / h, halfHeight * w / h, -halfHeight, halfHeight, -100, 100);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+
     // The colour of pixel (x, y), y counted from the bottom, as 0xRRGGBB.
     uint32_t Probe(int x, int y) const {
         const std::vector<uint8_t> pixels = context_->ReadPixels();

@@ -58,13 +58,7 @@ protected:
 
     void SetUp() override {
         GlTest::SetUp();
-        ASSERT_TRUE(context_->Resize(W, H));
-        glViewport(0, 0, W, H);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-kHalfHeight * W / H, kHalfHeight * W / H, -kHalfHeight, kHalfHeight, -100, 100);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        UseOrthographicView(W, H, kHalfHeight);
         glRotated(-30, 1, 0, 0);  // seen from above at an angle, as the view turns it
         const float sun[3] = {-13.0f, -30.0f, 18.0f};
         SetupClearColorAndDepthTest(5592405);

@@ -1,16 +1,20 @@
-// Model display lists: link classification into the six line lists, per-mesh normals, texture coordinates
-// and the sun shadow, read back through GL's feedback mode.
+// Model lists: link classification into the six line lists, per-mesh normals, texture coordinates and the sun
+// shadow, read back through GL's feedback mode; the pixels of the array lists against the same vertices
+// compiled into display lists.
 
 #include "view/view_model_lists.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 
 #include "gl_feedback.h"
 #include "gl_test_context.h"
 #include "model/globals.h"
+#include "view/view_setup.h"
+#include "view/view_textures.h"
 
 namespace orvane {
 namespace {
@@ -82,11 +86,12 @@ TEST_F(ViewModelListsTest, LinksLandInTheirLineLists) {
     BuildWeftNetLinesDisplayList(lists, m);
     BuildCurvatureLinesDisplayList(lists, m);
     BuildTextileLinksDisplayList(lists, m, false);
-    const GLuint ids[] = {lists.CablesList,       lists.SeamsList,          lists.WarpNetLinesList,
-                          lists.WeftNetLinesList, lists.CurvatureLinesList, lists.TextileLinksList};
+    const ModelGeometryList* ids[] = {&lists.CablesList,       &lists.SeamsList,
+                                      &lists.WarpNetLinesList, &lists.WeftNetLinesList,
+                                      &lists.CurvatureLinesList, &lists.TextileLinksList};
     for (int l = 0; l < 6; ++l) {
         std::set<int> drawn;  // the case numbers whose line came back from the list
-        for (const FeedbackPrimitive& p : CaptureList(ids[l])) {
+        for (const FeedbackPrimitive& p : CaptureList(*ids[l])) {
             ASSERT_EQ(p.kind, 2);
             EXPECT_NEAR(p.vertices[0].y, 1.0, 1e-4);
             EXPECT_NEAR(p.vertices[1].y, 2.0, 1e-4);
@@ -214,20 +219,249 @@ TEST_F(ViewModelListsTest, RebuildLeavesTheShadowAloneWhileItIsHidden) {
     ModelListSettings settings;
     settings.showShadow = true;
     RebuildModelDisplayLists(lists, textures, *m, *reference, settings, Vector3f(-13, -30, 18), ray);
-    const GLuint shadow = lists.ShadowList, surface = lists.SurfaceList;
-    ASSERT_EQ(CaptureList(shadow).size(), 2u);
+    ASSERT_EQ(CaptureList(lists.ShadowList).size(), 2u);
     auto empty = std::make_unique<OrvaneDynamicModel>();
     settings.showShadow = false;
     RebuildModelDisplayLists(lists, textures, *empty, *reference, settings, Vector3f(-13, -30, 18), ray);
-    EXPECT_EQ(lists.ShadowList, shadow);
-    EXPECT_EQ(lists.SurfaceList, surface);  // recompiled in place
-    EXPECT_EQ(CaptureList(shadow).size(), 2u);
-    EXPECT_TRUE(CaptureList(surface).empty());
-    for (GLuint id : {lists.CablesList, lists.SeamsList, lists.WarpNetLinesList, lists.WeftNetLinesList,
-                      lists.CurvatureLinesList, lists.TextileLinksList}) {
-        EXPECT_NE(id, 0u);
-        EXPECT_TRUE(CaptureList(id).empty());
+    EXPECT_EQ(CaptureList(lists.ShadowList).size(), 2u);
+    EXPECT_TRUE(CaptureList(lists.SurfaceList).empty());
+    // Nodes without triangles: no surface and no shadow.
+    m->NumberOfTriangles = 0;
+    settings.showShadow = true;
+    RebuildModelDisplayLists(lists, textures, *m, *reference, settings, Vector3f(-13, -30, 18), ray);
+    EXPECT_TRUE(CaptureList(lists.SurfaceList).empty());
+    EXPECT_TRUE(CaptureList(lists.ShadowList).empty());
+    settings.showShadow = false;
+    RebuildModelDisplayLists(lists, textures, *empty, *reference, settings, Vector3f(-13, -30, 18), ray);
+    for (const ModelGeometryList* list : {&lists.CablesList, &lists.SeamsList, &lists.WarpNetLinesList,
+                                          &lists.WeftNetLinesList, &lists.CurvatureLinesList,
+                                          &lists.TextileLinksList})
+        EXPECT_TRUE(CaptureList(*list).empty());
+}
+
+// A saddle net of 9 x 7 nodes over 16 x 12 units, the nodes numbered out of grid order, with the keys of a
+// textile grid (row * 10000 + column) and a cable row along its first edge.
+std::unique_ptr<OrvaneDynamicModel> SaddleNet() {
+    auto m = std::make_unique<OrvaneDynamicModel>();
+    constexpr int rows = 7, columns = 9;
+    auto index = [](int r, int c) { return 1 + (r * columns + c * 5) % (rows * columns); };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const int i = index(r, c);
+            const double x = -8 + 2.0 * c, y = -6 + 2.0 * r;
+            m->NodeKey[i] = (r == 0 ? 90000000 : 41000000) + (r + 1) * 10000 + c + 1;
+            m->NodePositionX[i] = x;
+            m->NodePositionY[i] = y;
+            m->NodePositionZ[i] = 2.0 + x * y / 24.0;
+        }
+    m->NumberOfAllNodes = m->NumberOfFullyFixedNodes = rows * columns;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            if (c + 1 < columns) AddLink(*m, index(r, c), index(r, c + 1));
+            if (r + 1 < rows) AddLink(*m, index(r, c), index(r + 1, c));
+            if (r + 1 < rows && c + 1 < columns) {
+                AddTriangle(*m, index(r, c), index(r, c + 1), index(r + 1, c + 1));
+                AddTriangle(*m, index(r, c), index(r + 1, c + 1), index(r + 1, c));
+            }
+        }
+    return m;
+}
+
+// The vertices a list compiled with immediate calls held: the triangles of `order` (or all) with texture
+// coordinate, node normal and position, as doubles, the way the surface and shadow lists were compiled.
+GLuint CompiledSurface(const OrvaneDynamicModel& m, GLuint texture, const TexturePlacement& p,
+                       const std::vector<int>* order) {
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_TRIANGLES);
+    const int count = order ? static_cast<int>(order->size()) : m.NumberOfTriangles;
+    for (int k = 0; k < count; ++k) {
+        const int t = order ? (*order)[k] : k + 1;
+        for (int n : {m.TriangleNodeA[t], m.TriangleNodeB[t], m.TriangleNodeC[t]}) {
+            glTexCoord2d((m.NodePositionX[n] - p.originX) / p.width, (m.NodePositionY[n] - p.originY) / p.height);
+            glNormal3d(NodeNormals[n].x, NodeNormals[n].y, NodeNormals[n].z);
+            glVertex3d(m.NodePositionX[n], m.NodePositionY[n], m.NodePositionZ[n]);
+        }
     }
+    glEnd();
+    glEndList();
+    return list;
+}
+
+GLuint CompiledLines(const OrvaneDynamicModel& m, LinkLineList which) {
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glBegin(GL_LINES);
+    for (int i = 1; i <= m.NumberOfAllLinks; ++i) {
+        if (!LinkIsInLineList(m, i, which, false)) continue;
+        for (int n : {m.LinkNodeA[i], m.LinkNodeB[i]})
+            glVertex3d(m.NodePositionX[n], m.NodePositionY[n], m.NodePositionZ[n]);
+    }
+    glEnd();
+    glEndList();
+    return list;
+}
+
+GLuint CompiledShadow(const OrvaneDynamicModel& m, const Vector3f& ray) {
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glBegin(GL_TRIANGLES);
+    for (int t = 1; t <= m.NumberOfTriangles; ++t)
+        for (int n : {m.TriangleNodeA[t], m.TriangleNodeB[t], m.TriangleNodeC[t]}) {
+            const double s = -m.NodePositionZ[n] / ray.z;
+            glVertex3d(m.NodePositionX[n] + s * ray.x, m.NodePositionY[n] + s * ray.y, 0.0);
+        }
+    glEnd();
+    glEndList();
+    return list;
+}
+
+class ModelListPixelsTest : public GlTest {
+protected:
+    static constexpr int W = 320, H = 240;
+
+    void SetUp() override {
+        GlTest::SetUp();
+        UseOrthographicView(W, H, 10);
+        glRotated(-55, 1, 0, 0);
+        glRotated(25, 0, 0, 1);
+        const float sun[3] = {-13.0f, -30.0f, 18.0f};
+        SetupClearColorAndDepthTest(5592405);
+        SetupLightingAndMaterial(30.0, sun);
+        ApplySurfaceStyle(3);
+        glEnable(GL_NORMALIZE);
+        std::vector<uint8_t> texels(ViewTextureSize * ViewTextureSize * 4);
+        for (size_t p = 0; p < texels.size(); ++p) texels[p] = static_cast<uint8_t>((p * 37 + p / 1024 * 11) & 255);
+        UploadViewTexture(texture_, texels);
+    }
+    void TearDown() override {
+        glDeleteTextures(1, &texture_);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_NORMALIZE);
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+    }
+
+    // The layer as the scene pass draws it, then a lit triangle without normals of its own, which takes the
+    // current normal and texture coordinate the layer left.
+    std::vector<uint8_t> Render(const std::function<void()>& draw) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glNormal3f(1, 0, 0);
+        glTexCoord2f(0, 0);
+        draw();
+        glBegin(GL_TRIANGLES);
+        glVertex3d(-9, -9, 6);
+        glVertex3d(-5, -9, 6);
+        glVertex3d(-7, -5, 6);
+        glEnd();
+        glFinish();
+        return context_->ReadPixels();
+    }
+
+    GLuint texture_ = 0;
+};
+
+TEST_F(ModelListPixelsTest, ArrayListsDrawTheSamePixelsAsTheSameVerticesCompiledIntoDisplayLists) {
+    const auto m = SaddleNet();
+    const auto reference = std::make_unique<OrvaneDynamicModel>(*m);
+    const TexturePlacement placement{-8.0, -6.0, 16.0, 12.0};
+    std::vector<int> backToFront;
+    for (int t = m->NumberOfTriangles; t >= 1; t -= 2) backToFront.push_back(t);
+    for (int t = 1 + m->NumberOfTriangles % 2; t <= m->NumberOfTriangles; t += 2) backToFront.push_back(t);
+    Vector3f ray;
+    ViewDisplayLists lists;
+    BuildShadowDisplayList(lists.ShadowList, *m, 10, 10, Vector3f(-13, -30, 18), ray);
+    const GLuint shadow = CompiledShadow(*m, ray);
+    struct Case {
+        const char* what;
+        std::function<void()> arrays, compiled;
+    };
+    std::vector<Case> cases;
+    const std::vector<int>* orders[] = {nullptr, &backToFront};
+    for (const std::vector<int>* order : orders) {
+        for (bool transparent : {false, true}) {
+            auto style = [transparent] {
+                glEnable(GL_TEXTURE_2D);
+                if (transparent) {
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                }
+                glColor4f(1, 1, 1, transparent ? 0.5f : 1.0f);
+            };
+            auto unstyle = [] {
+                glDisable(GL_BLEND);
+                glDisable(GL_TEXTURE_2D);
+            };
+            cases.push_back({order ? "surface in a depth order" : "surface",
+                             [&, order, style, unstyle] {
+                                 BuildTextileSurfaceDisplayList(lists.SurfaceList, texture_, *m, *reference,
+                                                                placement, SurfaceMeshNormals(), order);
+                                 style();
+                                 lists.SurfaceList.Draw();
+                                 unstyle();
+                             },
+                             [&, order, style, unstyle] {
+                                 ComputeMeshNormals(*m, SurfaceMeshNormals());
+                                 const GLuint list = CompiledSurface(*m, texture_, placement, order);
+                                 style();
+                                 glCallList(list);
+                                 unstyle();
+                                 glDeleteLists(list, 1);
+                             }});
+        }
+    }
+    for (LinkLineList which : {LinkLineList::WarpNetLines, LinkLineList::WeftNetLines, LinkLineList::TextileLinks}) {
+        cases.push_back({"link lines",
+                         [&, which] {
+                             BuildLinkLinesDisplayList(lists.CablesList, *m, which, false);
+                             glDisable(GL_LIGHTING);
+                             glLineWidth(2);
+                             glColor3f(0.2f, 0.1f, 0.9f);
+                             lists.CablesList.Draw();
+                             glLineWidth(1);
+                             glEnable(GL_LIGHTING);
+                         },
+                         [&, which] {
+                             const GLuint list = CompiledLines(*m, which);
+                             glDisable(GL_LIGHTING);
+                             glLineWidth(2);
+                             glColor3f(0.2f, 0.1f, 0.9f);
+                             glCallList(list);
+                             glLineWidth(1);
+                             glEnable(GL_LIGHTING);
+                             glDeleteLists(list, 1);
+                         }});
+    }
+    cases.push_back({"shadow",
+                     [&] {
+                         glEnable(GL_BLEND);
+                         glColor4f(0, 0, 0, 0.4f);
+                         lists.ShadowList.Draw();
+                         glDisable(GL_BLEND);
+                     },
+                     [&] {
+                         glEnable(GL_BLEND);
+                         glColor4f(0, 0, 0, 0.4f);
+                         glCallList(shadow);
+                         glDisable(GL_BLEND);
+                     }});
+    const std::vector<uint8_t> background = Render([] {});
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> compiled = Render(c.compiled);
+        const std::vector<uint8_t> arrays = Render(c.arrays);
+        ASSERT_EQ(arrays.size(), compiled.size());
+        size_t drawn = 0, differing = 0;
+        for (size_t p = 0; p < arrays.size(); p += 4) {
+            drawn += !std::equal(&compiled[p], &compiled[p] + 3, &background[p]);
+            differing += !std::equal(&compiled[p], &compiled[p] + 3, &arrays[p]);
+        }
+        EXPECT_GT(drawn, 2000u) << c.what;
+        EXPECT_EQ(differing, 0u) << c.what;
+    }
+    glDeleteLists(shadow, 1);
 }
 
 }  // namespace

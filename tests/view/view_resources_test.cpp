@@ -52,9 +52,7 @@ TEST_F(ViewResourcesTest, MakesEveryListAndBindsThePickerTextures) {
         lists.AxesList,          lists.GridList,          lists.DiskList,           lists.MarkerSphereList,
         lists.ConeHeadList,      lists.ThinConeHeadList,  lists.UnitCylinderList,   lists.StrutCylinderList,
         lists.ArrowList,         lists.ThinArrowList,     lists.TracingPlaneListX,  lists.TracingPlaneListY,
-        lists.TracingPlaneListZ, lists.TreeBillboardList, lists.CablesList,         lists.SeamsList,
-        lists.WarpNetLinesList,  lists.WeftNetLinesList,  lists.CurvatureLinesList, lists.TextileLinksList,
-        lists.ShadowList,        lists.SurfaceList};
+        lists.TracingPlaneListZ, lists.TreeBillboardList};
     for (GLuint id : ids) EXPECT_TRUE(glIsList(id)) << id;
     EXPECT_EQ(std::set<GLuint>(ids.begin(), ids.end()).size(), ids.size());
     EXPECT_EQ(BindingAfterCalling(lists.TracingPlaneListX), static_cast<GLint>(textures.TracingTextureX));
