@@ -10,10 +10,7 @@
 #include <cstring>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-}
+#include "platform/codec_library.h"
 
 namespace orvane {
 
@@ -41,14 +38,20 @@ struct IndexEntry {
     uint32_t size;
 };
 
+// The codec library's functions, once a Cinepak stream has opened the library.
+const CodecLibrary& Codec() {
+    std::string unused;
+    return *OpenCodecLibrary(unused);
+}
+
 struct CodecDeleter {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { Codec().free_context(&c); }
 };
 struct FrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { Codec().frame_free(&f); }
 };
 struct PacketDeleter {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { Codec().packet_free(&p); }
 };
 
 }  // namespace
@@ -186,12 +189,12 @@ class AviWriter {
     // Hands the codec's finished packets to the file.
     int DrainPackets() {
         for (;;) {
-            const int r = avcodec_receive_packet(codec.get(), packet.get());
+            const int r = Codec().receive_packet(codec.get(), packet.get());
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return kAviOk;
             if (r < 0) return Fail(kAviErrCompressor);
             const int w = WriteChunk("00dc", packet->data, static_cast<size_t>(packet->size),
                                      (packet->flags & AV_PKT_FLAG_KEY) != 0);
-            av_packet_unref(packet.get());
+            Codec().packet_unref(packet.get());
             if (w != kAviOk) return w;
         }
     }
@@ -204,11 +207,14 @@ class AviWriter {
         height = use_cinepak ? frame.height & ~3 : frame.height;
         if (use_cinepak && (width < 4 || height < 4)) return Fail(kAviErrBadParam);
         if (use_cinepak) {
-            const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_CINEPAK);
+            std::string unavailable;
+            const CodecLibrary* lib = OpenCodecLibrary(unavailable);
+            if (!lib) return Fail(kAviErrCompressor);
+            const AVCodec* encoder = lib->find_encoder(AV_CODEC_ID_CINEPAK);
             if (!encoder) return Fail(kAviErrCompressor);
-            codec.reset(avcodec_alloc_context3(encoder));
-            picture.reset(av_frame_alloc());
-            packet.reset(av_packet_alloc());
+            codec.reset(lib->alloc_context3(encoder));
+            picture.reset(lib->frame_alloc());
+            packet.reset(lib->packet_alloc());
             if (!codec || !picture || !packet) return Fail(kAviErrCompressor);
             codec->width = width;
             codec->height = height;
@@ -217,8 +223,7 @@ class AviWriter {
             picture->format = AV_PIX_FMT_RGB24;
             picture->width = width;
             picture->height = height;
-            if (avcodec_open2(codec.get(), encoder, nullptr) < 0 ||
-                av_frame_get_buffer(picture.get(), 0) < 0) {
+            if (lib->open2(codec.get(), encoder, nullptr) < 0 || lib->frame_get_buffer(picture.get(), 0) < 0) {
                 return Fail(kAviErrCompressor);
             }
         }
@@ -243,7 +248,7 @@ class AviWriter {
             }
             return WriteChunk("00db", bits.data(), bits.size(), true);
         }
-        if (av_frame_make_writable(picture.get()) < 0) return Fail(kAviErrCompressor);
+        if (Codec().frame_make_writable(picture.get()) < 0) return Fail(kAviErrCompressor);
         for (int y = 0; y < height; ++y) {
             uint8_t* out = picture->data[0] + static_cast<ptrdiff_t>(y) * picture->linesize[0];
             for (int x = 0; x < width; ++x) {
@@ -254,7 +259,7 @@ class AviWriter {
             }
         }
         picture->pts = frame_counter;
-        if (avcodec_send_frame(codec.get(), picture.get()) < 0) return Fail(kAviErrCompressor);
+        if (Codec().send_frame(codec.get(), picture.get()) < 0) return Fail(kAviErrCompressor);
         return DrainPackets();
     }
 };
@@ -356,7 +361,7 @@ int CloseAviWriter(AviWriterPtr writer) {
     AviWriter& w = *writer;
     if (w.failed || !w.stream_created || w.frame_counter == 0) return kAviErrError;
     if (w.cinepak) {
-        if (avcodec_send_frame(w.codec.get(), nullptr) < 0) return kAviErrCompressor;
+        if (Codec().send_frame(w.codec.get(), nullptr) < 0) return kAviErrCompressor;
         if (const int r = w.DrainPackets()) return r;
     }
     std::vector<uint8_t> idx1;

@@ -80,6 +80,18 @@ TEST(AviWriter, CinepakStreamHasTheFrameRateOfThePeriodAndEveryFrame) {
     }
 }
 
+// The codec library is opened when a Cinepak stream first needs it, not with the program; an uncompressed
+// stream never opens it.
+TEST(AviWriter, TheCodecLibraryIsOpenedOnlyWhenACinepakStreamNeedsIt) {
+    const auto mapped = [] { return ReadTextFile("/proc/self/maps").find("libavcodec.so") != std::string::npos; };
+    if (mapped()) GTEST_SKIP() << "already opened by an earlier test of this process";
+    const std::vector<BmpImage> frames(2, BmpImage::Filled(8, 8, 1, 2, 3));
+    WriteVideo("plain_only.avi", 125, nullptr, frames);
+    EXPECT_FALSE(mapped());
+    WriteVideo("cinepak_only.avi", 125, kAviHandlerCinepak, frames);
+    EXPECT_TRUE(mapped());
+}
+
 TEST(AviWriter, UncompressedFramesDecodePixelForPixel) {
     // Width 5: rows of 15 bytes padded to 16; no compression set, so the first frame makes the stream "DIB ".
     std::vector<BmpImage> frames(2, BmpImage::Filled(5, 3, 0, 0, 0));
