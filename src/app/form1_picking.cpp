@@ -108,13 +108,6 @@ void RenderPickFrame(TForm1& f, int mode) {
 
 namespace {
 
-// The pick pass of `mode` and the read-back under the mouse; a miss when the view has no usable context.
-PickSample PickAt(TForm1& f, int mode, int x, int y) {
-    if (!f.MakeViewCurrent()) return PickSample{};
-    RenderPickFrame(f, mode);
-    return ReadPickSample(f.Picking.Pick, x, y, f.OglPanel1.Width(), f.OglPanel1.Height());
-}
-
 // The normal frame back into the back buffer after a pick pass.
 void RenderFrameAfterPick(TForm1& f) {
     if (f.MakeViewCurrent()) RenderFrame(f);
@@ -122,8 +115,25 @@ void RenderFrameAfterPick(TForm1& f) {
 
 }  // namespace
 
+// Only the pixel under the mouse is read, so the pass clears and fills that pixel alone: the scissor test keeps
+// the rasteriser's work and the rest of the back buffer out of it, and the pixel holds what the whole pass
+// draws there.
+PickSample PickUnderMouse(TForm1& f, int mode, int x, int y) {
+    if (!f.MakeViewCurrent()) return PickSample{};
+    const int width = f.OglPanel1.Width(), height = f.OglPanel1.Height();
+    glPushAttrib(GL_SCISSOR_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    if (x >= 0 && y >= 0 && x < width && y < height)
+        glScissor(x, height - 1 - y, 1, 1);
+    else
+        glScissor(0, 0, 0, 0);  // outside the panel: a miss, nothing to draw
+    RenderPickFrame(f, mode);
+    glPopAttrib();
+    return ReadPickSample(f.Picking.Pick, x, y, width, height);
+}
+
 bool PickDragPlanePoint(TForm1& f, int x, int y, double& px, double& py, double& pz) {
-    const PickSample s = PickAt(f, 1, x, y);
+    const PickSample s = PickUnderMouse(f, 1, x, y);
     const bool found = s.hit && MatchesPickCode(s.red, PickCodes::Plane);
     if (found) {
         px = s.x;
@@ -340,7 +350,7 @@ void InspectTextileElement(TForm1& f, const PickSample& s) {
 // described.
 void Inspect(TForm1& f, const MouseEvent& e) {
     f.HighlightedNode = 0;
-    const PickSample s = PickAt(f, 0, e.x, e.y);
+    const PickSample s = PickUnderMouse(f, 0, e.x, e.y);
     if (!s.hit) {
         ShowMiss(f);
         RenderFrameAfterPick(f);
@@ -438,7 +448,7 @@ void OglPanel1DragDrop(TForm1& f, Control& source, int x, int y) {
     const std::string& name = source.Name();
     if (name != "PresetImage1" && name != "PresetImage2" && name != "PresetImage3" && name != "PresetImage4")
         return;
-    const PickSample s = PickAt(f, 0, x, y);
+    const PickSample s = PickUnderMouse(f, 0, x, y);
     RenderFrameAfterPick(f);
     if (!s.hit) {
         f.Console.AppendLine("Nothing.");

@@ -42,6 +42,10 @@ void InstallForm1Picking(TForm1& form);
 // The pick pass into the back buffer: mode 0 every pickable kind that is shown, mode 1 the drag plane only.
 // The matrices are kept in form.Picking.Pick. Does not present.
 void RenderPickFrame(TForm1& form, int mode);
+// The pick pass of `mode` and what it draws under the mouse at (x, y) (pixels from the panel's top left); a
+// miss without a usable context or outside the panel. The pass draws into that one pixel only: the rest of the
+// back buffer keeps what it held.
+PickSample PickUnderMouse(TForm1& form, int mode, int x, int y);
 // The model point on the drag plane under the mouse; false when the drag plane is not there. Ends with a
 // normal frame in the back buffer.
 bool PickDragPlanePoint(TForm1& form, int x, int y, double& px, double& py, double& pz);

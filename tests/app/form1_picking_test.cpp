@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <vector>
 
 #include "app/form1.h"
 #include "model/globals.h"
@@ -170,6 +172,43 @@ TEST_F(Form1Picking, HoverOverACableShowsTheLinkUnderTheMouse) {
     // The next move starts afresh.
     Move({1, 1});
     EXPECT_EQ(w().InspectedCable, 0);
+}
+
+TEST_F(Form1Picking, ThePickFillsOnlyThePixelUnderTheMouseWithWhatTheWholePassDrawsThere) {
+    ASSERT_TRUE(w().MakeViewCurrent());
+    // Under a grid of mouse positions and over every corner: the surface, cables, corners, the plane and the
+    // background, each read from the whole pass and from the pass drawn into the mouse's pixel alone.
+    std::vector<Mouse> positions;
+    for (int y = 0; y < kHeight; y += 6)
+        for (int x = 1; x < kWidth; x += 9) positions.push_back({x, y});
+    for (int i = 1; i <= CurrentModel.NumberOfAllNodes; ++i)
+        if (CurrentModel.NodeKey[i] > 99000000) positions.push_back(OverNode(i));
+    std::set<long> codes;
+    for (const Mouse& at : positions) {
+        RenderPickFrame(w(), 0);
+        const PickSample whole = ReadPickSample(w().Picking.Pick, at.x, at.y, kWidth, kHeight);
+        glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const PickSample one = PickUnderMouse(w(), 0, at.x, at.y);
+        ASSERT_EQ(one.hit, whole.hit) << at.x << ", " << at.y;
+        EXPECT_EQ(one.red, whole.red) << at.x << ", " << at.y;
+        EXPECT_EQ(one.x, whole.x);
+        EXPECT_EQ(one.y, whole.y);
+        EXPECT_EQ(one.z, whole.z);
+        codes.insert(whole.hit ? std::lround(whole.red * 10) : -1);
+        // Every other pixel keeps the colour it had.
+        const std::vector<uint8_t> pixels = surface.context->ReadPixels();
+        int kept = 0;
+        for (size_t p = 0; p + 3 < pixels.size(); p += 4)
+            kept += pixels[p] == 64 && pixels[p + 1] == 128 && pixels[p + 2] == 191;
+        EXPECT_EQ(kept, kWidth * kHeight - 1) << at.x << ", " << at.y;
+    }
+    EXPECT_EQ(codes, (std::set<long>{0, 2, 8, 10})) << "cable, plane, surface and corner under the mouse";
+    // Outside the panel: a miss that draws nothing.
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_FALSE(PickUnderMouse(w(), 0, -5, kHeight + 7).hit);
+    const std::vector<uint8_t> pixels = surface.context->ReadPixels();
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 128), kWidth * kHeight);
 }
 
 TEST_F(Form1Picking, DraggingACornerMovesItInItsPlaneAndFindsTheEquilibriumAtEveryStep) {
