@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -192,21 +193,25 @@ bool DecodeBmp(const uint8_t* data, size_t size, BmpImage& image, std::string& e
     for (size_t row = 0; row < h; ++row) {
         const uint8_t* src = data + pixelOffset + stride * (topDown ? row : h - 1 - row);
         uint8_t* dst = result.rgba.data() + row * w * 4;
-        for (size_t x = 0; x < w; ++x, dst += 4) {
-            if (bitsPerPixel == 8) {
+        if (bitsPerPixel == 8) {
+            for (size_t x = 0; x < w; ++x, dst += 4) {
                 const uint8_t index = src[x];
                 const uint32_t c = index < palette.size() ? palette[index] : 0u;
                 dst[0] = static_cast<uint8_t>(c);
                 dst[1] = static_cast<uint8_t>(c >> 8);
                 dst[2] = static_cast<uint8_t>(c >> 16);
                 dst[3] = 255;
-            } else if (bitsPerPixel == 24) {
+            }
+        } else if (bitsPerPixel == 24) {
+            for (size_t x = 0; x < w; ++x, dst += 4) {
                 const uint8_t* p = src + 3 * x;
                 dst[0] = p[2];
                 dst[1] = p[1];
                 dst[2] = p[0];
                 dst[3] = 255;
-            } else {
+            }
+        } else {
+            for (size_t x = 0; x < w; ++x, dst += 4) {
                 const uint32_t p = ReadU32(src + 4 * x);
                 dst[0] = red.Extract(p);
                 dst[1] = green.Extract(p);
@@ -230,7 +235,25 @@ bool ReadBmpFile(const std::string& path, BmpImage& image, std::string& error) {
         error = "cannot open " + path;
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A regular file in one read of its size; anything else (a pipe) to its end.
+    std::vector<uint8_t> bytes;
+    std::error_code ec;
+    const std::streamoff size = std::filesystem::is_regular_file(path, ec) && in.seekg(0, std::ios::end)
+                                    ? std::streamoff(in.tellg())
+                                    : -1;
+    if (size > 0 && in.seekg(0)) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+        bytes.resize(static_cast<size_t>(in.gcount()));
+        in.clear(in.rdstate() & ~(std::ios::eofbit | std::ios::failbit));
+    } else {
+        in.clear();
+        try {
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } catch (const std::ios_base::failure&) {  // a folder
+            in.setstate(std::ios::badbit);
+        }
+    }
     if (in.bad()) {
         error = "cannot read " + path;
         return false;

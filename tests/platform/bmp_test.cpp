@@ -3,6 +3,7 @@
 #include "platform/bmp.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -153,6 +154,37 @@ TEST(Bmp, MalformedFilesAreRefusedAndLeaveTheImageAlone) {
     std::string error;
     const std::vector<uint8_t> noPad = truncated(good.size() - 1);
     EXPECT_TRUE(DecodeBmp(noPad.data(), noPad.size(), image, error)) << error;
+}
+
+// A file is read whole, a pipe to its end; a folder is refused with a message and leaves the image alone.
+TEST(Bmp, ReadFileTakesAFileOrAPipeAndRefusesAFolder) {
+    const BmpImage pattern = Pattern(7, 5);
+    const std::vector<uint8_t> bytes = EncodeBmp(pattern, 24);
+    char folder[] = "/tmp/orvane-bmp-read-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/pattern.bmp";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    ASSERT_EQ(write(pipe_fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(pipe_fds[1]);
+    for (const std::string& path : {file, "/dev/fd/" + std::to_string(pipe_fds[0])}) {
+        SCOPED_TRACE(path);
+        BmpImage image;
+        std::string error;
+        ASSERT_TRUE(ReadBmpFile(path, image, error)) << error;
+        EXPECT_EQ(image.width, 7);
+        EXPECT_EQ(image.height, 5);
+        EXPECT_EQ(image.ColorAt(6, 4), pattern.ColorAt(6, 4) | 0xFF000000u);
+    }
+    close(pipe_fds[0]);
+    BmpImage image = BmpImage::Filled(1, 1, 9, 9, 9);
+    std::string error;
+    EXPECT_FALSE(ReadBmpFile(folder, image, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(image.ColorAt(0, 0), 0xFF090909u);
+    std::remove(file.c_str());
+    rmdir(folder);
 }
 
 TEST(Bmp, EveryTruncationAndByteCorruptionIsDecodedOrRefusedCleanly) {
