@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace orvane {
@@ -28,6 +29,15 @@ struct ModelGeometryList {
     void Draw() const;
 };
 
+// The line lists each link belongs to (bit k for list k of LinkLineList, links 1..count), with a fingerprint
+// of what decides that (link ends, node keys, whether restraints are shown): a rebuild after the nodes only
+// moved, as in a node drag, reuses it instead of testing the key texts of every link again.
+struct LinkLineMembership {
+    uint64_t key = 0;
+    bool known = false;
+    std::vector<uint8_t> lists;
+};
+
 // Display-list ids; 0 means "not generated yet" (calling list 0 draws nothing). The model's lists are arrays.
 struct ViewDisplayLists {
     GLuint AxesList = 0;          // coordinate triad; deleted and regenerated on each build
@@ -46,6 +56,7 @@ struct ViewDisplayLists {
     // The lists made from the model, rebuilt in place (empty until the first model change).
     ModelGeometryList CablesList, SeamsList, WarpNetLinesList, WeftNetLinesList, CurvatureLinesList,
         TextileLinksList;  // GL_LINES
+    LinkLineMembership LinkLineClasses;
     ModelGeometryList ShadowList;   // GL_TRIANGLES on z = 0
     ModelGeometryList SurfaceList;  // textured smooth mesh of the textile surface
     GLuint PropsList = 0;    // textured smooth mesh of the props; deleted and regenerated on each build

@@ -9,6 +9,7 @@
 
 #include "model/globals.h"
 #include "model/node_key.h"
+#include "view/view_marker_lists.h"
 
 namespace orvane {
 
@@ -246,6 +247,57 @@ void BuildLinkLinesDisplayList(ModelGeometryList& list, const OrvaneDynamicModel
     }
 }
 
+namespace {
+
+// The six line lists of `model` in one pass over its links, from the membership kept in `lists` (tested anew
+// when the link ends, the node keys or `showRestraints` changed).
+void BuildLinkLineLists(ViewDisplayLists& lists, const OrvaneDynamicModel& model, bool showRestraints) {
+    constexpr LinkLineList kLists[] = {LinkLineList::Cables,         LinkLineList::Seams,
+                                       LinkLineList::WarpNetLines,   LinkLineList::WeftNetLines,
+                                       LinkLineList::CurvatureLines, LinkLineList::TextileLinks};
+    ModelGeometryList* const targets[] = {&lists.CablesList,       &lists.SeamsList,
+                                          &lists.WarpNetLinesList, &lists.WeftNetLinesList,
+                                          &lists.CurvatureLinesList, &lists.TextileLinksList};
+    const int links = LinkCount(model), nodes = NodeCount(model);
+    ContentKey key;
+    key.Add(static_cast<int64_t>(links) << 32 | static_cast<int64_t>(nodes) << 1 | (showRestraints ? 1 : 0));
+    if (links > 0) {
+        key.Add(&model.LinkNodeA[1], sizeof(model.LinkNodeA[1]) * static_cast<size_t>(links));
+        key.Add(&model.LinkNodeB[1], sizeof(model.LinkNodeB[1]) * static_cast<size_t>(links));
+    }
+    if (nodes > 0) key.Add(&model.NodeKey[1], sizeof(model.NodeKey[1]) * static_cast<size_t>(nodes));
+    LinkLineMembership& m = lists.LinkLineClasses;
+    if (!m.known || m.key != key.Value()) {
+        m.lists.assign(static_cast<size_t>(links) + 1, 0);
+        for (int i = 1; i <= links; ++i) {
+            if (!IsNodeOf(model, model.LinkNodeA[i]) || !IsNodeOf(model, model.LinkNodeB[i])) continue;
+            for (int k = 0; k < 6; ++k)
+                if (LinkIsInLineList(model, i, kLists[k], showRestraints)) m.lists[i] |= 1u << k;
+        }
+        m.key = key.Value();
+        m.known = true;
+    }
+    for (ModelGeometryList* list : targets) {
+        list->Clear();
+        list->mode = GL_LINES;
+        list->indexed = false;
+    }
+    for (int i = 1; i <= links; ++i) {
+        const unsigned bits = m.lists[i];
+        if (bits == 0) continue;
+        const float ends[6] = {static_cast<float>(model.NodePositionX[model.LinkNodeA[i]]),
+                               static_cast<float>(model.NodePositionY[model.LinkNodeA[i]]),
+                               static_cast<float>(model.NodePositionZ[model.LinkNodeA[i]]),
+                               static_cast<float>(model.NodePositionX[model.LinkNodeB[i]]),
+                               static_cast<float>(model.NodePositionY[model.LinkNodeB[i]]),
+                               static_cast<float>(model.NodePositionZ[model.LinkNodeB[i]])};
+        for (int k = 0; k < 6; ++k)
+            if (bits & (1u << k)) targets[k]->points.insert(targets[k]->points.end(), ends, ends + 6);
+    }
+}
+
+}  // namespace
+
 void BuildCablesDisplayList(ViewDisplayLists& lists, const OrvaneDynamicModel& model) {
     BuildLinkLinesDisplayList(lists.CablesList, model, LinkLineList::Cables, false);
 }
@@ -274,12 +326,7 @@ void RebuildModelDisplayLists(ViewDisplayLists& lists, const ViewTextures& textu
     if (settings.showShadow)
         BuildShadowDisplayList(lists.ShadowList, current, settings.lookAtX, settings.lookAtY, sunPosition,
                                sunRayDirection);
-    BuildCablesDisplayList(lists, current);
-    BuildSeamsDisplayList(lists, current);
-    BuildWarpNetLinesDisplayList(lists, current);
-    BuildWeftNetLinesDisplayList(lists, current);
-    BuildCurvatureLinesDisplayList(lists, current);
-    BuildTextileLinksDisplayList(lists, current, settings.showRestraints);
+    BuildLinkLineLists(lists, current, settings.showRestraints);
 }
 
 void ModelGeometryList::Clear() {

@@ -17,7 +17,16 @@ int CompareDepthSortEntries(const void* a, const void* b) {
 }
 
 void SortDepthSortEntries(DepthSortEntry* entries, int n) {
-    if (n > 1) std::qsort(entries, static_cast<size_t>(n), sizeof(DepthSortEntry), CompareDepthSortEntries);
+    if (n <= 1) return;
+    // The C library's qsort is a stable merge sort (glibc); std::stable_sort gives the same order (equal
+    // depths keep theirs) with the comparison inlined instead of called through a pointer. Depths that are not
+    // numbers make the comparison no ordering at all: such tables keep to qsort, whose result they decide.
+    if (std::any_of(entries, entries + n, [](const DepthSortEntry& e) { return std::isnan(e.depth); })) {
+        std::qsort(entries, static_cast<size_t>(n), sizeof(DepthSortEntry), CompareDepthSortEntries);
+        return;
+    }
+    std::stable_sort(entries, entries + n,
+                     [](const DepthSortEntry& a, const DepthSortEntry& b) { return a.depth < b.depth; });
 }
 
 void SetGlColor(uint32_t colour) {

@@ -318,6 +318,49 @@ GLuint CompiledShadow(const OrvaneDynamicModel& m, const Vector3f& ray) {
     return list;
 }
 
+TEST_F(ViewModelListsTest, RebuildFillsTheLineListsAsTheirOwnBuildsAndFollowsKeyAndRestraintChanges) {
+    auto m = SaddleNet();
+    // A restraint node with a link from it, for the textile links' restraint rule.
+    const int restraint = AddNode(*m, 66000001, 0, 0, 9);
+    AddLink(*m, restraint, 1);
+    const auto reference = std::make_unique<OrvaneDynamicModel>();
+    ViewDisplayLists rebuilt;
+    ViewTextures textures;
+    ModelListSettings settings;
+    Vector3f ray;
+    auto expectSameAsOwnBuilds = [&](const char* when) {
+        RebuildModelDisplayLists(rebuilt, textures, *m, *reference, settings, Vector3f(-13, -30, 18), ray);
+        ViewDisplayLists own;
+        BuildCablesDisplayList(own, *m);
+        BuildSeamsDisplayList(own, *m);
+        BuildWarpNetLinesDisplayList(own, *m);
+        BuildWeftNetLinesDisplayList(own, *m);
+        BuildCurvatureLinesDisplayList(own, *m);
+        BuildTextileLinksDisplayList(own, *m, settings.showRestraints);
+        const ModelGeometryList ViewDisplayLists::*lists[] = {
+            &ViewDisplayLists::CablesList,       &ViewDisplayLists::SeamsList,
+            &ViewDisplayLists::WarpNetLinesList, &ViewDisplayLists::WeftNetLinesList,
+            &ViewDisplayLists::CurvatureLinesList, &ViewDisplayLists::TextileLinksList};
+        for (int l = 0; l < 6; ++l) {
+            EXPECT_EQ((rebuilt.*lists[l]).points, (own.*lists[l]).points) << when << ", list " << l;
+            EXPECT_EQ((rebuilt.*lists[l]).mode, static_cast<GLenum>(GL_LINES));
+        }
+        return rebuilt.CablesList.points.size() / 6;
+    };
+    const size_t cables = expectSameAsOwnBuilds("first");
+    for (int i = 1; i <= m->NumberOfAllNodes; ++i) m->NodePositionZ[i] += 0.5 * i;
+    expectSameAsOwnBuilds("nodes moved");
+    // A node of the second row (node 10) takes a cable key: its link to the edge row joins the cables.
+    m->NodeKey[10] = 80020001;
+    EXPECT_GT(expectSameAsOwnBuilds("a key changed"), cables);
+    settings.showRestraints = true;
+    expectSameAsOwnBuilds("restraints shown");
+    m->LinkNodeB[m->NumberOfAllLinks] = 2;
+    expectSameAsOwnBuilds("a link end changed");
+    --m->NumberOfAllLinks;
+    expectSameAsOwnBuilds("a link fewer");
+}
+
 class ModelListPixelsTest : public GlTest {
 protected:
     static constexpr int W = 320, H = 240;

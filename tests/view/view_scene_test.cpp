@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -95,6 +96,28 @@ TEST(DepthSort, FarthestFirstAndTheModelKeepsItsOrder) {
     EXPECT_TRUE(DepthSortTriangleOrder(*m, false, above, SortAxis::PlusZ, order));
     m->NumberOfTriangles = OrvaneDynamicModel::MaxTriangles + 1;
     EXPECT_FALSE(DepthSortTriangleOrder(*m, false, above, SortAxis::PlusZ, order));
+}
+
+TEST(DepthSort, EntriesComeOutInTheOrderOfTheLibrarySortTiesIncluded) {
+    // Capacity-size tables whose depths repeat (ties keep their order: glibc's qsort is a stable merge sort),
+    // and tables with depths that are no numbers.
+    for (int distinct : {7, 1000, 1 << 30}) {
+        for (bool withNan : {false, true}) {
+            std::vector<DepthSortEntry> entries(OrvaneDynamicModel::MaxTriangles);
+            unsigned seed = 12345u + static_cast<unsigned>(distinct);
+            for (size_t i = 0; i < entries.size(); ++i) {
+                seed = seed * 1103515245u + 12345u;
+                entries[i].index = static_cast<int32_t>(i);
+                entries[i].depth = -0.5 * static_cast<double>((seed >> 8) % static_cast<unsigned>(distinct));
+                if (withNan && i % 97 == 5) entries[i].depth = std::nan("");
+            }
+            std::vector<DepthSortEntry> expected = entries;
+            std::qsort(expected.data(), expected.size(), sizeof(DepthSortEntry), CompareDepthSortEntries);
+            SortDepthSortEntries(entries.data(), static_cast<int>(entries.size()));
+            for (size_t i = 0; i < entries.size(); ++i)
+                ASSERT_EQ(entries[i].index, expected[i].index) << distinct << " distinct, entry " << i;
+        }
+    }
 }
 
 TEST(CylinderAngles, AzimuthAndElevationOfDirections) {
