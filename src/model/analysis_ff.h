@@ -42,73 +42,100 @@ class CAnalysisFF {
     // Conjugate-gradient steps made by the last Equilibrium run (for benchmarks and diagnostics).
     long LastRunInnerSteps() const { return lastRunInnerSteps_; }
 
+    // The code of the inner step's two sweeps over the free nodes: portable code, or the same operations
+    // in AVX2 or AVX-512 instructions.  Every version computes the same numbers; a new work area uses the
+    // widest version the processor has.  For tests and benchmarks.
+    enum class SweepCode { Portable, Avx2, Avx512 };
+    static bool ProcessorRuns(SweepCode code);
+    // Uses `code` from the next run on; false (and no change) when the processor lacks it.
+    bool UseSweepCode(SweepCode code);
+    SweepCode CurrentSweepCode() const { return sweepCode_; }
+
+    // Free nodes are handled in blocks of this many consecutive nodes, one lane each.
+    static constexpr int kLanes = 8;
+
   private:
     static constexpr int NodeSlots = OrvaneDynamicModel::MaxNodes + 1;
     static constexpr int LinkSlots = OrvaneDynamicModel::MaxLinks + 1;
     static constexpr int TElementSlots = OrvaneDynamicModel::MaxTElements + 1;
     // Every link meets at most two nodes.
     static constexpr int IncidenceSlots = 2 * OrvaneDynamicModel::MaxLinks;
+    static constexpr int BlockSlots = (OrvaneDynamicModel::MaxNodes + kLanes - 1) / kLanes;
+    // A block has as many neighbour slots as its node with the most links, so the slots of all blocks
+    // together are at most the link ends.
+    static constexpr int NeighbourSlots = IncidenceSlots;
 
     template <typename T, int N>
     using Slots = std::array<T, N>;
 
-    // One node's vector: x, y, z in lanes 0, 1, 2 and lane 3 unused (kept 0), so that a node is one aligned
-    // 32-byte read and one vector operation works on all three components alike.
-    typedef double Xyz __attribute__((vector_size(32)));
+    // One per-node quantity, x, y and z each in its own array, indexed like the model's nodes: (*this)[c][n]
+    // is component c of node n.  Node 1 starts a 64-byte line, and the arrays reach kLanes - 1 entries
+    // before node 0 and 2·kLanes after the last node, so that eight consecutive entries read around any
+    // node stay inside them.
+    struct NodeField {
+        static constexpr int kFront = kLanes - 1;
+        static constexpr int kLength = (kFront + NodeSlots + 2 * kLanes + kLanes - 1) / kLanes * kLanes;
+        alignas(64) std::array<std::array<double, kLength>, 3> c;
+        double* operator[](int component) { return c[component].data() + kFront; }
+        const double* operator[](int component) const { return c[component].data() + kFront; }
+    };
 
-    // The regular links met by each free node n: entries first[n] .. first[n + 1] - 1, in link order, the
-    // elastic links first (up to elasticEnd[n]).  Per entry: the link, the node at its other end, and copies
-    // of the link's q, and for the elastic entries of k and d, refreshed every outer iteration so that the
-    // product pass reads them in one stream.  No free node's list names a free node more than `reach`
-    // indices above it.
-    struct Incidences {
+    // The regular links met by the free nodes, block by block: block b holds nodes kLanes·b + 1 ..
+    // kLanes·b + kLanes, one lane each, and slot s of the block holds in each lane the s-th link, in link
+    // order, met by that lane's node (link 0 and zero coefficients where the node has fewer).  Per slot
+    // four numbers, offset, gather, mask and 0: the slot's neighbours are node n + offset in every lane
+    // whose bit is set in mask (the other lanes read 0, as at a fully fixed node), or, when gather >= 0,
+    // the nodes listed from gather on in the gathered-node array.  The elastic slots hold the elastic
+    // links with d = P_A - P_B (x, y, z) and k, kLanes values each; the others every regular link with its
+    // stored q; both are refreshed every outer iteration.  No free node's list names a free node more than
+    // `reach` indices above it.
+    struct Neighbours {
         int reach = 0;
-        alignas(64) Slots<int32_t, NodeSlots + 1> first;
-        alignas(64) Slots<int32_t, NodeSlots> elasticEnd, cursor;
-        alignas(64) Slots<int32_t, IncidenceSlots> link, other;
-        alignas(64) Slots<double, IncidenceSlots> q, k;
-        alignas(64) Slots<Xyz, IncidenceSlots> d;
+        int blocks = 0;
+        alignas(64) Slots<int32_t, BlockSlots + 1> firstSlot, firstElasticSlot;
+        // The full blocks whose every slot reads all lanes at one offset.
+        Slots<uint8_t, BlockSlots> plain;
+        alignas(64) Slots<int32_t, 4 * NeighbourSlots> slot, elasticSlot;
+        alignas(64) Slots<int32_t, NeighbourSlots * kLanes> link, gatherNodes, elasticLink, elasticGatherNodes;
+        alignas(64) Slots<double, NeighbourSlots * kLanes> q;
+        alignas(64) Slots<double, 4 * NeighbourSlots * kLanes> elastic;
+        // While building: each free node's regular links, the elastic ones first, in link order.
+        Slots<int32_t, NodeSlots + 1> first;
+        Slots<int32_t, NodeSlots> elasticEnd, cursor;
+        Slots<int32_t, IncidenceSlots> listLink, listOther;
     };
 
     // Fixed arrays, indexed like the model (slot 0 unused), allocated once with the object.
     struct WorkArea {
         // Per node.  R the residual; D the tangent diagonal, replaced by the scaling factor; Z the search
         // direction; I the position increment of the outer iteration; Q = -K·Z.
-        alignas(64) Slots<Xyz, NodeSlots> R, D, Z, I, Q;
+        NodeField R, D, Z, I, Q;
         // Per link: end indices taken over from the model once per run; the elastic term k = EA/L³ of the
         // outer iteration (0 outside the elastic branch); the link vector d = P_A - P_B of the elastic
         // links at the positions the inner loop works on.
         alignas(64) Slots<int32_t, LinkSlots> A, B;
         alignas(64) Slots<double, LinkSlots> k;
-        alignas(64) Slots<Xyz, LinkSlots> d;
+        alignas(64) Slots<std::array<double, 3>, LinkSlots> d;
         // Per T-element: the two reference nodes and their weights.
         alignas(64) Slots<int32_t, TElementSlots> T1, T2;
         alignas(64) Slots<double, TElementSlots> w1, w2;
-        // The regular links met by each free node n, in link order, the elastic ones first.
-        Incidences inc;
+        Neighbours nb;
     };
 
     bool TopologyIsValid(const OrvaneDynamicModel& model) const;
     void TakeOverTopology(const OrvaneDynamicModel& model);
-    void BuildIncidences(const OrvaneDynamicModel& model);
-    void RefreshIncidences(const OrvaneDynamicModel& model);
+    void BuildNeighbours(const OrvaneDynamicModel& model);
+    void RefreshNeighbours(const OrvaneDynamicModel& model, bool first);
     template <bool WithDiagonal>
     bool LinkPass(OrvaneDynamicModel& model);
     void CopyResidualsTo(OrvaneDynamicModel& model) const;
-    // The end of an inner step left for the next product pass to do node by node, just before it reads
-    // each node: I += α·Z, then Z := R·S + β·Z.
-    struct PendingStep {
-        double alpha, beta;
-    };
-    double ProductPass(const OrvaneDynamicModel& model, const PendingStep* pending);
-    static double GatherProduct(int nFree, const Incidences& E, const PendingStep* pending, const Xyz* R,
-                                const Xyz* S, Xyz* Z, Xyz* I, Xyz* Q);
-    static double AdvanceResidual(int nFree, double alpha, Xyz* R, const Xyz* S, const Xyz* Q);
-    static void AdvanceIncrement(int nFree, double alpha, const Xyz* Z, Xyz* I);
+    double ProductPass(const OrvaneDynamicModel& model, bool pending, double beta);
+    double AdvanceResidual(int nFree, double alpha);
     bool UpdateForceDensities(OrvaneDynamicModel& model) const;
 
     std::unique_ptr<WorkArea> w_;
     long lastRunInnerSteps_ = 0;
+    SweepCode sweepCode_ = SweepCode::Portable;
 };
 
 }  // namespace orvane

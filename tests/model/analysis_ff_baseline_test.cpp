@@ -21,6 +21,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -212,6 +214,79 @@ TEST(AnalysisFFBaseline, BenchmarkNetsKeepTheirRecordedResults) {
             "results %.3g\n",
             net.name, solver.LastRunInnerSteps(), want.inner, worst);
     }
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// The force-density benchmark net with its free nodes numbered in a random order, so that the neighbours
+// of consecutive nodes lie at scattered distances.
+std::unique_ptr<OrvaneDynamicModel> BuildScrambledNet() {
+    auto model = solver_nets::BuildNet(solver_nets::NetKind::ForceDensity);
+    OrvaneDynamicModel& m = *model;
+    const auto original = std::make_unique<OrvaneDynamicModel>(m);
+    std::vector<int> to(m.NumberOfAllNodes + 1);
+    std::iota(to.begin(), to.end(), 0);
+    std::mt19937 random(19);
+    std::shuffle(to.begin() + 1, to.begin() + m.NumberOfFreeOrPartiallyFixedNodes + 1, random);
+    for (int n = 1; n <= m.NumberOfAllNodes; ++n) {
+        const int t = to[n];
+        m.NodeKey[t] = original->NodeKey[n];
+        m.NodePositionX[t] = original->NodePositionX[n];
+        m.NodePositionY[t] = original->NodePositionY[n];
+        m.NodePositionZ[t] = original->NodePositionZ[n];
+        m.NodeFreeX[t] = original->NodeFreeX[n];
+        m.NodeFreeY[t] = original->NodeFreeY[n];
+        m.NodeFreeZ[t] = original->NodeFreeZ[n];
+        m.NodalLoadX[t] = original->NodalLoadX[n];
+        m.NodalLoadY[t] = original->NodalLoadY[n];
+        m.NodalLoadZ[t] = original->NodalLoadZ[n];
+    }
+    for (int i = 1; i <= m.NumberOfAllLinks; ++i) {
+        m.LinkNodeA[i] = to[original->LinkNodeA[i]];
+        m.LinkNodeB[i] = to[original->LinkNodeB[i]];
+    }
+    return model;
+}
+
+// Every version of the inner step's sweeps this processor runs (AVX2, AVX-512) against the portable one,
+// on the benchmark nets (a multiple of the block size of free nodes, an elastic net, T-elements past a
+// full block), the mixed net and the scrambled net: the same result, the same conjugate-gradient steps,
+// and positions, force densities and residuals equal to the last bit.
+TEST(AnalysisFFSweepCode, EveryProcessorVersionGivesThePortableResultsBitForBit) {
+    std::vector<NetCase> nets(std::begin(kNets), std::end(kNets));
+    nets.push_back({"Scrambled", BuildScrambledNet});
+    int versions = 0;
+    for (const auto code : {CAnalysisFF::SweepCode::Avx2, CAnalysisFF::SweepCode::Avx512}) {
+        if (!CAnalysisFF::ProcessorRuns(code)) continue;
+        ++versions;
+        for (const NetCase& net : nets) {
+            SCOPED_TRACE(std::string(net.name) + (code == CAnalysisFF::SweepCode::Avx2 ? " AVX2" : " AVX-512"));
+            const auto portable = net.build();
+            const auto vector = net.build();
+            CAnalysisFF portableSolver, vectorSolver;
+            ASSERT_TRUE(portableSolver.UseSweepCode(CAnalysisFF::SweepCode::Portable));
+            ASSERT_TRUE(vectorSolver.UseSweepCode(code));
+            const int portableResult = portableSolver.Equilibrium(*portable, nullptr);
+            ASSERT_GT(portableResult, 0);
+            EXPECT_EQ(vectorSolver.Equilibrium(*vector, nullptr), portableResult);
+            EXPECT_EQ(vectorSolver.LastRunInnerSteps(), portableSolver.LastRunInnerSteps());
+            const OrvaneDynamicModel& a = *portable;
+            const OrvaneDynamicModel& b = *vector;
+            int differing = 0;
+            for (int n = 1; n <= a.NumberOfAllNodes; ++n) {
+                differing += a.NodePositionX[n] != b.NodePositionX[n] || a.NodePositionY[n] != b.NodePositionY[n] ||
+                             a.NodePositionZ[n] != b.NodePositionZ[n] || a.NodalResidualX[n] != b.NodalResidualX[n] ||
+                             a.NodalResidualY[n] != b.NodalResidualY[n] || a.NodalResidualZ[n] != b.NodalResidualZ[n];
+            }
+            for (int i = 1; i <= a.NumberOfAllLinks; ++i) differing += a.LinkForceDensity[i] != b.LinkForceDensity[i];
+            EXPECT_EQ(differing, 0);
+        }
+    }
+    RecordProperty("vector_versions_checked", versions);
 }
 
 }  // namespace
