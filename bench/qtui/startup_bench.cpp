@@ -3,9 +3,9 @@
 // GL window (support/bare_gl_window.cpp), launched alternately in the same run on a virtual X server started
 // here. orvane, under ORVANE_FIRST_FRAME_EXIT, prints the CLOCK_MONOTONIC time at which the first frame its
 // view drew (after start-up has built the view's resources and loaded the model) was put on the screen, and
-// quits; its first buffer swap, which BM_LaunchToFirstFrame stops at, still shows the cleared view before
-// that. The bare window's first swap is its first frame: the preloaded support/first_swap_exit.cpp records
-// it.
+// quits; the main window is painted once its start-up has run, so its first buffer swap, which
+// BM_LaunchToFirstFrame stops at, already carries that frame. The bare window's first swap is its first
+// frame: the preloaded support/first_swap_exit.cpp records it.
 //   build/bench/bench_qtui --benchmark_filter=StartupToFirstViewFrame
 // Counters (medians of the iterations): orvane_ms and bare_ms from the launch to the frame, ratio = orvane_ms
 // / bare_ms; orvane_cpu_ms and bare_cpu_ms, the processor time of each whole run (each quits right after that
