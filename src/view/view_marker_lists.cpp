@@ -76,16 +76,20 @@ const SphereMesh& UnitSphere(SphereDetail d) {
 }
 
 void EmitSphere(MarkerGeometry& g, const SphereMesh& mesh, double x, double y, double z, double radius) {
-    g.BeginPiece(mesh.vertices.size());
-    uint16_t first = 0;
-    for (size_t k = 0; k < mesh.vertices.size(); ++k) {
+    const size_t count = mesh.vertices.size();
+    const MarkerGeometry::VertexBlock block = g.AddVertices(count);
+    float* points = block.points;
+    float* normals = block.normals;
+    for (size_t k = 0; k < count; ++k) {
         const auto& p = mesh.vertices[k];
-        const float v[3] = {static_cast<float>(x + radius * p[0]), static_cast<float>(y + radius * p[1]),
-                            static_cast<float>(z + radius * p[2])};
-        const uint16_t index = g.Vertex(v, p.data());
-        if (k == 0) first = index;
+        points[3 * k] = static_cast<float>(x + radius * p[0]);
+        points[3 * k + 1] = static_cast<float>(y + radius * p[1]);
+        points[3 * k + 2] = static_cast<float>(z + radius * p[2]);
+        normals[3 * k] = p[0];
+        normals[3 * k + 1] = p[1];
+        normals[3 * k + 2] = p[2];
     }
-    for (GLuint t : mesh.triangles) g.Index(static_cast<uint16_t>(first + t));
+    g.Indices(block.first, mesh.triangles.data(), mesh.triangles.size());
 }
 
 // The pixel radius of markers of model radius `radius` around the centre of nodes [first, last].
@@ -174,6 +178,13 @@ const HeadMesh& ArrowHead(bool thin) {
     return mesh;
 }
 
+// 0, 1, 2, ... `count` - 1.
+const GLuint* SequentialOffsets(size_t count) {
+    static std::vector<GLuint> offsets;
+    while (offsets.size() < count) offsets.push_back(static_cast<GLuint>(offsets.size()));
+    return offsets.data();
+}
+
 void Transform(const PlacedArrow& a, const std::array<float, 3>& p, double out[3]) {
     for (int k = 0; k < 3; ++k)
         out[k] = a.origin[k] + a.scale * (a.turn[3 * k] * p[0] + a.turn[3 * k + 1] * p[1] + a.turn[3 * k + 2] * p[2]);
@@ -193,18 +204,18 @@ void EmitArrows(MarkerGeometry& g, const std::vector<PlacedArrow>& arrows, bool 
     for (const PlacedArrow& a : arrows) {
         g.SetColour(a.colour);
         const double sign = a.scale < 0 ? -1.0 : 1.0;
-        g.BeginPiece(head.points.size());
-        for (size_t v = 0; v < head.points.size(); ++v) {
+        const size_t count = head.points.size();
+        const MarkerGeometry::VertexBlock block = g.AddVertices(count);
+        for (size_t v = 0; v < count; ++v) {
             const auto& n = head.normals[v];
             double world[3];
-            float point[3], normal[3];
             for (int k = 0; k < 3; ++k)
-                normal[k] = static_cast<float>(
+                block.normals[3 * v + k] = static_cast<float>(
                     sign * (a.turn[3 * k] * n[0] + a.turn[3 * k + 1] * n[1] + a.turn[3 * k + 2] * n[2]));
             Transform(a, head.points[v], world);
-            for (int k = 0; k < 3; ++k) point[k] = static_cast<float>(world[k]);
-            g.Index(g.Vertex(point, normal));
+            for (int k = 0; k < 3; ++k) block.points[3 * v + k] = static_cast<float>(world[k]);
         }
+        g.Indices(block.first, SequentialOffsets(count), count);
     }
 }
 
@@ -247,6 +258,24 @@ uint16_t MarkerGeometry::Vertex(const float p[3], const float n[3]) {
     normals.insert(normals.end(), n, n + 3);
     colours.insert(colours.end(), colour, colour + 4);
     return static_cast<uint16_t>(points.size() / 3 - 1 - chunks.back().firstVertex);
+}
+
+MarkerGeometry::VertexBlock MarkerGeometry::AddVertices(size_t count) {
+    BeginPiece(count);
+    const size_t first = points.size() / 3;
+    points.resize(3 * (first + count));
+    normals.resize(3 * (first + count));
+    colours.resize(4 * (first + count));
+    for (size_t v = first; v < first + count; ++v) std::memcpy(&colours[4 * v], colour, 4);
+    return VertexBlock{static_cast<uint16_t>(first - chunks.back().firstVertex), points.data() + 3 * first,
+                       normals.data() + 3 * first};
+}
+
+void MarkerGeometry::Indices(uint16_t first, const GLuint* offsets, size_t count) {
+    const size_t start = triangles.size();
+    triangles.resize(start + count);
+    for (size_t k = 0; k < count; ++k) triangles[start + k] = static_cast<uint16_t>(first + offsets[k]);
+    chunks.back().indexCount += count;
 }
 
 void MarkerGeometry::Index(uint16_t index) {

@@ -55,7 +55,17 @@ struct MarkerGeometry {
     // Starts a new chunk unless `vertices` more still fit the current one.
     void BeginPiece(size_t vertices);
     uint16_t Vertex(const float p[3], const float n[3]);  // its index in the chunk
+    // `count` vertices in the current colour at once, in a chunk where they fit; the caller writes their
+    // points and normals (three floats each) through the returned block.
+    struct VertexBlock {
+        uint16_t first;  // the index in the chunk of the first
+        float* points;
+        float* normals;
+    };
+    VertexBlock AddVertices(size_t count);
     void Index(uint16_t index);
+    // `count` indices, `first` + offsets[k] each.
+    void Indices(uint16_t first, const GLuint* offsets, size_t count);
     void Line(const double p[3]);                         // one vertex
     void Clear();  // cullFace included
     // Lines first (lighting off, width 2, restored after), then the triangles with the caller's lighting.
