@@ -428,7 +428,11 @@ void FrontEnd::BuildForm(Form& form) {
     BuildTimers(form, timers);
     form.SetObserver([this](Control& c, ControlChange) { FormChanged(static_cast<Form&>(c)); });
     // The main window is built at once (its view's GL surface comes with it); the others when first shown.
-    if (app_.MainForm() == &form) BuildWindow(form);
+    if (app_.MainForm() == &form) {
+        BuildWindow(form);
+    } else {
+        FollowUnbuilt(form);
+    }
     if (form.Visible()) FormChanged(form);
 }
 
@@ -1038,7 +1042,29 @@ void FrontEnd::BuildChildrenWhenShown(Container& container, QWidget* widget, std
         build();
     } else {
         waiting_children_[&container] = WaitingChildren{widget, std::move(build)};
+        FollowUnbuilt(container);
     }
+}
+
+void FrontEnd::FollowUnbuilt(Container& container) {
+    for (Control* child : container.Children()) {
+        const ControlKind k = child->Kind();
+        if (k == ControlKind::Timer || k == ControlKind::PopupMenu || k == ControlKind::MenuItem ||
+            k == ControlKind::Form)
+            continue;
+        if (set_aside_.count(child)) continue;  // moved here with a widget of its own, which follows it
+        child->SetObserver([this](Control& c, ControlChange change) {
+            if (change == ControlChange::Parent) BuildMovedControl(c);
+        });
+        if (auto* box = dynamic_cast<Container*>(child)) FollowUnbuilt(*box);
+    }
+}
+
+void FrontEnd::BuildMovedControl(Control& control) {
+    if (shutting_down_) return;
+    QWidget* host = control.Parent() ? HostOf(*control.Parent()) : nullptr;
+    if (!host) return;  // its new container is not built either: it is built with it
+    if (QWidget* widget = BuildControl(control, host, host->window())) PlaceInParent(control, widget);
 }
 
 void FrontEnd::BuildWaitingChildren(Control& control) {

@@ -67,6 +67,10 @@ private:
     void BuildChildrenWhenShown(Container& container, QWidget* widget, std::function<void()> build);
     // Builds the waiting children of `control` when it is now shown (and unrolled).
     void BuildWaitingChildren(Control& control);
+    // Follows the controls under `container` that have no widget yet: one moved into a container whose
+    // children are built gets its widget there (BuildMovedControl); any other change waits for the build.
+    void FollowUnbuilt(Container& container);
+    void BuildMovedControl(Control& control);
     // A drag entering, moving over or dropped on a control's widget: asks the control's OnDragOver and runs
     // its OnDragDrop.  True when the event was handled here.
     bool HandleDragEvent(QObject* watched, QDropEvent* event);
