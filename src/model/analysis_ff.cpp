@@ -30,6 +30,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ORVANE_SOLVER_VECTOR_SWEEPS 1
+#include <immintrin.h>
 #endif
 
 namespace orvane {
@@ -98,7 +99,8 @@ struct SweepArgs {
     double alpha, beta;
     double* fields;
     const int32_t *firstSlot, *slot, *gatherNodes;
-    const uint8_t* plain;
+    const uint8_t *plain, *uniform;
+    const double* slotQ;
     const double* q;
     const int32_t *firstElasticSlot, *elasticSlot, *elasticGatherNodes;
     const double* elastic;
@@ -169,6 +171,8 @@ struct Sweeps {
         double* __restrict fields = a.fields;
         const int32_t* __restrict firstSlot = a.firstSlot;
         const uint8_t* __restrict plain = a.plain;
+        const uint8_t* __restrict uniform = a.uniform;
+        const double* __restrict slotQ = a.slotQ;
         const int32_t* __restrict slot = a.slot;
         const int32_t* __restrict gatherNodes = a.gatherNodes;
         const double* __restrict q = a.q;
@@ -197,9 +201,10 @@ struct Sweeps {
                 }
         };
         V zq[3][P] = {};
-        // Q at the `count` nodes of block b, and their Z·Q added to zq; `plain` when the block is.
-        auto product = [&](int b, auto count, auto plain) __attribute__((always_inline)) {
-            constexpr bool kPlain = decltype(plain)::value;
+        // Q at the `count` nodes of block b, and their Z·Q added to zq; `plain` when the block is, `same`
+        // when each of its slots has one q in all lanes.
+        auto product = [&](int b, auto count, auto plain, auto same) __attribute__((always_inline)) {
+            constexpr bool kPlain = decltype(plain)::value, kSameQ = decltype(same)::value;
             const int base = kLanes * b + 1;
             V zn[3][P], qn[3][P];
 #pragma GCC unroll 8
@@ -229,7 +234,7 @@ struct Sweeps {
                 const int32_t* head = slot + 4 * s;
 #pragma GCC unroll 8
                 for (int p = 0; p < P; ++p) {
-                    const V qs = Load(q + kLanes * s + W * p);
+                    const V qs = kSameQ ? V{} + slotQ[s] : Load(q + kLanes * s + W * p);
 #pragma GCC unroll 8
                     for (int c = 0; c < 3; ++c)
                         qn[c][p] += qs * (Neighbours<kPlain>(fields, head, gatherNodes, base, p, c) - zn[c][p]);
@@ -257,12 +262,14 @@ struct Sweeps {
                     finish(finished, lastCount);
                 }
             }
-            if (plain[b]) {
-                product(b, Full(), std::true_type());
+            if (uniform[b]) {
+                product(b, Full(), std::true_type(), std::true_type());
+            } else if (plain[b]) {
+                product(b, Full(), std::true_type(), std::false_type());
             } else if (b < fullBlocks) {
-                product(b, Full(), std::false_type());
+                product(b, Full(), std::false_type(), std::false_type());
             } else {
-                product(b, lastCount, std::false_type());
+                product(b, lastCount, std::false_type(), std::false_type());
             }
         }
         return AddUp(zq);
@@ -313,6 +320,37 @@ __attribute__((target("avx512f"))) double GatherAvx512(const SweepArgs& a) {
     return a.firstElasticSlot[a.blocks] ? Sweeps<8>::Gather<true>(a) : Sweeps<8>::Gather<false>(a);
 }
 __attribute__((target("avx512f"))) double AdvanceAvx512(const SweepArgs& a) { return Sweeps<8>::Advance(a); }
+#endif
+
+// The scaling factors of one component: D := 1/√D at entries 1..count where D > kSmallestScaledDiagonal.
+// The vector versions take the square root and the quotient of the other entries from 1 and keep D there,
+// so no entry raises a floating-point exception the scalar code would not.
+void ScalePortable(double* D, int count) {
+    for (int n = 1; n <= count; ++n)
+        if (D[n] > kSmallestScaledDiagonal) D[n] = 1.0 / std::sqrt(D[n]);
+}
+#if ORVANE_SOLVER_VECTOR_SWEEPS
+__attribute__((target("avx2"))) void ScaleAvx2(double* D, int count) {
+    const __m256d smallest = _mm256_set1_pd(kSmallestScaledDiagonal), one = _mm256_set1_pd(1.0);
+    int n = 1;
+    for (; n + 3 <= count; n += 4) {
+        const __m256d d = _mm256_loadu_pd(D + n);
+        const __m256d scaled = _mm256_cmp_pd(d, smallest, _CMP_GT_OQ);
+        const __m256d s = _mm256_div_pd(one, _mm256_sqrt_pd(_mm256_blendv_pd(one, d, scaled)));
+        _mm256_storeu_pd(D + n, _mm256_blendv_pd(d, s, scaled));
+    }
+    ScalePortable(D + n - 1, count - n + 1);
+}
+__attribute__((target("avx512f"))) void ScaleAvx512(double* D, int count) {
+    const __m512d smallest = _mm512_set1_pd(kSmallestScaledDiagonal), one = _mm512_set1_pd(1.0);
+    int n = 1;
+    for (; n + 7 <= count; n += 8) {
+        const __m512d d = _mm512_loadu_pd(D + n);
+        const __mmask8 scaled = _mm512_cmp_pd_mask(d, smallest, _CMP_GT_OQ);
+        _mm512_storeu_pd(D + n, _mm512_mask_div_pd(d, scaled, one, _mm512_mask_sqrt_pd(one, scaled, d)));
+    }
+    ScalePortable(D + n - 1, count - n + 1);
+}
 #endif
 
 }  // namespace
@@ -490,6 +528,15 @@ void CAnalysisFF::RefreshNeighbours(const OrvaneDynamicModel& m, bool first) {
     const int lanes = kLanes * E.firstSlot[E.blocks];
     if (first || m.NumberOfElasticLinks > 0) {
         for (int e = 0; e < lanes; ++e) E.q[e] = E.link[e] != 0 ? m.LinkForceDensity[E.link[e]] : 0.0;
+        // A plain block whose every slot has one q in all lanes reads that q once per slot.
+        for (int b = 0; b < E.blocks; ++b) {
+            bool same = E.plain[b] != 0;
+            for (int s = E.firstSlot[b]; s < E.firstSlot[b + 1]; ++s) {
+                E.slotQ[s] = E.q[kLanes * s];
+                for (int l = 1; l < kLanes; ++l) same = same && E.q[kLanes * s + l] == E.slotQ[s];
+            }
+            E.uniform[b] = same;
+        }
     }
     for (int slot = 0; slot < E.firstElasticSlot[E.blocks]; ++slot) {
         for (int l = 0; l < kLanes; ++l) {
@@ -569,6 +616,7 @@ bool CAnalysisFF::LinkPass(OrvaneDynamicModel& m) {
         }
         if constexpr (WithDiagonal) W.k[i] = k;
         if (i <= ntl) {
+#pragma GCC unroll 3
             for (int c = 0; c < 3; ++c) {
                 R[c][a] -= qEff * d[c];
                 R[c][b] += qEff * d[c];
@@ -590,6 +638,7 @@ bool CAnalysisFF::LinkPass(OrvaneDynamicModel& m) {
         d[0] = PX[a] - PX[b];
         d[1] = PY[a] - PY[b];
         d[2] = PZ[a] - PZ[b];
+#pragma GCC unroll 3
         for (int c = 0; c < 3; ++c) {
             R[c][a] -= qEff * d[c];
             if constexpr (WithDiagonal) {
@@ -644,6 +693,8 @@ double CAnalysisFF::ProductPass(const OrvaneDynamicModel& m, bool pending, doubl
     a.fields = W.R[0];
     a.firstSlot = E.firstSlot.data();
     a.plain = E.plain.data();
+    a.uniform = E.uniform.data();
+    a.slotQ = E.slotQ.data();
     a.slot = E.slot.data();
     a.gatherNodes = E.gatherNodes.data();
     a.q = E.q.data();
@@ -703,6 +754,36 @@ double CAnalysisFF::ProductPass(const OrvaneDynamicModel& m, bool pending, doubl
         s += (hg[0] + hg[1]) + hg[2];
     }
     return s;
+}
+
+// Node after node, x, y, z: the sum of R² and of (R·S)² over the free nodes.  A function of its own, so
+// that both sums stay in registers.
+__attribute__((noinline)) void CAnalysisFF::SumSquares(int nFree, double& energySum, double& rz) const {
+    const NodeField& R = w_->R;
+    const NodeField& S = w_->D;
+    double e = 0.0, z = 0.0;
+    for (int n = 1; n <= nFree; ++n) {
+        for (int c = 0; c < 3; ++c) {
+            const double r = R[c][n], scaled = r * S[c][n];
+            e += r * r;
+            z += scaled * scaled;
+        }
+    }
+    energySum = e;
+    rz = z;
+}
+
+void CAnalysisFF::ScaleDiagonal(double* D, int count) const {
+    switch (sweepCode_) {
+#if ORVANE_SOLVER_VECTOR_SWEEPS
+        case SweepCode::Avx512:
+            return ScaleAvx512(D, count);
+        case SweepCode::Avx2:
+            return ScaleAvx2(D, count);
+#endif
+        default:
+            return ScalePortable(D, count);
+    }
 }
 
 // Second sweep of an inner step over the free nodes: R += α·Q·S, I += α·Z; returns the new |R|².
@@ -811,21 +892,28 @@ int CAnalysisFF::Equilibrium(OrvaneDynamicModel& m, ConsoleSink* console) {
         RefreshNeighbours(m, j == 1);
 
         // Constraints: fixed directions carry neither residual nor stiffness (at the fully fixed nodes
-        // both are cleared below, before anything reads them).  Jacobi scaling S = 1/√D (D kept where it is
-        // tiny); energy from the unscaled residual; R := S·R, Z := S·R, rz = |R|².  Once per outer
-        // iteration, so summed one term after the other.
-        double energySum = 0.0;
-        double rz = 0.0;
+        // both are cleared below, before anything reads them).
         for (int n = 1; n <= nFree; ++n) {
             const int32_t free[3] = {m.NodeFreeX[n], m.NodeFreeY[n], m.NodeFreeZ[n]};
             for (int c = 0; c < 3; ++c) {
                 if (free[c] == 0) R[c][n] = D[c][n] = 0.0;
-                if (D[c][n] > kSmallestScaledDiagonal) D[c][n] = 1.0 / std::sqrt(D[c][n]);
-                energySum += R[c][n] * R[c][n];
-                R[c][n] = R[c][n] * D[c][n];
-                Z[c][n] = R[c][n] * D[c][n];
-                rz += R[c][n] * R[c][n];
-                Q[c][n] = 0.0;
+            }
+        }
+        // Jacobi scaling S = 1/√D (D kept where it is tiny); energy from the unscaled residual; R := S·R,
+        // Z := S·R, rz = |R|².  Once per outer iteration, so summed one term after the other.
+        for (int c = 0; c < 3; ++c) ScaleDiagonal(D[c], nFree);
+        double energySum = 0.0;
+        double rz = 0.0;
+        SumSquares(nFree, energySum, rz);
+        for (int c = 0; c < 3; ++c) {
+            double* __restrict Rc = R[c];
+            double* __restrict Zc = Z[c];
+            double* __restrict Qc = Q[c];
+            const double* __restrict Sc = D[c];
+            for (int n = 1; n <= nFree; ++n) {
+                Rc[n] = Rc[n] * Sc[n];
+                Zc[n] = Rc[n] * Sc[n];
+                Qc[n] = 0.0;
             }
         }
 

@@ -93,8 +93,10 @@ class CAnalysisFF {
         int reach = 0;
         int blocks = 0;
         alignas(64) Slots<int32_t, BlockSlots + 1> firstSlot, firstElasticSlot;
-        // The full blocks whose every slot reads all lanes at one offset.
-        Slots<uint8_t, BlockSlots> plain;
+        // The full blocks whose every slot reads all lanes at one offset; those of them whose every
+        // slot has one q in all lanes, that q.
+        Slots<uint8_t, BlockSlots> plain, uniform;
+        Slots<double, NeighbourSlots> slotQ;
         alignas(64) Slots<int32_t, 4 * NeighbourSlots> slot, elasticSlot;
         alignas(64) Slots<int32_t, NeighbourSlots * kLanes> link, gatherNodes, elasticLink, elasticGatherNodes;
         alignas(64) Slots<double, NeighbourSlots * kLanes> q;
@@ -131,6 +133,9 @@ class CAnalysisFF {
     void CopyResidualsTo(OrvaneDynamicModel& model) const;
     double ProductPass(const OrvaneDynamicModel& model, bool pending, double beta);
     double AdvanceResidual(int nFree, double alpha);
+    // D := 1/√D at entries 1..count of one component where D exceeds the smallest scaled diagonal.
+    void ScaleDiagonal(double* D, int count) const;
+    void SumSquares(int nFree, double& energySum, double& rz) const;
     bool UpdateForceDensities(OrvaneDynamicModel& model) const;
 
     std::unique_ptr<WorkArea> w_;
