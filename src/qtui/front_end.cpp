@@ -495,11 +495,18 @@ void FrontEnd::FormChanged(Form& f) {
     if (!f.Visible() && !WindowOf(f)) return;  // never shown: nothing to follow yet
     FormWindow* window = BuildWindow(f);
     window->setWindowTitle(Q(f.Caption()));
-    // A client size asked for from code (the library window's height follows its sections).
+    // A client size asked for from code (the library window's height follows its sections), also when the
+    // same size is asked for again (the form then holds that size, whatever the window has).
     const QSize asked(f.ClientWidth(), f.ClientHeight());
-    if (asked != window->client_size && asked.width() > 0 && asked.height() > 0) {
+    const bool asked_again = asked == window->client_size && QSize(f.Width(), f.Height()) == asked;
+    if ((asked != window->client_size || asked_again) && asked.width() > 0 && asked.height() > 0) {
         window->client_size = asked;
         window->resize(asked);
+        // A window its content keeps larger than asked may not change size at all (and so sends no resize
+        // event): the form learns the size it has.
+        const QRect g = window->frameGeometry();
+        if (window->isVisible() && g.size() != QSize(f.Width(), f.Height()))
+            f.ResizedByToolkit(g.x(), g.y(), g.width(), g.height());
     }
     if (f.Visible()) {
         if (f.State() == WindowState::Maximized) {

@@ -77,6 +77,11 @@ const Control* ControlAbove(const QWidget* w) {
     return nullptr;
 }
 
+std::string RectText(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
 QColor ColorOf(unsigned color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
 
 // The mean colour of an image's pixels in `part`.
@@ -120,6 +125,10 @@ public:
             }
             if (window->isVisible() != form->Visible()) Fail(*form, "window visibility differs from the form's");
             if (window->windowTitle() != Q(form->Caption())) Fail(*form, "window title differs from the caption");
+            if (looks_ && form->Visible() &&
+                window->frameGeometry() != QRect(form->Left(), form->Top(), form->Width(), form->Height()))
+                Fail(*form, "window bounds " + RectText(window->frameGeometry()) + " reported as " +
+                                RectText(QRect(form->Left(), form->Top(), form->Width(), form->Height())));
             if (form->Visible()) Walk(*form);
         }
     }
@@ -179,7 +188,12 @@ public:
                 }
                 break;
             }
-            case ControlKind::Label: Text(c, qobject_cast<QLabel*>(w), c.Caption()); break;
+            case ControlKind::Label: {
+                auto* q = qobject_cast<QLabel*>(w);
+                const QString color = "color: " + ColorOf(static_cast<const Label&>(c).FontColor()).name() + ";";
+                if (Text(c, q, c.Caption()) && !q->styleSheet().startsWith(color)) Fail(c, "font colour");
+                break;
+            }
             case ControlKind::Button: Text(c, qobject_cast<QPushButton*>(w), c.Caption()); break;
             case ControlKind::SpeedButton: {
                 const auto& b = static_cast<const SpeedButton&>(c);
@@ -187,6 +201,7 @@ public:
                 if (!Text(c, q, c.Caption())) break;
                 if (q->isCheckable() != (b.GroupIndex() != 0)) Fail(c, "checkable");
                 if (q->isCheckable() && q->isChecked() != b.Down()) Fail(c, "down");
+                if ((b.DropDownMenu() != nullptr) != (q->menu() != nullptr)) Fail(c, "drop-down menu");
                 break;
             }
             case ControlKind::CheckBox:
@@ -236,10 +251,18 @@ public:
                 break;
             }
             case ControlKind::Memo: {
+                const auto& memo = static_cast<const Memo&>(c);
                 auto* q = qobject_cast<QPlainTextEdit*>(w);
-                if (!q || q->toPlainText() != Q(static_cast<const Memo&>(c).Lines().Text())) Fail(c, "lines");
+                if (!q || q->toPlainText() != Q(memo.Lines().Text())) Fail(c, "lines");
+                if (q && q->isReadOnly() != memo.ReadOnly()) Fail(c, "read-only");
+                if (q && memo.PopupMenuRef() && q->contextMenuPolicy() != Qt::CustomContextMenu) Fail(c, "pop-up menu");
                 break;
             }
+            case ControlKind::Image:
+                if (static_cast<const Image&>(c).PopupMenuRef() && w->contextMenuPolicy() != Qt::CustomContextMenu)
+                    Fail(c, "pop-up menu");
+                if (w->acceptDrops() != true) Fail(c, "takes no drops");
+                break;
             case ControlKind::StringGrid: {
                 const auto& grid = static_cast<const StringGrid&>(c);
                 auto* q = qobject_cast<QTableWidget*>(w);
@@ -454,6 +477,7 @@ void OpenEveryHiddenPart(ProgramWindows& p, std::set<const Control*>& opened) {
 TEST(FrontEndProgram, EveryWindowPanelAndSectionOpenedLaterShowsEachControlAsItStands) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
     ProgramWindows p(ProgramWindows::kSampleModel);
+    p.MaximiseMain();
     EXPECT_TREE_SHOWN(p, "at start-up", true);
 
     std::vector<Form*> never_shown;
@@ -558,6 +582,7 @@ TEST(FrontEndProgram, TheLibraryColumnDockedAndUndockedKeepsOneWidgetPerControlW
     };
     for (const auto& sequence : sequences) {
         ProgramWindows p(ProgramWindows::kSampleModel);
+        p.MaximiseMain();
         TForm1& w = *p.forms->form1;
         std::string done;
         for (const Step& step : sequence) {
@@ -630,6 +655,39 @@ TEST(FrontEndLazyWidgets, AControlMovedOutOfAContainerNeverBuiltGetsItsWidgetWhe
     ASSERT_NE(press, nullptr);
     press->click();
     EXPECT_EQ(presses, 1);
+    front_end.Shutdown();
+}
+
+// A window asked from code for a client size narrower than its content allows stays as wide as the content,
+// and its form learns the size the window has (the library window asks for 127 pixels and is 131 wide).
+TEST(FrontEndLazyWidgets, AWindowKeptLargerThanTheSizeAskedReportsTheSizeItHas) {
+    testing::QtApp();
+    struct Tool : Form {
+        Tool() : Form("Tool", "Tool") {
+            Wide.SetAlign(Align::Left);
+            Wide.SetWidth(200);
+        }
+        Panel Wide{this, "Wide"};
+        Label Inside{&Wide, "Inside", "inside"};
+    } tool;
+    RecordingServices recorded;
+    QtServices qt_services;
+    Application app(recorded);
+    FrontEnd front_end(app, qt_services);
+    front_end.Callbacks().form_created(tool);
+    tool.SetClientSize(300, 200);
+    tool.ShowForm();
+    QWidget* window = front_end.WindowOf(tool);
+    ASSERT_NE(window, nullptr);
+    ProgramWindows::Settle(20);
+    // The first narrower size changes the window's height (a resize the toolkit reports); the others
+    // leave the window as it is.
+    for (int asked : {120, 110, 110}) {
+        tool.SetClientSize(asked, 400);
+        ProgramWindows::Settle(20);
+        EXPECT_GE(window->width(), 200);
+        EXPECT_EQ(tool.Width(), window->frameGeometry().width()) << "asked for " << asked;
+    }
     front_end.Shutdown();
 }
 
