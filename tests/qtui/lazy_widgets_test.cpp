@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <map>
@@ -117,6 +118,12 @@ public:
     // done and the widgets painted (sizes, places, pictures, colours).
     void Run(bool looks) {
         looks_ = looks;
+        // One toolkit timer per timer control, however many windows were built since.
+        size_t timers = 0;
+        for (Form* form : Forms()) timers += CountTimers(*form);
+        const auto qtimers = p_.front_end->findChildren<QTimer*>().size();
+        if (static_cast<size_t>(qtimers) != timers)
+            failures_.push_back(std::to_string(qtimers) + " toolkit timers for " + std::to_string(timers) + " timers");
         for (Form* form : Forms()) {
             QWidget* window = p_.WindowOf(*form);
             if (!window) {
@@ -131,6 +138,15 @@ public:
                                 RectText(QRect(form->Left(), form->Top(), form->Width(), form->Height())));
             if (form->Visible()) Walk(*form);
         }
+    }
+
+    static size_t CountTimers(const Container& container) {
+        size_t n = 0;
+        for (const Control* child : container.Children()) {
+            if (child->Kind() == ControlKind::Timer) ++n;
+            if (auto* box = dynamic_cast<const Container*>(child)) n += CountTimers(*box);
+        }
+        return n;
     }
 
     std::vector<Form*> Forms() const {
