@@ -356,6 +356,10 @@ __attribute__((target("avx512f"))) void ScaleAvx512(double* D, int count) {
 }  // namespace
 
 bool CAnalysisFF::ProcessorRuns(SweepCode code) {
+#if ORVANE_SOLVER_VECTOR_SWEEPS
+    // The process-wide work area asks while static objects are being built.
+    __builtin_cpu_init();
+#endif
     switch (code) {
         case SweepCode::Portable:
             return true;

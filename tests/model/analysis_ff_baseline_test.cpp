@@ -29,6 +29,7 @@
 
 #include "../../bench/model/solver_nets.h"
 #include "model/analysis_ff.h"
+#include "model/globals.h"
 #include "platform/console_sink.h"
 
 namespace orvane {
@@ -287,6 +288,16 @@ TEST(AnalysisFFSweepCode, EveryProcessorVersionGivesThePortableResultsBitForBit)
         }
     }
     RecordProperty("vector_versions_checked", versions);
+}
+
+// The process-wide work area, built with the program's static objects, and a new one both use the widest
+// version the processor runs.
+TEST(AnalysisFFSweepCode, WorkAreasUseTheWidestVersionTheProcessorRuns) {
+    CAnalysisFF::SweepCode widest = CAnalysisFF::SweepCode::Portable;
+    for (const auto code : {CAnalysisFF::SweepCode::Avx2, CAnalysisFF::SweepCode::Avx512})
+        if (CAnalysisFF::ProcessorRuns(code)) widest = code;
+    EXPECT_EQ(FormFindingAnalysis.CurrentSweepCode(), widest);
+    EXPECT_EQ(CAnalysisFF().CurrentSweepCode(), widest);
 }
 
 }  // namespace
