@@ -487,9 +487,59 @@ void OpenEveryHiddenPart(ProgramWindows& p, std::set<const Control*>& opened) {
     }
 }
 
+// The user's click on every button, tick box and radio button that shows, and a move of every slider, reach
+// their controls' handlers once (the handlers are stood in for, so nothing else changes).
+void ClickEveryControl(ProgramWindows& p) {
+    std::map<const Control*, QWidget*> widgets;
+    for (QWidget* w : QApplication::allWidgets())
+        if (const Control* c = ControlOf(w)) widgets[c] = w;
+    int clicked = 0;
+    for (Form* form : TreeCheck(p, "").Forms()) {
+        if (!form->Visible()) continue;
+        for (ControlKind kind : {ControlKind::Button, ControlKind::CheckBox, ControlKind::RadioButton,
+                                 ControlKind::SpeedButton, ControlKind::TrackBar}) {
+            std::vector<Control*> controls;
+            Collect(*form, kind, controls);
+            for (Control* c : controls) {
+                auto it = widgets.find(c);
+                if (it == widgets.end() || !it->second->isVisible() || !it->second->isEnabled()) continue;
+                int runs = 0;
+                EventHandler* handler = nullptr;
+                switch (kind) {
+                    case ControlKind::Button: handler = &static_cast<Button*>(c)->OnClick; break;
+                    case ControlKind::CheckBox: handler = &static_cast<CheckBox*>(c)->OnClick; break;
+                    case ControlKind::RadioButton: handler = &static_cast<RadioButton*>(c)->OnClick; break;
+                    case ControlKind::SpeedButton: handler = &static_cast<SpeedButton*>(c)->OnClick; break;
+                    default: handler = &static_cast<TrackBar*>(c)->OnChange; break;
+                }
+                if (kind == ControlKind::RadioButton && static_cast<RadioButton*>(c)->Checked()) continue;
+                EventHandler kept = std::move(*handler);
+                *handler = [&runs] { ++runs; };
+                if (kind == ControlKind::TrackBar) {
+                    auto& bar = *static_cast<TrackBar*>(c);
+                    auto* slider = it->second->findChild<QSlider*>();
+                    const int to = bar.Position() == bar.Max() ? bar.Min() : bar.Max();
+                    slider->setValue(to);
+                    EXPECT_EQ(bar.Position(), to) << c->Name();
+                } else {
+                    auto* button = qobject_cast<QAbstractButton*>(it->second);
+                    ASSERT_NE(button, nullptr) << c->Name();
+                    button->click();
+                }
+                *handler = std::move(kept);
+                EXPECT_EQ(runs, 1) << form->Name() << "/" << c->Name() << ": the user's change ran its handler "
+                                   << runs << " times";
+                ++clicked;
+            }
+        }
+    }
+    EXPECT_GT(clicked, 100);
+}
+
 // Every window never shown at start-up is changed from code, then opened with ShowForm; every hidden panel
 // and rolled-up section of every window is opened; after each step every control shows as it stands, and
-// a button's and a tick box's clicks in each lazily built window reach their handlers.
+// a button's and a tick box's clicks in each lazily built window reach their handlers, as do, at the end, the
+// clicks on every button, tick box and radio button and the moves of every slider.
 TEST(FrontEndProgram, EveryWindowPanelAndSectionOpenedLaterShowsEachControlAsItStands) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
     ProgramWindows p(ProgramWindows::kSampleModel);
@@ -543,6 +593,8 @@ TEST(FrontEndProgram, EveryWindowPanelAndSectionOpenedLaterShowsEachControlAsItS
     OpenEveryHiddenPart(p, opened);
     ProgramWindows::Settle(100);
     EXPECT_TREE_SHOWN(p, "with everything open", true);
+    ClickEveryControl(p);
+    EXPECT_TREE_SHOWN(p, "after a click on every control", false);
 }
 
 // Clicks the title of a section (the header button of its widget).
