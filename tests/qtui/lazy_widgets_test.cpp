@@ -321,6 +321,9 @@ public:
         if ((c.Alignment() == Align::Top || c.Alignment() == Align::Bottom) && c.Height() > 0 &&
             g.height() < c.Height())
             Fail(c, "docked height " + std::to_string(g.height()) + " for " + std::to_string(c.Height()));
+        if (c.Alignment() == Align::None && parent && parent->ChildFlow() == Flow::Row && c.Width() > 0 &&
+            (c.Kind() == ControlKind::Panel ? g.width() > c.Width() : g.width() != c.Width()))
+            Fail(c, "width " + std::to_string(g.width()) + " in its row for " + std::to_string(c.Width()));
         if (c.Kind() == ControlKind::StringGrid && g != QRect(c.Left(), c.Top(), c.Width(), c.Height()))
             Fail(c, "grid bounds not reported");
         if (c.Color() != kClDefault && !IsSystemColor(c.Color()) &&
@@ -540,9 +543,8 @@ void ClickEveryControl(ProgramWindows& p) {
 // and rolled-up section of every window is opened; after each step every control shows as it stands, and
 // a button's and a tick box's clicks in each lazily built window reach their handlers, as do, at the end, the
 // clicks on every button, tick box and radio button and the moves of every slider.
-TEST(FrontEndProgram, EveryWindowPanelAndSectionOpenedLaterShowsEachControlAsItStands) {
-    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
-    ProgramWindows p(ProgramWindows::kSampleModel);
+void OpenEverything(ProgramWindows::Start start) {
+    ProgramWindows p(start);
     p.MaximiseMain();
     EXPECT_TREE_SHOWN(p, "at start-up", true);
 
@@ -595,6 +597,15 @@ TEST(FrontEndProgram, EveryWindowPanelAndSectionOpenedLaterShowsEachControlAsItS
     EXPECT_TREE_SHOWN(p, "with everything open", true);
     ClickEveryControl(p);
     EXPECT_TREE_SHOWN(p, "after a click on every control", false);
+}
+
+// Started with the sample model and, as a first-time user starts it, in the guided demo.
+TEST(FrontEndProgram, EveryWindowPanelAndSectionOpenedLaterShowsEachControlAsItStands) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    for (ProgramWindows::Start start : {ProgramWindows::kSampleModel, ProgramWindows::kDemo}) {
+        SCOPED_TRACE(start == ProgramWindows::kDemo ? "guided demo" : "sample model");
+        OpenEverything(start);
+    }
 }
 
 // Clicks the title of a section (the header button of its widget).
