@@ -11,7 +11,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
@@ -490,8 +492,17 @@ void OpenEveryHiddenPart(ProgramWindows& p, std::set<const Control*>& opened) {
     }
 }
 
-// The user's click on every button, tick box and radio button that shows, and a move of every slider, reach
-// their controls' handlers once (the handlers are stood in for, so nothing else changes).
+// A key typed into `widget`.
+void Type(QWidget* widget, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The user's click on every button, tick box and radio button that shows, a move of every slider, a key
+// typed into every edit, combo box and memo reach their controls' handlers once (the handlers are stood in
+// for, so nothing else changes).
 void ClickEveryControl(ProgramWindows& p) {
     std::map<const Control*, QWidget*> widgets;
     for (QWidget* w : QApplication::allWidgets())
@@ -500,7 +511,8 @@ void ClickEveryControl(ProgramWindows& p) {
     for (Form* form : TreeCheck(p, "").Forms()) {
         if (!form->Visible()) continue;
         for (ControlKind kind : {ControlKind::Button, ControlKind::CheckBox, ControlKind::RadioButton,
-                                 ControlKind::SpeedButton, ControlKind::TrackBar}) {
+                                 ControlKind::SpeedButton, ControlKind::TrackBar, ControlKind::Edit,
+                                 ControlKind::LabeledEdit, ControlKind::ComboBox, ControlKind::Memo}) {
             std::vector<Control*> controls;
             Collect(*form, kind, controls);
             for (Control* c : controls) {
@@ -513,12 +525,52 @@ void ClickEveryControl(ProgramWindows& p) {
                     case ControlKind::CheckBox: handler = &static_cast<CheckBox*>(c)->OnClick; break;
                     case ControlKind::RadioButton: handler = &static_cast<RadioButton*>(c)->OnClick; break;
                     case ControlKind::SpeedButton: handler = &static_cast<SpeedButton*>(c)->OnClick; break;
-                    default: handler = &static_cast<TrackBar*>(c)->OnChange; break;
+                    case ControlKind::TrackBar: handler = &static_cast<TrackBar*>(c)->OnChange; break;
+                    default: break;
                 }
                 if (kind == ControlKind::RadioButton && static_cast<RadioButton*>(c)->Checked()) continue;
+                if (kind == ControlKind::Edit || kind == ControlKind::LabeledEdit) {
+                    if (static_cast<Edit*>(c)->ReadOnly()) continue;
+                    handler = &static_cast<Edit*>(c)->OnChange;
+                } else if (kind == ControlKind::ComboBox) {
+                    handler = &static_cast<ComboBox*>(c)->OnChange;
+                } else if (kind == ControlKind::Memo) {
+                    if (static_cast<Memo*>(c)->ReadOnly()) continue;
+                    handler = &static_cast<Memo*>(c)->OnChange;
+                }
                 EventHandler kept = std::move(*handler);
                 *handler = [&runs] { ++runs; };
-                if (kind == ControlKind::TrackBar) {
+                if (kind == ControlKind::Edit || kind == ControlKind::LabeledEdit) {
+                    auto& edit = *static_cast<Edit*>(c);
+                    auto* line = qobject_cast<QLineEdit*>(it->second) ? qobject_cast<QLineEdit*>(it->second)
+                                                                     : it->second->findChild<QLineEdit*>();
+                    const std::string want = edit.Text() + "7";
+                    line->end(false);
+                    Type(line, Qt::Key_7, "7");
+                    EXPECT_EQ(edit.Text(), want) << c->Name();
+                } else if (kind == ControlKind::ComboBox) {
+                    auto& combo = *static_cast<ComboBox*>(c);
+                    auto* q = qobject_cast<QComboBox*>(it->second);
+                    if (q->isEditable()) {
+                        const std::string want = combo.Text() + "7";
+                        q->lineEdit()->end(false);
+                        Type(q->lineEdit(), Qt::Key_7, "7");
+                        EXPECT_EQ(combo.Text(), want) << c->Name();
+                    } else if (combo.Items().size() >= 2) {
+                        const bool last = combo.ItemIndex() == static_cast<int>(combo.Items().size()) - 1;
+                        Type(q, last ? Qt::Key_Up : Qt::Key_Down, QString());
+                        EXPECT_EQ(combo.ItemIndex(), q->currentIndex()) << c->Name();
+                    } else {
+                        runs = 1;  // nothing a key could choose
+                    }
+                } else if (kind == ControlKind::Memo) {
+                    auto& memo = *static_cast<Memo*>(c);
+                    auto* q = qobject_cast<QPlainTextEdit*>(it->second);
+                    const std::string want = memo.Lines().Text() + "7";
+                    q->moveCursor(QTextCursor::End);
+                    Type(q, Qt::Key_7, "7");
+                    EXPECT_EQ(memo.Lines().Text(), want) << c->Name();
+                } else if (kind == ControlKind::TrackBar) {
                     auto& bar = *static_cast<TrackBar*>(c);
                     auto* slider = it->second->findChild<QSlider*>();
                     const int to = bar.Position() == bar.Max() ? bar.Min() : bar.Max();
@@ -542,7 +594,8 @@ void ClickEveryControl(ProgramWindows& p) {
 // Every window never shown at start-up is changed from code, then opened with ShowForm; every hidden panel
 // and rolled-up section of every window is opened; after each step every control shows as it stands, and
 // a button's and a tick box's clicks in each lazily built window reach their handlers, as do, at the end, the
-// clicks on every button, tick box and radio button and the moves of every slider.
+// clicks on every button, tick box and radio button, the moves of every slider and a key typed into every
+// edit, combo box and memo.
 void OpenEverything(ProgramWindows::Start start) {
     ProgramWindows p(start);
     p.MaximiseMain();
