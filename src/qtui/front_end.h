@@ -6,7 +6,9 @@
 //
 // Widgets are built when they are first shown: a window when its form first becomes visible (the main window
 // at once), the children of a hidden panel or a rolled-up section when it is first shown or unrolled.  The
-// control tree itself is complete from the start; a widget built later shows the control as it is then.
+// control tree itself is complete from the start; a widget built later shows the control as it is then.  A
+// control moved into a container whose children are not built yet keeps its widget aside until they are; a
+// control without a widget moved into a container whose children are built gets its widget there at once.
 // Timers run from the start, whether their window was built or not.
 //
 // The front end also drives the application: each Timer control gets a QTimer, the idle handler runs when the

@@ -9,14 +9,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -109,7 +109,7 @@ bool Near(const QColor& a, const QColor& b, int tolerance) {
 
 // Compares every control of every form with its widget; the differences are collected as text.
 class TreeCheck {
-public:
+  public:
     TreeCheck(ProgramWindows& p, std::string step) : p_(p), step_(std::move(step)) {
         for (QWidget* w : QApplication::allWidgets()) {
             if (const Control* c = ControlOf(w)) widgets_.emplace(c, w);
@@ -125,15 +125,18 @@ public:
         for (Form* form : Forms()) timers += CountTimers(*form);
         const auto qtimers = p_.front_end->findChildren<QTimer*>().size();
         if (static_cast<size_t>(qtimers) != timers)
-            failures_.push_back(std::to_string(qtimers) + " toolkit timers for " + std::to_string(timers) + " timers");
+            failures_.push_back(std::to_string(qtimers) + " toolkit timers for " + std::to_string(timers) +
+                                " timers");
         for (Form* form : Forms()) {
             QWidget* window = p_.WindowOf(*form);
             if (!window) {
                 if (form->Visible()) Fail(*form, "shown but has no window");
                 continue;
             }
-            if (window->isVisible() != form->Visible()) Fail(*form, "window visibility differs from the form's");
-            if (window->windowTitle() != Q(form->Caption())) Fail(*form, "window title differs from the caption");
+            if (window->isVisible() != form->Visible())
+                Fail(*form, "window visibility differs from the form's");
+            if (window->windowTitle() != Q(form->Caption()))
+                Fail(*form, "window title differs from the caption");
             if (looks_ && form->Visible() &&
                 window->frameGeometry() != QRect(form->Left(), form->Top(), form->Width(), form->Height()))
                 Fail(*form, "window bounds " + RectText(window->frameGeometry()) + " reported as " +
@@ -153,8 +156,8 @@ public:
 
     std::vector<Form*> Forms() const {
         ApplicationForms& f = *p_.forms;
-        return {f.form1.get(), f.form3.get(), f.script_server.get(), f.form4.get(), f.demo_controller.get(),
-                f.textile_response.get()};
+        return {f.form1.get(), f.form3.get(),           f.script_server.get(),
+                f.form4.get(), f.demo_controller.get(), f.textile_response.get()};
     }
 
     void Walk(const Container& container) {
@@ -200,19 +203,24 @@ public:
                     Fail(c, "title");
                     break;
                 }
-                if (header->arrowType() != (section.Rolled() ? Qt::RightArrow : Qt::DownArrow)) Fail(c, "arrow");
+                if (header->arrowType() != (section.Rolled() ? Qt::RightArrow : Qt::DownArrow))
+                    Fail(c, "arrow");
                 for (QWidget* body : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-                    if (body != header && body->isHidden() != section.Rolled()) Fail(c, "body shown or hidden");
+                    if (body != header && body->isHidden() != section.Rolled())
+                        Fail(c, "body shown or hidden");
                 }
                 break;
             }
             case ControlKind::Label: {
                 auto* q = qobject_cast<QLabel*>(w);
-                const QString color = "color: " + ColorOf(static_cast<const Label&>(c).FontColor()).name() + ";";
+                const QString color =
+                    "color: " + ColorOf(static_cast<const Label&>(c).FontColor()).name() + ";";
                 if (Text(c, q, c.Caption()) && !q->styleSheet().startsWith(color)) Fail(c, "font colour");
                 break;
             }
-            case ControlKind::Button: Text(c, qobject_cast<QPushButton*>(w), c.Caption()); break;
+            case ControlKind::Button:
+                Text(c, qobject_cast<QPushButton*>(w), c.Caption());
+                break;
             case ControlKind::SpeedButton: {
                 const auto& b = static_cast<const SpeedButton&>(c);
                 auto* q = qobject_cast<QToolButton*>(w);
@@ -224,8 +232,9 @@ public:
             }
             case ControlKind::CheckBox:
             case ControlKind::RadioButton: {
-                const bool checked = c.Kind() == ControlKind::CheckBox ? static_cast<const CheckBox&>(c).Checked()
-                                                                       : static_cast<const RadioButton&>(c).Checked();
+                const bool checked = c.Kind() == ControlKind::CheckBox
+                                         ? static_cast<const CheckBox&>(c).Checked()
+                                         : static_cast<const RadioButton&>(c).Checked();
                 auto* q = qobject_cast<QAbstractButton*>(w);
                 if (Text(c, q, c.Caption()) && q->isChecked() != checked) Fail(c, "tick");
                 break;
@@ -240,13 +249,15 @@ public:
                 }
                 if (slider->minimum() != bar.Min() || slider->maximum() != bar.Max()) Fail(c, "range");
                 if (slider->value() != bar.Position()) Fail(c, "position");
-                if (label->text() != Q(c.Caption()) || label->isHidden() != c.Caption().empty()) Fail(c, "caption");
+                if (label->text() != Q(c.Caption()) || label->isHidden() != c.Caption().empty())
+                    Fail(c, "caption");
                 break;
             }
             case ControlKind::Edit:
             case ControlKind::LabeledEdit: {
                 const auto& edit = static_cast<const Edit&>(c);
-                auto* line = qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w) : w->findChild<QLineEdit*>();
+                auto* line =
+                    qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w) : w->findChild<QLineEdit*>();
                 if (!Text(c, line, edit.Text())) break;
                 if (line->isReadOnly() != edit.ReadOnly()) Fail(c, "read-only");
                 if (c.Kind() == ControlKind::LabeledEdit) Text(c, w->findChild<QLabel*>(), c.Caption());
@@ -273,11 +284,13 @@ public:
                 auto* q = qobject_cast<QPlainTextEdit*>(w);
                 if (!q || q->toPlainText() != Q(memo.Lines().Text())) Fail(c, "lines");
                 if (q && q->isReadOnly() != memo.ReadOnly()) Fail(c, "read-only");
-                if (q && memo.PopupMenuRef() && q->contextMenuPolicy() != Qt::CustomContextMenu) Fail(c, "pop-up menu");
+                if (q && memo.PopupMenuRef() && q->contextMenuPolicy() != Qt::CustomContextMenu)
+                    Fail(c, "pop-up menu");
                 break;
             }
             case ControlKind::Image:
-                if (static_cast<const Image&>(c).PopupMenuRef() && w->contextMenuPolicy() != Qt::CustomContextMenu)
+                if (static_cast<const Image&>(c).PopupMenuRef() &&
+                    w->contextMenuPolicy() != Qt::CustomContextMenu)
                     Fail(c, "pop-up menu");
                 if (w->acceptDrops() != true) Fail(c, "takes no drops");
                 break;
@@ -301,7 +314,8 @@ public:
                     Fail(c, "selected cell");
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -314,8 +328,8 @@ public:
             if ((c.Width() > 0 && g.width() != c.Width()) || (c.Height() > 0 && g.height() != c.Height()))
                 Fail(c, "not of its size");
         }
-        const bool own_picture_size = c.Alignment() == Align::None && c.Width() > 0 && c.Height() > 0 &&
-                                      c.Kind() == ControlKind::Image;
+        const bool own_picture_size =
+            c.Alignment() == Align::None && c.Width() > 0 && c.Height() > 0 && c.Kind() == ControlKind::Image;
         if (own_picture_size && g.size() != QSize(c.Width(), c.Height())) Fail(c, "picture not of its size");
         if ((c.Alignment() == Align::Left || c.Alignment() == Align::Right) && c.Width() > 0 &&
             g.width() != c.Width())
@@ -334,7 +348,8 @@ public:
         if (c.Kind() == ControlKind::ColorSwatch) {
             const QImage shot = w->grab().toImage();
             const QColor centre = shot.pixelColor(shot.width() / 2, shot.height() / 2);
-            if (!Near(centre, ColorOf(static_cast<const ColorSwatch&>(c).BrushColor()), 1)) Fail(c, "swatch colour");
+            if (!Near(centre, ColorOf(static_cast<const ColorSwatch&>(c).BrushColor()), 1))
+                Fail(c, "swatch colour");
         }
         if (c.Kind() == ControlKind::Image) CheckPicture(static_cast<const Image&>(c), w);
     }
@@ -343,8 +358,8 @@ public:
     void CheckPicture(const Image& image, QWidget* w) {
         const BmpImage& p = image.Picture();
         if (p.Empty() || w->width() < 2 || w->height() < 2) return;
-        const QImage picture =
-            QImage(p.rgba.data(), p.width, p.height, p.width * 4, QImage::Format_RGBA8888).convertToFormat(QImage::Format_RGB32);
+        const QImage picture = QImage(p.rgba.data(), p.width, p.height, p.width * 4, QImage::Format_RGBA8888)
+                                   .convertToFormat(QImage::Format_RGB32);
         const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect covered = image.Stretch() ? shot.rect() : shot.rect().intersected(picture.rect());
         const QColor want = MeanColor(picture, image.Stretch() ? picture.rect() : covered);
@@ -376,7 +391,7 @@ public:
     }
     bool Clean() const { return failures_.empty(); }
 
-private:
+  private:
     ProgramWindows& p_;
     std::string step_;
     std::multimap<const Control*, QWidget*> widgets_;
@@ -384,10 +399,10 @@ private:
     bool looks_ = false;
 };
 
-#define EXPECT_TREE_SHOWN(p, step, looks)       \
-    do {                                        \
-        TreeCheck check((p), (step));           \
-        check.Run(looks);                       \
+#define EXPECT_TREE_SHOWN(p, step, looks)             \
+    do {                                              \
+        TreeCheck check((p), (step));                 \
+        check.Run(looks);                             \
         EXPECT_TRUE(check.Clean()) << check.Report(); \
     } while (0)
 
@@ -445,7 +460,8 @@ void ChangeBeforeFirstShow(Form& form) {
         combo->SetItemIndex(static_cast<int>(combo->Items().size()) - 1);
         combo->OnChange = std::move(handler);
     }
-    for (auto* memo : All<Memo>(form, ControlKind::Memo)) memo->Lines().Add("written before the window was shown");
+    for (auto* memo : All<Memo>(form, ControlKind::Memo))
+        memo->Lines().Add("written before the window was shown");
     auto labels = All<Label>(form, ControlKind::Label);
     if (!labels.empty()) {
         labels.front()->SetCaption("caption set before the window was shown");
@@ -464,7 +480,8 @@ void OpenEveryHiddenPart(ProgramWindows& p, std::set<const Control*>& opened) {
             for (Control* child : box.Children()) {
                 auto* inner = dynamic_cast<Container*>(child);
                 if (!inner || HasNoWidget(*child) || child->Kind() == ControlKind::GlPanel) continue;
-                if (!ShowsChildren(*inner) && !opened.count(inner) && !inner->Children().empty()) return inner;
+                if (!ShowsChildren(*inner) && !opened.count(inner) && !inner->Children().empty())
+                    return inner;
                 if (ShowsChildren(*inner))
                     if (Container* c = next(*inner)) return c;
             }
@@ -479,10 +496,12 @@ void OpenEveryHiddenPart(ProgramWindows& p, std::set<const Control*>& opened) {
             if (auto* section = dynamic_cast<HeaderSection*>(part); section && section->Visible()) {
                 QToolButton* title = nullptr;
                 for (QWidget* w : QApplication::allWidgets())
-                    if (ControlOf(w) == section) title = w->findChild<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+                    if (ControlOf(w) == section)
+                        title = w->findChild<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
                 ASSERT_NE(title, nullptr) << section->Name();
                 title->click();
-                EXPECT_FALSE(section->Rolled()) << section->Name() << " stays rolled up after a click on its title";
+                EXPECT_FALSE(section->Rolled())
+                    << section->Name() << " stays rolled up after a click on its title";
             } else {
                 p.app.Dispatch([&] { part->Show(); });
             }
@@ -521,12 +540,23 @@ void ClickEveryControl(ProgramWindows& p) {
                 int runs = 0;
                 EventHandler* handler = nullptr;
                 switch (kind) {
-                    case ControlKind::Button: handler = &static_cast<Button*>(c)->OnClick; break;
-                    case ControlKind::CheckBox: handler = &static_cast<CheckBox*>(c)->OnClick; break;
-                    case ControlKind::RadioButton: handler = &static_cast<RadioButton*>(c)->OnClick; break;
-                    case ControlKind::SpeedButton: handler = &static_cast<SpeedButton*>(c)->OnClick; break;
-                    case ControlKind::TrackBar: handler = &static_cast<TrackBar*>(c)->OnChange; break;
-                    default: break;
+                    case ControlKind::Button:
+                        handler = &static_cast<Button*>(c)->OnClick;
+                        break;
+                    case ControlKind::CheckBox:
+                        handler = &static_cast<CheckBox*>(c)->OnClick;
+                        break;
+                    case ControlKind::RadioButton:
+                        handler = &static_cast<RadioButton*>(c)->OnClick;
+                        break;
+                    case ControlKind::SpeedButton:
+                        handler = &static_cast<SpeedButton*>(c)->OnClick;
+                        break;
+                    case ControlKind::TrackBar:
+                        handler = &static_cast<TrackBar*>(c)->OnChange;
+                        break;
+                    default:
+                        break;
                 }
                 if (kind == ControlKind::RadioButton && static_cast<RadioButton*>(c)->Checked()) continue;
                 if (kind == ControlKind::Edit || kind == ControlKind::LabeledEdit) {
@@ -543,7 +573,7 @@ void ClickEveryControl(ProgramWindows& p) {
                 if (kind == ControlKind::Edit || kind == ControlKind::LabeledEdit) {
                     auto& edit = *static_cast<Edit*>(c);
                     auto* line = qobject_cast<QLineEdit*>(it->second) ? qobject_cast<QLineEdit*>(it->second)
-                                                                     : it->second->findChild<QLineEdit*>();
+                                                                      : it->second->findChild<QLineEdit*>();
                     const std::string want = edit.Text() + "7";
                     line->end(false);
                     Type(line, Qt::Key_7, "7");
@@ -582,8 +612,8 @@ void ClickEveryControl(ProgramWindows& p) {
                     button->click();
                 }
                 *handler = std::move(kept);
-                EXPECT_EQ(runs, 1) << form->Name() << "/" << c->Name() << ": the user's change ran its handler "
-                                   << runs << " times";
+                EXPECT_EQ(runs, 1) << form->Name() << "/" << c->Name()
+                                   << ": the user's change ran its handler " << runs << " times";
                 ++clicked;
             }
         }
@@ -627,7 +657,8 @@ void OpenEverything(ProgramWindows::Start start) {
             button->OnClick = [&] { ++clicks; };
             widget->click();
             button->OnClick = std::move(handler);
-            EXPECT_EQ(clicks, 1) << form->Name() << "/" << button->Name() << ": the click did not reach the button";
+            EXPECT_EQ(clicks, 1) << form->Name() << "/" << button->Name()
+                                 << ": the click did not reach the button";
             break;
         }
         for (auto* box : All<CheckBox>(*form, ControlKind::CheckBox)) {
@@ -639,7 +670,8 @@ void OpenEverything(ProgramWindows::Start start) {
             box->OnClick = nullptr;
             widget->click();
             box->OnClick = std::move(handler);
-            EXPECT_NE(box->Checked(), was) << form->Name() << "/" << box->Name() << ": the click did not reach the tick box";
+            EXPECT_NE(box->Checked(), was)
+                << form->Name() << "/" << box->Name() << ": the click did not reach the tick box";
             EXPECT_EQ(widget->isChecked(), box->Checked());
             break;
         }
@@ -707,9 +739,8 @@ TEST(FrontEndProgram, TheLibraryColumnDockedAndUndockedKeepsOneWidgetPerControlW
          {"sections unrolled while undocked", unroll},
          {"docked", toggle},
          {"undocked again", toggle},
-         {"library window closed", [](ProgramWindows& p, TForm1&) {
-              p.app.Dispatch([&] { p.forms->form4->Close(); });
-          }},
+         {"library window closed",
+          [](ProgramWindows& p, TForm1&) { p.app.Dispatch([&] { p.forms->form4->Close(); }); }},
          {"shown docked after the close", menu(&TopToolbarPanel::Showlibrary1)}},
     };
     for (const auto& sequence : sequences) {
@@ -730,7 +761,8 @@ TEST(FrontEndProgram, TheLibraryColumnDockedAndUndockedKeepsOneWidgetPerControlW
 
 // A control whose container's widgets were never built, moved into a window that shows: it gets its widget
 // there at once, and keeps that one widget when its old container is later shown; a control moved on from
-// there into a container still waiting joins it when that is built; so does a control of a window never shown.
+// there into a container still waiting joins it when that is built; so does a control of a window never
+// shown.
 TEST(FrontEndLazyWidgets, AControlMovedOutOfAContainerNeverBuiltGetsItsWidgetWhereItLands) {
     testing::QtApp();
     struct Tool : Form {
@@ -768,7 +800,8 @@ TEST(FrontEndLazyWidgets, AControlMovedOutOfAContainerNeverBuiltGetsItsWidgetWhe
     EXPECT_EQ(window->findChildren<QWidget*>("Moved").size(), 1);
     EXPECT_EQ(window->findChildren<QWidget*>("Stays").size(), 1);
     tool.Stays.SetParent(tool.Waiting);
-    EXPECT_EQ(window->findChildren<QWidget*>("Stays").size(), 0) << "set aside until its new container is built";
+    EXPECT_EQ(window->findChildren<QWidget*>("Stays").size(), 0)
+        << "set aside until its new container is built";
     tool.Waiting.Show();
     EXPECT_EQ(window->findChildren<QWidget*>("Stays").size(), 1);
     EXPECT_EQ(window->findChildren<QWidget*>("Inside").size(), 1);
