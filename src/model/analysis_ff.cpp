@@ -125,6 +125,19 @@ struct Sweeps {
         return *reinterpret_cast<const Bits*>(kLaneMasks.keep[lanes] + W * part);
     }
     static inline __attribute__((always_inline)) V Masked(V v, Bits keep) { return (V)((Bits)v & keep); }
+    // Lanes 1 .. W of the pair (lo, hi), and lanes W - 1 .. 2W - 2.
+    struct Up {};
+    struct Down {};
+    static inline __attribute__((always_inline)) V Shift(V lo, V hi, Up) {
+        Bits lanes;
+        for (int l = 0; l < W; ++l) lanes[l] = l + 1;
+        return __builtin_shuffle(lo, hi, lanes);
+    }
+    static inline __attribute__((always_inline)) V Shift(V lo, V hi, Down) {
+        Bits lanes;
+        for (int l = 0; l < W; ++l) lanes[l] = W - 1 + l;
+        return __builtin_shuffle(lo, hi, lanes);
+    }
     // Stores the lanes below `count` of a block's part at p.
     template <typename Count>
     static inline __attribute__((always_inline)) void Store(double* p, V v, int part, Count count) {
@@ -141,7 +154,15 @@ struct Sweeps {
     static inline __attribute__((always_inline)) V Neighbours(const double* __restrict fields,
                                                               const int32_t* slot, const int32_t* gatherNodes,
                                                               int base, int p, int c) {
-        if (Plain) return LoadUnaligned(fields + At(kZ, c, base + W * p + slot[0]));
+        if (Plain) {
+            // The neighbours one node below or above: two aligned reads already near at hand, put together,
+            // instead of a read across two cache lines (not in AVX2, whose shifts across its 128-bit halves
+            // cost more than the read saves).
+            const int n = base + W * p;
+            if (W != 4 && slot[0] == 1) return Shift(Load(fields + At(kZ, c, n)), Load(fields + At(kZ, c, n + W)), Up());
+            if (W != 4 && slot[0] == -1) return Shift(Load(fields + At(kZ, c, n - W)), Load(fields + At(kZ, c, n)), Down());
+            return LoadUnaligned(fields + At(kZ, c, n + slot[0]));
+        }
         if (slot[1] < 0) return Masked(LoadUnaligned(fields + At(kZ, c, base + W * p + slot[0])), Keep(slot[2], p));
         const int32_t* nodes = gatherNodes + slot[1] + W * p;
         V z;
