@@ -20,7 +20,8 @@ function(orvane_room room)
 endfunction()
 
 # orvane_tests(<room> [DEPS <libs>...]) -> test executable test_<room> from tests/<room>/*.cpp (not recursive).
-# Tests find their fixtures through ORVANE_TEST_DATA_DIR (the test folder) and run in a scratch folder.
+# Tests find their fixtures through ORVANE_TEST_DATA_DIR (the test folder) and work in a scratch folder of their
+# own (tests/support/scratch_working_folder.cpp), wherever they are started from.
 function(orvane_tests room)
   cmake_parse_arguments(R "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${room}/*.cpp)
@@ -28,7 +29,7 @@ function(orvane_tests room)
   if(NOT srcs)
     return()
   endif()
-  add_executable(test_${room} ${srcs})
+  add_executable(test_${room} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/scratch_working_folder.cpp)
   target_link_libraries(test_${room} PRIVATE ${R_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(test_${room} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(test_${room} PRIVATE ${PROJECT_SOURCE_DIR}/tests)  # support/ headers
