@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "platform/number_text.h"
 
@@ -128,15 +129,19 @@ struct Sweeps {
     // Lanes 1 .. W of the pair (lo, hi), and lanes W - 1 .. 2W - 2.
     struct Up {};
     struct Down {};
+    template <int First, size_t... L>
+    static inline __attribute__((always_inline)) V Lanes(V lo, V hi, std::index_sequence<L...>) {
+#if defined(__clang__)
+        return __builtin_shufflevector(lo, hi, (First + static_cast<int>(L))...);
+#else
+        return __builtin_shuffle(lo, hi, Bits{(First + static_cast<int64_t>(L))...});
+#endif
+    }
     static inline __attribute__((always_inline)) V Shift(V lo, V hi, Up) {
-        Bits lanes;
-        for (int l = 0; l < W; ++l) lanes[l] = l + 1;
-        return __builtin_shuffle(lo, hi, lanes);
+        return Lanes<1>(lo, hi, std::make_index_sequence<W>());
     }
     static inline __attribute__((always_inline)) V Shift(V lo, V hi, Down) {
-        Bits lanes;
-        for (int l = 0; l < W; ++l) lanes[l] = W - 1 + l;
-        return __builtin_shuffle(lo, hi, lanes);
+        return Lanes<W - 1>(lo, hi, std::make_index_sequence<W>());
     }
     // Stores the lanes below `count` of a block's part at p.
     template <typename Count>
