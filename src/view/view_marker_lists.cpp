@@ -252,14 +252,6 @@ void MarkerGeometry::BeginPiece(size_t vertices) {
     }
 }
 
-uint16_t MarkerGeometry::Vertex(const float p[3], const float n[3]) {
-    if (chunks.empty()) BeginPiece(1);
-    points.insert(points.end(), p, p + 3);
-    normals.insert(normals.end(), n, n + 3);
-    colours.insert(colours.end(), colour, colour + 4);
-    return static_cast<uint16_t>(points.size() / 3 - 1 - chunks.back().firstVertex);
-}
-
 MarkerGeometry::VertexBlock MarkerGeometry::AddVertices(size_t count) {
     BeginPiece(count);
     const size_t first = points.size() / 3;
@@ -276,11 +268,6 @@ void MarkerGeometry::Indices(uint16_t first, const GLuint* offsets, size_t count
     triangles.resize(start + count);
     for (size_t k = 0; k < count; ++k) triangles[start + k] = static_cast<uint16_t>(first + offsets[k]);
     chunks.back().indexCount += count;
-}
-
-void MarkerGeometry::Index(uint16_t index) {
-    triangles.push_back(index);
-    ++chunks.back().indexCount;
 }
 
 void MarkerGeometry::Line(const double p[3]) {
@@ -306,16 +293,21 @@ void MarkerGeometry::Draw() const {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     if (lines > 0) {
-        glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT);
+        // The lines are unlit and 2 wide; lighting and the line width are set back by hand afterwards, since
+        // Mesa's glPopAttrib(GL_ENABLE_BIT) leaves the lights switched off when they were switched off
+        // inside.
+        const GLboolean lighting = glIsEnabled(GL_LIGHTING);
+        GLfloat lineWidth = 1.0f;
+        glGetFloatv(GL_LINE_WIDTH, &lineWidth);
         glDisable(GL_LIGHTING);
-        glDisable(GL_LIGHT0);
         glLineWidth(2.0f);
         for (size_t first = 0; first < lines; first += kChunkVertices) {
             glVertexPointer(3, GL_FLOAT, 0, linePoints.data() + 3 * first);
             glColorPointer(4, GL_UNSIGNED_BYTE, 0, lineColours.data() + 4 * first);
             glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(std::min(kChunkVertices, lines - first)));
         }
-        glPopAttrib();
+        glLineWidth(lineWidth);
+        if (lighting) glEnable(GL_LIGHTING);
     }
     if (!triangles.empty()) {
         glEnableClientState(GL_NORMAL_ARRAY);
@@ -325,8 +317,11 @@ void MarkerGeometry::Draw() const {
         glGetIntegerv(GL_POLYGON_MODE, polygonMode);
         const bool cull = cullFace != 0 && glIsEnabled(GL_DEPTH_TEST) && polygonMode[0] == GL_FILL &&
                           polygonMode[1] == GL_FILL;
+        // Culling and the culled face are set back by hand afterwards, as the lighting above.
+        const GLboolean culling = glIsEnabled(GL_CULL_FACE);
+        GLint culledFace = GL_BACK;
+        glGetIntegerv(GL_CULL_FACE_MODE, &culledFace);
         if (cull) {
-            glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
             glEnable(GL_CULL_FACE);
             glCullFace(cullFace);
         }
@@ -338,7 +333,10 @@ void MarkerGeometry::Draw() const {
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_SHORT,
                            triangles.data() + c.firstIndex);
         }
-        if (cull) glPopAttrib();
+        if (cull) {
+            glCullFace(static_cast<GLenum>(culledFace));
+            if (!culling) glDisable(GL_CULL_FACE);
+        }
     }
     glPopClientAttrib();
     // The current colour after a colour array is undefined: leave the one of the last vertex.

@@ -54,7 +54,6 @@ struct MarkerGeometry {
     void SetColour(uint32_t windowColour);
     // Starts a new chunk unless `vertices` more still fit the current one.
     void BeginPiece(size_t vertices);
-    uint16_t Vertex(const float p[3], const float n[3]);  // its index in the chunk
     // `count` vertices in the current colour at once, in a chunk where they fit; the caller writes their
     // points and normals (three floats each) through the returned block.
     struct VertexBlock {
@@ -63,12 +62,12 @@ struct MarkerGeometry {
         float* normals;
     };
     VertexBlock AddVertices(size_t count);
-    void Index(uint16_t index);
     // `count` indices, `first` + offsets[k] each.
     void Indices(uint16_t first, const GLuint* offsets, size_t count);
     void Line(const double p[3]);                         // one vertex
     void Clear();  // cullFace included
-    // Lines first (lighting off, width 2, restored after), then the triangles with the caller's lighting.
+    // Lines first (lighting off, width 2), then the triangles with the caller's lighting. Leaves lighting,
+    // line width and culling as it found them; the current colour becomes the last vertex's.
     void Draw() const;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gl_test_context.h"
+#include "view/view_pick.h"
 #include "view/view_primitives.h"
 #include "view/view_setup.h"
 
@@ -195,6 +196,91 @@ TEST_F(MarkerListsTest, TheGeometryFollowsTheNodesAndTheSettingsAndIsKeptOtherwi
         const std::vector<uint8_t> now = draw(c.colour, c.scale);
         EXPECT_NE(now, previous) << c.what;
         previous = now;
+    }
+}
+
+// A lit white floor under the net, facing up: the surface a vector layer is followed by in the frame.
+void DrawLitFloor() {
+    glColor3f(1, 1, 1);
+    glNormal3f(0, 0, 1);
+    glBegin(GL_QUADS);
+    glVertex3d(-8, -6, -1.5), glVertex3d(8, -6, -1.5), glVertex3d(8, 6, -1.5), glVertex3d(-8, 6, -1.5);
+    glEnd();
+}
+
+TEST_F(MarkerListsTest, EveryVectorAndMarkerLayerLeavesTheSurfaceDrawnAfterItLitAsWithoutIt) {
+    const auto model = SampleNet();
+    std::vector<GeomLibVector> normals(static_cast<size_t>(model->NumberOfAllNodes) + 1,
+                                       GeomLibVector(0.3, 0.2, 1));
+    const int normalCount = model->NumberOfAllNodes;
+    NodeVectorOptions components, lowLod;
+    components.showComponents = true;
+    lowLod.lowLod = true;
+    struct Layer {
+        const char* what;
+        std::function<void()> draw;
+    } layers[] = {
+        {"normal vectors",
+         [&] {
+             DrawNodeVectorsListed(cached_.vectors[0], *model, normals.data(), normalCount, kPurple,
+                                   NodeVectorKind::Normals, {});
+         }},
+        {"load vectors with components",
+         [&] {
+             DrawNodeVectorsListed(cached_.vectors[1], *model, nullptr, 0, kPurple, NodeVectorKind::Loads,
+                                   components);
+         }},
+        {"reaction vectors",
+         [&] {
+             DrawNodeVectorsListed(cached_.vectors[2], *model, nullptr, 0, kPurple, NodeVectorKind::Residuals,
+                                   {});
+         }},
+        {"thin reaction vectors",
+         [&] {
+             DrawNodeVectorsListed(cached_.vectors[2], *model, nullptr, 0, kPurple, NodeVectorKind::Residuals,
+                                   lowLod);
+         }},
+        {"immediate arrows",
+         [&] { DrawNodeVectors(lists_, *model, nullptr, 0, kPurple, NodeVectorKind::Residuals, {}); }},
+        {"immediate thin arrows",
+         [&] { DrawNodeVectors(lists_, *model, nullptr, 0, kPurple, NodeVectorKind::Loads, lowLod); }},
+        // Marker spheres cull their far faces; the pick pass turns the lights off for a whole pass.
+        {"fully fixed nodes",
+         [&] { DrawFullyFixedNodesListed(cached_.fullyFixed, *model, kGos * 0.001, kRed, false); }},
+        {"pick pass",
+         [&] {
+             BeginPickPass();
+             DrawFullyFixedNodesListed(cached_.pickFullyFixed, *model, kGos * 0.001, kRed, false, true);
+             EndPickPass();
+         }},
+    };
+    const std::vector<uint8_t> background = Render([] {});
+    const std::vector<uint8_t> floor = Render(DrawLitFloor);
+    // The floor is lit by the sun: far brighter than the ambient light alone leaves it (0.2 of white).
+    const size_t centre = (static_cast<size_t>(H / 2) * W + W / 2) * 4;
+    ASSERT_GT(floor[centre], 150) << "the floor alone is lit";
+    for (const Layer& layer : layers) {
+        glEnable(GL_LIGHTING);  // the state the fixture set up, whatever a layer before left
+        glEnable(GL_LIGHT0);
+        const std::vector<uint8_t> arrows = Render(layer.draw);
+        const std::vector<uint8_t> both = Render([&] {
+            layer.draw();
+            DrawLitFloor();
+        });
+        int arrowPixels = 0, compared = 0, differing = 0;
+        for (size_t p = 0; p + 3 < floor.size(); p += 4) {
+            const bool arrow = arrows[p] != background[p] || arrows[p + 1] != background[p + 1] ||
+                               arrows[p + 2] != background[p + 2];
+            arrowPixels += arrow;
+            if (arrow) continue;
+            ++compared;
+            differing += floor[p] != both[p] || floor[p + 1] != both[p + 1] || floor[p + 2] != both[p + 2];
+        }
+        ASSERT_GT(arrowPixels, 100) << layer.what << ": the layer shows";
+        ASSERT_GT(compared, W * H / 2) << layer.what;
+        EXPECT_EQ(differing, 0) << layer.what << ": floor pixels outside the arrows changed (of " << compared
+                                << ")";
+        EXPECT_TRUE(glIsEnabled(GL_LIGHTING) && glIsEnabled(GL_LIGHT0)) << layer.what;
     }
 }
 
