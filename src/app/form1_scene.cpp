@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -420,19 +421,24 @@ void PropsPlacement(TForm1& f) {
 
 namespace {
 
-// What the depth sort of the transparent surface depends on.
+// The texts of `edits` as they stand, each told from the next by its length.
+void AddEditTexts(ContentKey& key, std::initializer_list<const Edit*> edits) {
+    for (const Edit* e : edits) {
+        const std::string text = e->Text();
+        key.Add(text.data(), text.size());
+        key.Add(static_cast<int64_t>(text.size()));
+    }
+}
+
+// What the depth sort of the transparent surface and the surface list it compiles depend on.
 uint64_t SurfaceSortKeyOf(TForm1& f) {
     ContentKey key;
     const bool perspective = Perspective(f);
     key.Add(static_cast<int64_t>(perspective));
     if (perspective) {
         ViewSection& v = f.View;
-        for (const Edit* e : {&v.CameraPositionXTeLabeledEdit, &v.CameraPositionYTeLabeledEdit,
-                              &v.CameraPositionZTeLabeledEdit}) {
-            const std::string text = e->Text();
-            key.Add(text.data(), text.size());
-            key.Add(static_cast<int64_t>(text.size()));
-        }
+        AddEditTexts(key, {&v.CameraPositionXTeLabeledEdit, &v.CameraPositionYTeLabeledEdit,
+                           &v.CameraPositionZTeLabeledEdit});
     } else {
         key.Add(static_cast<int64_t>(SortAxisForView(f.ViewVerticalAngle, f.ViewHorizontalAngle)));
     }
@@ -444,6 +450,17 @@ uint64_t SurfaceSortKeyOf(TForm1& f) {
         key.Add(&(*a)[1], sizeof(double) * nodes);
     for (const auto* a : {&m.TriangleNodeA, &m.TriangleNodeB, &m.TriangleNodeC})
         key.Add(&(*a)[1], sizeof(int32_t) * triangles);
+    // The surface list's other inputs: the texture's coordinates come from the reference shape's x and y
+    // (when it holds nodes) and the texture placement edits, and the list binds the surface texture.
+    const OrvaneDynamicModel& r = ReferenceModel;
+    const int referenceNodes = std::min(std::max(r.NumberOfAllNodes, 0), OrvaneDynamicModel::MaxNodes);
+    key.Add(static_cast<int64_t>(referenceNodes));
+    for (const auto* a : {&r.NodePositionX, &r.NodePositionY})
+        key.Add(&(*a)[1], sizeof(double) * referenceNodes);
+    TextileSurfacesSection& t = f.TextileSurfaces;
+    AddEditTexts(key, {&t.SurfaceTextureOriginXEdit, &t.SurfaceTextureOriginYEdit,
+                       &t.SurfaceTextureRealWidthEdit, &t.SurfaceTextureRealHeightEdit});
+    key.Add(static_cast<int64_t>(f.Textures.SurfaceTexture));
     const int trees = std::min(std::max(f.TreeTable.TreeCount, 0), static_cast<int>(f.TreeTable.x.size()));
     key.Add(static_cast<int64_t>(trees));
     key.Add(f.TreeTable.x.data(), sizeof(double) * trees);

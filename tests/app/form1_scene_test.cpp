@@ -299,6 +299,42 @@ TEST(Form1Scene, TransparentSurfaceIsSortedAgainWhenTheViewOrTheModelChangesAndO
     EXPECT_NE(w.SurfaceDrawOrder, minusY);
 }
 
+// Each texture placement edit moves the texture of the transparent textured surface on the next frame, to
+// where a rebuild of the model's lists puts it.
+TEST(Form1Scene, TransparentTexturedSurfaceFollowsEachTexturePlacementEditOnTheNextFrame) {
+    SceneFixture f;
+    TForm1& w = f.form();
+    ASSERT_GT(CurrentModel.NumberOfTriangles, 10);
+    f.HideEveryLayer();
+    f.PlanView();
+    TextileSurfacesSection& t = w.TextileSurfaces;
+    t.ShowSurfaceCheckBox.SetChecked(true);
+    t.UseSurfaceTransparencyCheckBox.SetChecked(true);
+    t.SurfaceStyleComboBox.SetItemIndex(0);
+    ASSERT_EQ(t.SurfaceStyleComboBox.Text(), "Textured");
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t p = 0; p + 3 < a.size(); p += 4)
+            n += a[p] != b[p] || a[p + 1] != b[p + 1] || a[p + 2] != b[p + 2];
+        return n;
+    };
+    const std::pair<Edit*, const char*> edits[] = {{&t.SurfaceTextureOriginXEdit, "1.5"},
+                                                   {&t.SurfaceTextureOriginYEdit, "-2.25"},
+                                                   {&t.SurfaceTextureRealWidthEdit, "7"},
+                                                   {&t.SurfaceTextureRealHeightEdit, "31,5"}};
+    std::vector<uint8_t> before = f.Frame();
+    ASSERT_EQ(f.Frame(), before);
+    for (const auto& [edit, text] : edits) {
+        edit->SetText(text);
+        const std::vector<uint8_t> next = f.Frame();
+        EXPECT_GT(differing(before, next), 500) << edit->Name() << " = " << text << ": the texture stayed";
+        w.MakeViewCurrent();
+        RebuildModelDisplayLists(w);
+        EXPECT_EQ(differing(f.Frame(), next), 0) << edit->Name() << " = " << text;
+        before = next;
+    }
+}
+
 // The orthographic sort ticks the radio button of the view's axis on the mode toolbar (the plan view "-ve Z")
 // and draws the farthest triangle first: in the plan view the lowest one.
 TEST(Form1Scene, OrthographicSortTicksTheButtonOfItsViewAndDrawsTheLowestTriangleFirstInPlan) {
