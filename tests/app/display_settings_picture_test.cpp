@@ -39,7 +39,8 @@ struct Rgb {
 // the orthographic plan view of the working area (10 model units = 45 pixels, (10, 10) at the frame's centre):
 //   - a textile surface square of two triangles from (6, 6) to (14, 14), one corner raised to z = 4;
 //   - a cable along y = 2 from x = 1 to x = 19;
-//   - a lone fully fixed node at (10, 18).
+//   - a lone fully fixed node at (10, 18);
+//   - a textile (warp) link of force density along y = 16 from x = 2 to x = 18.
 // Every node is fully fixed.  Axes and grid are hidden, so they never cross the points read.
 struct PictureFixture : ShellFixture {
     PictureFixture() : ShellFixture(BuiltApplicationFolder()), surface(kWidth, kHeight) {
@@ -53,9 +54,14 @@ struct PictureFixture : ShellFixture {
             {99000001, GeomLibPoint(6, 6, 0)},   {99000002, GeomLibPoint(14, 6, 0)},
             {99000003, GeomLibPoint(14, 14, 4)}, {99000004, GeomLibPoint(6, 14, 0)},
             {99000011, GeomLibPoint(1, 2, 0)},   {99000012, GeomLibPoint(19, 2, 0)},
-            {99000020, GeomLibPoint(10, 18, 0)}};
+            {99000020, GeomLibPoint(10, 18, 0)}, {40010001, GeomLibPoint(2, 16, 0)},
+            {40020002, GeomLibPoint(18, 16, 0)}};
         for (const auto& [key, at] : nodes) CurrentModel.AddOrMoveNode(key, at, 0, 0, 0, false);
         CurrentModel.InsertElasticLink(99000011, 99000012, 1, 1, 1);
+        // A force-density link: no tie, so no tie cylinder is drawn over its line.
+        const int link = ++CurrentModel.NumberOfAllLinks;
+        CurrentModel.LinkNodeA[link] = CurrentModel.FindNodeIndex(40010001);
+        CurrentModel.LinkNodeB[link] = CurrentModel.FindNodeIndex(40020002);
         const int corners[2][3] = {{1, 2, 3}, {1, 3, 4}};
         for (int t = 0; t < 2; ++t) {
             CurrentModel.TriangleNodeA[t + 1] = corners[t][0];
@@ -103,6 +109,27 @@ struct PictureFixture : ShellFixture {
     Rgb Surface() const { return AtModel(8, 12); }          // inside the triangle (1, 3, 4)
     Rgb SurfaceOtherPoint() const { return AtModel(7, 9); }  // further along the same triangle
     Rgb FixedNode() const { return AtModel(10, 18); }
+    // The pixels within 4 of the lone fixed node, row by row.
+    std::vector<uint8_t> FixedNodeBlock() const {
+        std::vector<uint8_t> block;
+        const int cx = static_cast<int>(100 + (10 - 10) * 50 / 11.0),
+                  cy = static_cast<int>(50 + (18 - 10) * 50 / 11.0);
+        for (int y = cy - 4; y <= cy + 4; ++y)
+            block.insert(block.end(), frame.begin() + (static_cast<size_t>(y) * kWidth + cx - 4) * 4,
+                         frame.begin() + (static_cast<size_t>(y) * kWidth + cx + 5) * 4);
+        return block;
+    }
+    // The fixed node's pixels in a frame of the same settings with the node swatch set to `colour` instead.
+    std::vector<uint8_t> FixedNodeBlockIn(uint32_t colour) {
+        const std::vector<uint8_t> kept = frame;
+        const uint32_t swatch = w().Nodes.FullyFixedNodesColorShape.BrushColor();
+        w().Nodes.FullyFixedNodesColorShape.SetBrushColor(colour);
+        Render();
+        std::vector<uint8_t> block = FixedNodeBlock();
+        w().Nodes.FullyFixedNodesColorShape.SetBrushColor(swatch);
+        frame = kept;
+        return block;
+    }
     EglPanelSurface surface;
     std::vector<uint8_t> frame;
 };
@@ -145,19 +172,27 @@ void ContrastingStart(PictureFixture& f) {
     w.Display.TransparencyTrackBar.SetPosition(50);
 }
 
-// "A": lit cream surface, black cables, dark grey fixed nodes.  "B": black surface at half transparency, unlit,
-// yellow cables, red fixed nodes.  "C": opaque unlit black surface, yellow cables, red fixed nodes.
+// "A": lit cream surface, black cables and textile links (the warp net lines show them), dark grey fixed
+// nodes. "B": black surface at half transparency, unlit, yellow cables, lime textile links, red fixed nodes.
+// "C": opaque unlit black surface, yellow cables, red fixed nodes and lime textile links (C hides the links
+// and shows the link forces over them: the links are shown and the forces hidden to read the colour).  Lines
+// are unlit and read exactly; the lit node markers are read exactly against a node drawn in the preset's
+// colour.
 TEST(DisplaySettingsPicture, PresetsABAndCGiveTheirColoursInTheFrame) {
     PictureFixture f;
     TForm1& w = f.w();
     TopToolbarPanel& top = w.TopPanel;
-    const Rgb yellow{255, 255, 0}, black{0, 0, 0};
+    const Rgb yellow{255, 255, 0}, black{0, 0, 0}, lime{0, 255, 0};
+    const uint32_t darkGrey = RgbColor(60, 60, 60), red = RgbColor(255, 0, 0);
     ContrastingStart(f);
     top.UserDisplayPresetTeButtonA.ClickByUser();
     f.Render();
     EXPECT_TRUE(IsLitCream(f.Surface()));
     EXPECT_TRUE(f.AnyNear(10, 2, 2, black, 0)) << "black cable";
+    EXPECT_TRUE(f.AnyNear(10, 16, 2, black, 0)) << "black textile link";
     EXPECT_TRUE(IsGrey(f.FixedNode(), 85));
+    EXPECT_EQ(f.FixedNodeBlock(), f.FixedNodeBlockIn(darkGrey)) << "a node of (60, 60, 60)";
+    EXPECT_NE(f.FixedNodeBlock(), f.FixedNodeBlockIn(RgbColor(64, 64, 64)));
     EXPECT_TRUE(IsBackground(f.At(2, 98), kBlue));
 
     ContrastingStart(f);
@@ -165,7 +200,9 @@ TEST(DisplaySettingsPicture, PresetsABAndCGiveTheirColoursInTheFrame) {
     f.Render();
     EXPECT_TRUE(Near(f.Surface(), {0, 0, 80}, 2)) << "black at alpha 0.5 over the blue background";
     EXPECT_TRUE(f.AnyNear(10, 2, 2, yellow, 0)) << "yellow cable";
+    EXPECT_TRUE(f.AnyNear(10, 16, 2, lime, 0)) << "lime textile link";
     EXPECT_TRUE(IsRed(f.FixedNode()));
+    EXPECT_EQ(f.FixedNodeBlock(), f.FixedNodeBlockIn(red)) << "a node of (255, 0, 0)";
 
     ContrastingStart(f);
     top.UserDisplayPresetTeButtonC.ClickByUser();
@@ -173,6 +210,11 @@ TEST(DisplaySettingsPicture, PresetsABAndCGiveTheirColoursInTheFrame) {
     EXPECT_TRUE(Near(f.Surface(), black, 1)) << "opaque unlit black";
     EXPECT_TRUE(f.AnyNear(10, 2, 2, yellow, 0)) << "yellow cable";
     EXPECT_TRUE(IsRed(f.FixedNode()));
+    EXPECT_EQ(f.FixedNodeBlock(), f.FixedNodeBlockIn(red)) << "a node of (255, 0, 0)";
+    w.TextileSurfaces.ShowTextileLinksCheckBox.SetChecked(true);
+    w.TextileSurfaces.ShowTextileStressVuCheckBox.SetChecked(false);
+    f.Render();
+    EXPECT_TRUE(f.AnyNear(10, 16, 2, lime, 0)) << "lime textile link";
 }
 
 // "Argv" (the start-up default view, here without arguments): preset A, then the orange surface of Shape21,

@@ -253,42 +253,55 @@ std::unique_ptr<OrvaneDynamicModel> BuildScrambledNet() {
     return model;
 }
 
-// Every version of the inner step's sweeps this processor runs (AVX2, AVX-512) against the portable one,
-// on the benchmark nets (a multiple of the block size of free nodes, an elastic net, T-elements past a
-// full block), the mixed net and the scrambled net: the same result, the same conjugate-gradient steps,
-// and positions, force densities and residuals equal to the last bit.
-TEST(AnalysisFFSweepCode, EveryProcessorVersionGivesThePortableResultsBitForBit) {
+// Each processor version of the inner step's sweeps (AVX2, AVX-512) against the portable one, on the
+// benchmark nets (a multiple of the block size of free nodes, an elastic net, T-elements past a full block),
+// the mixed net and the scrambled net: the same result, the same conjugate-gradient steps, and positions,
+// force densities and residuals equal to the last bit. A version this processor cannot run is reported as
+// skipped.
+class AnalysisFFSweepCode : public ::testing::TestWithParam<CAnalysisFF::SweepCode> {};
+
+const char* SweepCodeName(CAnalysisFF::SweepCode code) {
+    return code == CAnalysisFF::SweepCode::Avx2 ? "AVX2" : "AVX-512";
+}
+
+TEST_P(AnalysisFFSweepCode, EveryProcessorVersionGivesThePortableResultsBitForBit) {
+    const CAnalysisFF::SweepCode code = GetParam();
+    if (!CAnalysisFF::ProcessorRuns(code))
+        GTEST_SKIP() << "this processor cannot run the " << SweepCodeName(code) << " version of the sweeps";
     std::vector<NetCase> nets(std::begin(kNets), std::end(kNets));
     nets.push_back({"Scrambled", BuildScrambledNet});
-    int versions = 0;
-    for (const auto code : {CAnalysisFF::SweepCode::Avx2, CAnalysisFF::SweepCode::Avx512}) {
-        if (!CAnalysisFF::ProcessorRuns(code)) continue;
-        ++versions;
-        for (const NetCase& net : nets) {
-            SCOPED_TRACE(std::string(net.name) + (code == CAnalysisFF::SweepCode::Avx2 ? " AVX2" : " AVX-512"));
-            const auto portable = net.build();
-            const auto vector = net.build();
-            CAnalysisFF portableSolver, vectorSolver;
-            ASSERT_TRUE(portableSolver.UseSweepCode(CAnalysisFF::SweepCode::Portable));
-            ASSERT_TRUE(vectorSolver.UseSweepCode(code));
-            const int portableResult = portableSolver.Equilibrium(*portable, nullptr);
-            ASSERT_GT(portableResult, 0);
-            EXPECT_EQ(vectorSolver.Equilibrium(*vector, nullptr), portableResult);
-            EXPECT_EQ(vectorSolver.LastRunInnerSteps(), portableSolver.LastRunInnerSteps());
-            const OrvaneDynamicModel& a = *portable;
-            const OrvaneDynamicModel& b = *vector;
-            int differing = 0;
-            for (int n = 1; n <= a.NumberOfAllNodes; ++n) {
-                differing += a.NodePositionX[n] != b.NodePositionX[n] || a.NodePositionY[n] != b.NodePositionY[n] ||
-                             a.NodePositionZ[n] != b.NodePositionZ[n] || a.NodalResidualX[n] != b.NodalResidualX[n] ||
-                             a.NodalResidualY[n] != b.NodalResidualY[n] || a.NodalResidualZ[n] != b.NodalResidualZ[n];
-            }
-            for (int i = 1; i <= a.NumberOfAllLinks; ++i) differing += a.LinkForceDensity[i] != b.LinkForceDensity[i];
-            EXPECT_EQ(differing, 0);
+    for (const NetCase& net : nets) {
+        SCOPED_TRACE(std::string(net.name) + " " + SweepCodeName(code));
+        const auto portable = net.build();
+        const auto vector = net.build();
+        CAnalysisFF portableSolver, vectorSolver;
+        ASSERT_TRUE(portableSolver.UseSweepCode(CAnalysisFF::SweepCode::Portable));
+        ASSERT_TRUE(vectorSolver.UseSweepCode(code));
+        const int portableResult = portableSolver.Equilibrium(*portable, nullptr);
+        ASSERT_GT(portableResult, 0);
+        EXPECT_EQ(vectorSolver.Equilibrium(*vector, nullptr), portableResult);
+        EXPECT_EQ(vectorSolver.LastRunInnerSteps(), portableSolver.LastRunInnerSteps());
+        const OrvaneDynamicModel& a = *portable;
+        const OrvaneDynamicModel& b = *vector;
+        int differing = 0;
+        for (int n = 1; n <= a.NumberOfAllNodes; ++n) {
+            differing +=
+                a.NodePositionX[n] != b.NodePositionX[n] || a.NodePositionY[n] != b.NodePositionY[n] ||
+                a.NodePositionZ[n] != b.NodePositionZ[n] || a.NodalResidualX[n] != b.NodalResidualX[n] ||
+                a.NodalResidualY[n] != b.NodalResidualY[n] || a.NodalResidualZ[n] != b.NodalResidualZ[n];
         }
+        for (int i = 1; i <= a.NumberOfAllLinks; ++i)
+            differing += a.LinkForceDensity[i] != b.LinkForceDensity[i];
+        EXPECT_EQ(differing, 0);
     }
-    RecordProperty("vector_versions_checked", versions);
 }
+
+INSTANTIATE_TEST_SUITE_P(ProcessorVersions, AnalysisFFSweepCode,
+                         ::testing::Values(CAnalysisFF::SweepCode::Avx2, CAnalysisFF::SweepCode::Avx512),
+                         [](const ::testing::TestParamInfo<CAnalysisFF::SweepCode>& info) {
+                             return std::string(info.param == CAnalysisFF::SweepCode::Avx2 ? "Avx2"
+                                                                                           : "Avx512");
+                         });
 
 // The process-wide work area, built with the program's static objects, and a new one both use the widest
 // version the processor runs.
