@@ -34,7 +34,12 @@ int AviReader::Open(int, const std::string& path) {
     FrameCount = 0;
     CurrentIndex = -1;
     FrameRect = FrameRectangle();
-    if (!media_.Open(path)) return kReaderAviOpenFailed;
+    // Only an AVI file: other containers would give their own time units as frames (an MPEG-1 stream
+    // named ".avi" has no frame count at all).
+    if (!media_.Open(path) || media_.ContainerName() != "avi") {
+        CloseAviFile();
+        return kReaderAviOpenFailed;
+    }
     streamCount_ = std::min(media_.StreamCount(), kMaxStreams);
     if (streamCount_ == 0) {
         CloseAviFile();

@@ -15,6 +15,9 @@ class AviReader final : public FrameReader {
     // At most this many streams of a file are looked at.
     static constexpr int kMaxStreams = 10;
 
+    // Opens an AVI file (a regular file; no other container): 0; kReaderNoPath; kReaderAviOpenFailed (it
+    // cannot be opened, is no AVI file or holds no stream); kReaderNoVideoStream (no video stream that can
+    // be decoded).
     int Open(int reserved, const std::string& path) override;
     int ReadFrame(FrameBuffer* out, int index, int reserved) override;
     int GetSize(int size[2]) override;

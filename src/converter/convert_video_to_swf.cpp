@@ -1,13 +1,16 @@
 #include "converter/convert_video_to_swf.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "converter/dib_frame.h"
 #include "converter/frame_reader.h"
 #include "converter/reader_factory.h"
+#include "converter/regular_file.h"
 #include "converter/swf_movie.h"
 #include "converter/write_dib_to_jpeg.h"
 
@@ -43,7 +46,20 @@ JpegBytes ReadWholeFile(const char* name) {
     return ok ? bytes : nullptr;
 }
 
-std::string Code(int result) { return " (error " + std::to_string(result) + ")"; }
+// A reader's failure in words, the code after them: ": no video stream (error -509)".
+std::string Why(int result) {
+    return std::string(": ") + DescribeReaderResult(result) + " (error " + std::to_string(result) + ")";
+}
+
+// "1 frame", "25 frames".
+std::string Frames(int count) { return std::to_string(count) + (count == 1 ? " frame" : " frames"); }
+
+// The frame rate as people write it: "25", "29.97".
+std::string Rate(float framesPerSecond) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", double(framesPerSecond));
+    return text;
+}
 
 }  // namespace
 
@@ -54,9 +70,15 @@ int ConvertVideoToSwf(const std::string& path, const MessageSink& report) {
                             : "Vodrel: Unsupported video file type: " + path);
         return 1;
     }
+    // Refused before any reader touches it: a named pipe would keep a reader waiting for ever.
+    std::string why;
+    if (!IsRegularFile(path, &why)) {
+        report("Vodrel: Cannot open " + path + ": " + why);
+        return 1;
+    }
     const int r = reader->Open(0, path);
     if (r != kReaderOk) {
-        report("Vodrel: Cannot open " + path + Code(r));
+        report("Vodrel: Cannot open " + path + Why(r));
         return 1;
     }
     return ConvertFramesToSwf(reader.get(), path, report);
@@ -67,14 +89,14 @@ int ConvertFramesToSwf(FrameReader* reader, const std::string& path, const Messa
     int r = reader->GetSize(size);
     const int W = size[0], H = size[1];
     if (r != kReaderOk || W < 1 || H < 1 || W > kMaxFrameDimension || H > kMaxFrameDimension) {
-        report("Vodrel: Cannot take the frame size of " + path + (r != kReaderOk ? Code(r) : std::string()));
+        report("Vodrel: Cannot take the frame size of " + path + (r != kReaderOk ? Why(r) : std::string()));
         return 1;
     }
     const int N = reader->GetFrameCount();
     float F = 0.0f;
     r = reader->GetFrameRate(&F);
     if (r != kReaderOk || !std::isfinite(F) || !(F > 0.0f)) {
-        report("Vodrel: Invalid frame rate in " + path + (r != kReaderOk ? Code(r) : std::string()));
+        report("Vodrel: Invalid frame rate in " + path + (r != kReaderOk ? Why(r) : std::string()));
         return 1;
     }
 
@@ -98,22 +120,29 @@ int ConvertFramesToSwf(FrameReader* reader, const std::string& path, const Messa
     std::vector<JpegBytes> jpegs;
     JpegBytes lastJpeg;  // the last picture this run wrote
     std::string errorText;
+    bool jpegFailed = false;  // "test.jpg" is reported once, not for every frame
     // One frame record and one DIB serve every frame, so their buffers are allocated once.
     FrameBuffer frame;
     DibFrame dib;
     for (int i = 0; i < M; ++i) {
         const int index = int(double(i) * double(s));
         r = reader->ReadFrame(&frame, index, 0);
-        if (r != kReaderOk) report("Vodrel: Cannot read frame " + std::to_string(index) + Code(r));
+        if (r != kReaderOk) report("Vodrel: Cannot read frame " + std::to_string(index) + Why(r));
         if (r == kReaderOk && dib.BuildFromFrame(&frame)) {
+            JpegBytes fresh;
             if (WriteDibToJpeg(dib.Dib(), dib.DibSize(), kJpegQuality, kScratchJpegName, &errorText)) {
-                if (JpegBytes fresh = ReadWholeFile(kScratchJpegName)) {
-                    lastJpeg = fresh;
-                } else {
-                    report(std::string("Vodrel: Cannot read ") + kScratchJpegName);
-                }
-            } else {
-                report("Vodrel: " + errorText);
+                fresh = ReadWholeFile(kScratchJpegName);
+                if (!fresh) errorText = std::string("Cannot read ") + kScratchJpegName + " back";
+            }
+            if (fresh) {
+                lastJpeg = fresh;
+            } else if (!jpegFailed) {
+                jpegFailed = true;
+                const bool named = errorText.find(kScratchJpegName) != std::string::npos;
+                report("Vodrel: " +
+                       (named ? errorText
+                              : std::string("Cannot write ") + kScratchJpegName + " (" + errorText + ")") +
+                       "; frames without a new picture repeat the last one.");
             }
         }
         SwfFrame* target = movie.GetFrame(i);
@@ -125,8 +154,34 @@ int ConvertFramesToSwf(FrameReader* reader, const std::string& path, const Messa
         }
         target->AddBackgroundColor(kBackgroundRed);
     }
+    // A movie without a single picture is no conversion: nothing is written, an earlier movie stays.
+    if (items.empty()) {
+        std::string reason;
+        double seconds = 0.0;
+        if (M == 0 && N <= 0) {
+            reason = "the video holds no frames";
+            char length[64];
+            if (reader->GetDuration(&seconds) == kReaderOk && seconds > 0.0) {
+                std::snprintf(length, sizeof length, " (it lasts %.3g s)", seconds);
+                reason += length;
+            }
+        } else if (M == 0) {
+            reason = Frames(N) + " at " + Rate(F) + " frames per second " + (N == 1 ? "lasts" : "last") +
+                     " less than one movie frame (1/" + std::to_string(kMovieRate) + " s)";
+        } else if (jpegFailed) {
+            reason = std::string("no picture could be written to ") + kScratchJpegName;
+        } else {
+            reason = "none of the " + Frames(M) + " tried could be read";
+        }
+        report("Vodrel: No picture from " + path + ": " + reason + "; " + kMovieFileName +
+               " is not written.");
+        return 1;
+    }
+    // Written to a scratch name and renamed, so a movie that cannot be written whole leaves an earlier one.
+    errno = 0;
     if (!movie.Write(kMovieFileName)) {
-        report(std::string("Vodrel: Cannot write ") + kMovieFileName);
+        report(std::string("Vodrel: Cannot write ") + kMovieFileName +
+               (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
         return 1;
     }
     return 0;

@@ -21,11 +21,16 @@ extern const char* const kScratchJpegName;  // "test.jpg"
 // The most frames a movie takes: each frame uses two 16-bit character ids.
 constexpr int kMaxMovieFrames = 32767;
 
-// Converts the video at `path` (".avi", ".mpg" or ".mov", any case).  Output frame i shows the source frame
-// at i / 8 seconds.  Every frame's picture goes through the scratch JPEG; a frame that cannot be read shows
-// the last picture this run wrote (or none).  Returns 0 after writing the movie, 1 when nothing was written:
-// unknown file type, a video that cannot be opened, without a size or a usable frame rate, or a movie file
-// that cannot be written.  Each problem is reported to `report` as one line beginning "Vodrel: ".
+// Converts the video at `path` (".avi", ".mpg" or ".mov", any case; a regular file: a named pipe, a folder
+// or a device is refused before any reader opens it).  Output frame i shows the source frame at i / 8
+// seconds.  Every frame's picture goes through the scratch JPEG; a frame that cannot be read shows the last
+// picture this run wrote (or none).  Returns 0 after writing the movie, 1 when nothing was written: unknown
+// file type, a video that cannot be opened, without a size or a usable frame rate, a movie that would hold
+// no picture at all (no frames, shorter than one movie frame, no frame readable or none written as JPEG), or
+// a movie file that cannot be written.  The movie is written under a scratch name and renamed, so on failure
+// an earlier "Sample.swf" stays as it was.  Each problem is reported to `report` as one line beginning
+// "Vodrel: ", a reader's failure in words with its code after them ("Vodrel: Cannot open clip.avi: no video
+// stream (error -509)"); a scratch JPEG that cannot be written is reported once.
 int ConvertVideoToSwf(const std::string& path, const MessageSink& report = ReportToStandardError);
 
 // The same conversion from a reader the caller chose and opened; `path` only names the video in reports.

@@ -9,6 +9,50 @@
 
 namespace vodrel {
 
+const char* DescribeReaderResult(int result) {
+    switch (result) {
+        case kReaderOk:
+            return "no error";
+        case kReaderNotSupported:
+            return "operation not supported";
+        case kReaderNotOpen:
+            return "no video open";
+        case kReaderNoPath:
+            return "no file name given";
+        case kReaderVideoLayerUnusable:
+            return "the AVI layer cannot be used";
+        case kReaderAviOpenFailed:
+            return "not a readable AVI file, or one without streams";
+        case kReaderNoVideoStream:
+            return "no video stream";
+        case kReaderFrameUnavailable:
+            return "frame not available";
+        case kReaderOutOfMemory:
+            return "out of memory, or the frame cannot be converted";
+        case kReaderIndexOutOfRange:
+            return "frame index out of range";
+        case kReaderNoAudio:
+            return "no audio";
+        case kReaderMpegOpenFailed:
+            return "the MPEG file cannot be opened";
+        case kReaderNotMpeg:
+            return "not an MPEG-1 video or system stream, or a damaged one";
+        case kReaderUnsupportedDepth:
+            return "an MPEG transport stream, or an unsupported pixel depth";
+        case kReaderMovieLayerInit:
+            return "the QuickTime layer cannot be used";
+        case kReaderMovieOpenFailed:
+            return "the movie file cannot be opened";
+        case kReaderNoMovie:
+            return "no movie with a video track can be made from the file";
+        case kReaderNoPicture:
+            return "no picture at that time";
+        case kReaderMpeg2Refused:
+            return "MPEG-2 video, which is not supported (MPEG-1 only)";
+    }
+    return "unknown error";
+}
+
 bool FrameBuffer::Allocate(int newWidth, int newHeight) {
     if (newWidth < 1 || newWidth > kMaxFrameDimension || newHeight < 1 || newHeight > kMaxFrameDimension)
         return false;

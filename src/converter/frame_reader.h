@@ -32,6 +32,10 @@ enum FrameReaderResult : int {
     kReaderMpeg2Refused = -522,        // MPEG-2 video is refused
 };
 
+// What a result code means, in words for the user ("no video stream" for kReaderNoVideoStream); "unknown
+// error" for a value that is no FrameReaderResult.  The text is static.
+const char* DescribeReaderResult(int result);
+
 // Largest frame width or height any reader accepts from a file header.  Keeps every size computation
 // (stride x height, twips) well inside 32-bit integers and refuses absurd allocations from untrusted headers.
 constexpr int kMaxFrameDimension = 16384;
@@ -130,7 +134,6 @@ class FrameReader {
     bool IsOpened() const { return IsOpen; }
     int GetCurrentIndex() const { return CurrentIndex; }
     const FrameRectangle& GetFrameRect() const { return FrameRect; }
-    const std::string& GetPath() const { return Path; }
 
   protected:
     // Converts SourceDib (a packed DIB: BITMAPINFOHEADER, palette, pixels; 8, 16 (5-5-5), 24 or 32 bits per

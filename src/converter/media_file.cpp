@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "converter/dib_header.h"
+#include "converter/regular_file.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -28,6 +29,8 @@ struct Demuxer {
     AVFormatContext* format = nullptr;
     ~Demuxer() { avformat_close_input(&format); }
     bool Open(const std::string& path) {
+        // libavformat would wait on a named pipe for a writer and then read it as an endless stream.
+        if (!IsRegularFile(path)) return false;
         if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
         if (avformat_find_stream_info(format, nullptr) < 0) {
             avformat_close_input(&format);
@@ -236,6 +239,11 @@ bool MediaFile::Open(const std::string& path) {
     state_ = std::move(state);
     streams_ = std::move(streams);
     return true;
+}
+
+std::string MediaFile::ContainerName() const {
+    if (!state_ || state_->probe.format->iformat == nullptr) return std::string();
+    return state_->probe.format->iformat->name;
 }
 
 double MediaFile::DurationSeconds() const {

@@ -45,13 +45,16 @@ class MediaFile {
     MediaFile(const MediaFile&) = delete;
     MediaFile& operator=(const MediaFile&) = delete;
 
-    // Opens `path` and reads its stream headers; false when it is no media file we can read.  Replaces
-    // whatever was open.
+    // Opens `path` and reads its stream headers; false when it is no media file we can read or not a
+    // regular file (a named pipe is refused, not waited on).  Replaces whatever was open.
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const;
     int StreamCount() const { return int(streams_.size()); }
     const MediaStreamInfo& Stream(int i) const { return streams_[size_t(i)]; }
+    // The container format's short name as libavformat gives it ("avi", "mov,mp4,m4a,3gp,3g2,mj2", ...);
+    // empty when nothing is open.
+    std::string ContainerName() const;
     // The container's duration in seconds (0 when unknown).
     double DurationSeconds() const;
     // Converts seconds (num / den) into units of stream i, truncating.

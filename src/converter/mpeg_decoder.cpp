@@ -5,6 +5,7 @@
 #include <new>
 
 #include "converter/mpeg_vlc.h"
+#include "converter/regular_file.h"
 
 namespace vodrel {
 
@@ -47,7 +48,7 @@ const PictureIndex& MpegDecoder::Index() const {
 
 int MpegDecoder::OpenStream(const std::string& path) {
     path_ = path;
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = OpenRegularFileForReading(path);  // a pipe or a folder is refused, never waited on
     if (!file_) return kReaderMpegOpenFailed;
     reader_.Restart(file_, false, {0, 0});
     if (reader_.Show(8) == kTransportSyncByte) return kReaderUnsupportedDepth;

@@ -45,9 +45,10 @@ public:
     MpegDecoder(const MpegDecoder&) = delete;
     MpegDecoder& operator=(const MpegDecoder&) = delete;
 
-    // Opens `path` and recognises the stream: 0; kReaderMpegOpenFailed (cannot be opened);
-    // kReaderUnsupportedDepth (a transport stream); kReaderNotMpeg (no sequence header, pack or video
-    // packet first); kReaderMpeg2Refused (an MPEG-2 program stream).
+    // Opens `path` and recognises the stream: 0; kReaderMpegOpenFailed (cannot be opened, or not a regular
+    // file: a named pipe is refused, not waited on); kReaderUnsupportedDepth (a transport stream);
+    // kReaderNotMpeg (no sequence header, pack or video packet first); kReaderMpeg2Refused (an MPEG-2
+    // program stream).
     int OpenStream(const std::string& path);
 
     // Scans the file once for its sequence header and pictures and builds the picture index (or takes
@@ -75,7 +76,6 @@ public:
     const MpegSequenceHeader& Sequence() const { return sequence_; }
     int PictureCount() const { return index_ ? static_cast<int>(index_->size()) : 0; }
     const PictureIndex& Index() const;
-    bool IsSystemStream() const { return system_; }
     // Pictures decoded since the stream was opened (reference pictures decoded on the way included).
     int64_t PicturesDecoded() const { return picturesDecoded_; }
 

@@ -1,5 +1,6 @@
 #include "converter/swf_tags.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace vodrel {
@@ -104,7 +105,11 @@ bool SwfTagList::WriteSwfFile(const std::string& fileName, int width, int height
     bool ok = file.WriteToFile(out);
     ok = (std::fclose(out) == 0) && ok;
     if (ok) ok = std::rename(partName.c_str(), fileName.c_str()) == 0;
-    if (!ok) std::remove(partName.c_str());
+    if (!ok) {
+        const int error = errno;  // why the movie could not be written, for the caller's report
+        std::remove(partName.c_str());
+        errno = error;
+    }
     return ok;
 }
 

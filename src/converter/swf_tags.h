@@ -111,7 +111,8 @@ class SwfTagList {
     // rectangle keeps fixed 15-bit fields while the size fits them and takes the standard wider fields
     // otherwise.  The file is written under a temporary name and renamed over fileName only when complete,
     // so a failure leaves no partial movie.  Resets the character ids.  False when the file cannot be
-    // created or written, or the movie does not fit the format (more than 65535 frames, over 4 GB).
+    // created or written (errno then says why), or the movie does not fit the format (more than 65535
+    // frames, over 4 GB).
     bool WriteSwfFile(const std::string& fileName, int width, int height, int rate);
 
   private:

@@ -95,6 +95,10 @@ TEST_F(AviReaderTest, ReadsPcmAsStored) {
     int length = 0, channels = 0, bits = 0, rate = 0;
     ASSERT_EQ(reader.GetAudioInfo(&length, &channels, &bits, &rate, 0), 0);
     EXPECT_EQ(length, 176400);
+    int converted = 0;
+    ASSERT_EQ(reader.GetAudioInfo(&converted, &channels, &bits, &rate, 1), 0);
+    EXPECT_EQ(converted, 176400);  // PCM needs no conversion: one source sample per sample
+    EXPECT_EQ(reader.AudioSampleRatio(), 1.0);
     EXPECT_EQ(channels, 2);
     EXPECT_EQ(bits, 16);
     EXPECT_EQ(rate, 44100);
@@ -126,11 +130,18 @@ TEST_F(AviReaderTest, ConvertsCompressedAudioToPcm) {
     ASSERT_EQ(reader.GetAudioDescription(&text), 0);
     EXPECT_EQ(text.rfind("ADPCM, 44100Hz, ", 0), 0u) << text;
     int length = 0, channels = 0, bits = 0, rate = 0;
+    int sourceLength = 0;
+    ASSERT_EQ(reader.GetAudioInfo(&sourceLength, &channels, &bits, &rate, 0), 0);
+    EXPECT_EQ(reader.AudioSampleRatio(), 1.0);  // nothing prepared yet
     ASSERT_EQ(reader.GetAudioInfo(&length, &channels, &bits, &rate, 1), 0);
     EXPECT_EQ(channels, 2);
     EXPECT_EQ(bits, 16);
     EXPECT_EQ(rate, 44100);
     EXPECT_NEAR(length, int(reference.size() / 4), 2048);  // the stored blocks' worth, within a block
+    // Source units (ADPCM blocks) per PCM sample: ffmpeg's decoded samples times the ratio give the stored
+    // blocks, within one.
+    EXPECT_LT(reader.AudioSampleRatio(), 0.01);
+    EXPECT_NEAR(reader.AudioSampleRatio() * double(reference.size() / 4), sourceLength, 1.0);
     WaveFormat format;
     int formatSize = 0;
     ASSERT_EQ(reader.GetAudioFormat(&format, &formatSize), 0);

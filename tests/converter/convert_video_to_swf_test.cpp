@@ -176,7 +176,7 @@ TEST_F(ConverterProgram, AMovieThatCannotBeWrittenIsAFailure) {
     ASSERT_EQ(mkdir("Sample.swf", 0755), 0);  // the name is taken by a folder
     EXPECT_EQ(RunProgram({kVodrel, "clip.avi"}, "messages.txt"), 1);
     const std::vector<uint8_t> out = ReadBytes("messages.txt");
-    EXPECT_EQ(std::string(out.begin(), out.end()), "Vodrel: Cannot write Sample.swf\n");
+    EXPECT_EQ(std::string(out.begin(), out.end()), "Vodrel: Cannot write Sample.swf: Is a directory\n");
 }
 
 // A reader whose frames carry the stripe pattern of their index, with failures on demand.
@@ -236,8 +236,9 @@ TEST_F(ConverterDriver, UnusableSizesAndFrameRatesWriteNothing) {
         {-8.0f, 0, 0, 160, "Vodrel: Invalid frame rate in clip.avi"},
         {nan, 0, 0, 160, "Vodrel: Invalid frame rate in clip.avi"},
         {inf, 0, 0, 160, "Vodrel: Invalid frame rate in clip.avi"},
-        {8.0f, kReaderNotOpen, 0, 160, "Vodrel: Invalid frame rate in clip.avi (error -501)"},
-        {8.0f, 0, kReaderNotOpen, 160, "Vodrel: Cannot take the frame size of clip.avi (error -501)"},
+        {8.0f, kReaderNotOpen, 0, 160, "Vodrel: Invalid frame rate in clip.avi: no video open (error -501)"},
+        {8.0f, 0, kReaderNotOpen, 160,
+         "Vodrel: Cannot take the frame size of clip.avi: no video open (error -501)"},
         {8.0f, 0, 0, kMaxFrameDimension + 1, "Vodrel: Cannot take the frame size of clip.avi"},
     };
     for (const auto& c : cases) {
@@ -265,9 +266,10 @@ TEST_F(ConverterDriver, UnreadableFramesNeverShowAPictureFromAnEarlierRun) {
     std::vector<std::string> lines;
     ASSERT_EQ(ConvertFramesToSwf(&reader, "clip.avi", [&lines](const std::string& l) { lines.push_back(l); }),
               0);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Vodrel: Cannot read frame 0 (error -510)",
-                                               "Vodrel: Cannot read frame 3 (error -510)",
-                                               "Vodrel: Cannot read frame 4 (error -510)"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Vodrel: Cannot read frame 0: frame not available (error -510)",
+                                        "Vodrel: Cannot read frame 3: frame not available (error -510)",
+                                        "Vodrel: Cannot read frame 4: frame not available (error -510)"}));
     EXPECT_EQ(ReadSwfHeader(ReadBytes(kMovieFileName)).frameCount, 6);
     // Frame 0 has no picture (nothing of this run to show); frames 3 and 4 repeat frame 2's picture.
     EXPECT_EQ(SwfStripeNumbers(kMovieFileName, 160, 120), (std::vector<int>{1, 2, 2, 2, 5}));
@@ -275,15 +277,90 @@ TEST_F(ConverterDriver, UnreadableFramesNeverShowAPictureFromAnEarlierRun) {
 
 TEST_F(ConverterDriver, LongVideosAreCutAtTheMovieFrameLimit) {
     StubReader reader(kMaxMovieFrames + 100, 8.0f, 8, 8);
-    for (int i = 0; i < kMaxMovieFrames + 100; ++i)
-        reader.failing.insert(i);  // no pictures: the count matters
+    for (int i = 1; i < kMaxMovieFrames + 100; ++i)
+        reader.failing.insert(i);  // one picture, repeated: the count matters
     std::vector<std::string> lines;
     ASSERT_EQ(ConvertFramesToSwf(&reader, "long.avi", [&lines](const std::string& l) { lines.push_back(l); }),
               0);
-    ASSERT_EQ(lines.size(), size_t(kMaxMovieFrames) + 1);
+    ASSERT_EQ(lines.size(), size_t(kMaxMovieFrames));
     EXPECT_EQ(lines[0], "Vodrel: Warning! Only the first 32767 frames of long.avi are converted.");
-    EXPECT_EQ(lines.back(), "Vodrel: Cannot read frame 32766 (error -510)");
+    EXPECT_EQ(lines.back(), "Vodrel: Cannot read frame 32766: frame not available (error -510)");
     EXPECT_EQ(ReadSwfHeader(ReadBytes(kMovieFileName)).frameCount, kMaxMovieFrames);
+}
+
+TEST_F(ConverterDriver, AMovieWithoutAPictureIsNotWrittenAndSaysWhy) {
+    const std::string from = "Vodrel: No picture from clip.avi: ";
+    const std::string notWritten = "; Sample.swf is not written.";
+    const std::string shorter = " less than one movie frame (1/8 s)" + notWritten;
+    const std::string unreadable = ": frame not available (error -510)";
+    const struct {
+        int frames;
+        float rate;
+        bool readable;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {0, 25.0f, true, {from + "the video holds no frames" + notWritten}},
+        {3, 25.0f, true, {from + "3 frames at 25 frames per second last" + shorter}},
+        {1, 29.97f, true, {from + "1 frame at 29.97 frames per second lasts" + shorter}},
+        {2,
+         8.0f,
+         false,
+         {"Vodrel: Cannot read frame 0" + unreadable, "Vodrel: Cannot read frame 1" + unreadable,
+          from + "none of the 2 frames tried could be read" + notWritten}},
+    };
+    std::ofstream(kMovieFileName) << "an earlier movie";
+    for (const auto& c : cases) {
+        StubReader reader(c.frames, c.rate, 160, 120);
+        for (int i = 0; !c.readable && i < c.frames; ++i) reader.failing.insert(i);
+        std::vector<std::string> lines;
+        EXPECT_EQ(
+            ConvertFramesToSwf(&reader, "clip.avi", [&lines](const std::string& l) { lines.push_back(l); }),
+            1);
+        EXPECT_EQ(lines, c.lines);
+        const std::vector<uint8_t> movie = ReadBytes(kMovieFileName);
+        EXPECT_EQ(std::string(movie.begin(), movie.end()), "an earlier movie");
+    }
+}
+
+// A reader that takes the scratch JPEG's name away (a folder of that name) when it reads frame `from`.
+class JpegBlockingReader : public StubReader {
+  public:
+    JpegBlockingReader(int frames, int from) : StubReader(frames, 8.0f, 160, 120), from_(from) {}
+    int ReadFrame(FrameBuffer* out, int index, int reserved) override {
+        if (index == from_) {
+            std::remove(kScratchJpegName);
+            mkdir(kScratchJpegName, 0755);
+        }
+        return StubReader::ReadFrame(out, index, reserved);
+    }
+
+  private:
+    int from_;
+};
+
+TEST_F(ConverterDriver, AScratchJpegThatCannotBeWrittenIsReportedOnceAndTheLastPictureRepeats) {
+    JpegBlockingReader reader(6, 3);
+    std::vector<std::string> lines;
+    ASSERT_EQ(ConvertFramesToSwf(&reader, "clip.avi", [&lines](const std::string& l) { lines.push_back(l); }),
+              0);
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "Vodrel: Cannot open test.jpg; frames without a new picture repeat the last one."});
+    EXPECT_EQ(SwfStripeNumbers(kMovieFileName, 160, 120), (std::vector<int>{0, 1, 2, 2, 2, 2}));
+    rmdir(kScratchJpegName);
+
+    // No picture at all: said once, then why the movie is not written.
+    JpegBlockingReader blocked(6, 0);
+    lines.clear();
+    std::remove(kMovieFileName);
+    ASSERT_EQ(
+        ConvertFramesToSwf(&blocked, "clip.avi", [&lines](const std::string& l) { lines.push_back(l); }), 1);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "Vodrel: Cannot open test.jpg; frames without a new picture repeat the last one.",
+                  "Vodrel: No picture from clip.avi: no picture could be written to test.jpg; Sample.swf "
+                  "is not written."}));
+    EXPECT_FALSE(FileExists(kMovieFileName));
+    rmdir(kScratchJpegName);
 }
 
 }  // namespace

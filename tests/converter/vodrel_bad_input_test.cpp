@@ -1,0 +1,292 @@
+// The vodrel program on the inputs people end up with: a named pipe, a clip of one frame, a file damaged
+// after its headers, a stream in the wrong container, a full disk.  The clips are made by ffmpeg at test
+// time; every run is bounded in time (a hang is killed and fails the test) and each case checks the exit
+// status, the messages and what is left in the folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bounded_run.h"
+#include "converter/reader_factory.h"
+#include "video_fixtures.h"
+
+namespace vodrel {
+namespace {
+
+const std::string kVodrel = std::string(ORVANE_BIN_DIR) + "/vodrel";
+// Every run here takes well under a second; a run still going after this long is taken for a hang.
+constexpr double kRunSeconds = 20;
+const std::string kEarlierMovie = "an earlier movie";
+
+std::set<std::string> FolderNames(const std::string& folder = ".") {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string ReadText(const std::string& name) {
+    const std::vector<uint8_t> bytes = ReadBytes(name);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Position of `tag` in `bytes` at or after `from`; the size of `bytes` when it is not there.
+size_t Find(const std::vector<uint8_t>& bytes, const std::string& tag, size_t from = 0) {
+    const std::vector<uint8_t> pattern(tag.begin(), tag.end());
+    const auto at = std::search(bytes.begin() + std::min(from, bytes.size()), bytes.end(), pattern.begin(),
+                                pattern.end());
+    return size_t(at - bytes.begin());
+}
+
+// Overwrites bytes [from, to) of `file` with `value`: the headers stay real, the body is gone.
+void DamageBody(const std::string& file, const std::string& fromTag, const std::string& toTag,
+                uint8_t value) {
+    std::vector<uint8_t> bytes = ReadBytes(file);
+    const size_t from = Find(bytes, fromTag) + fromTag.size();
+    const size_t to = toTag.empty() ? bytes.size() : Find(bytes, toTag, from);
+    ASSERT_LT(from, to) << file;
+    std::fill(bytes.begin() + from, bytes.begin() + to, value);
+    WriteBytes(file, bytes);
+}
+
+using VodrelBadInput = ScratchFolderTest;
+
+TEST_F(VodrelBadInput, NamedPipesAndFoldersAreRefusedAtOnce) {
+    MakeStripeVideo("source.avi", 64, 48, "25", 25, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
+    const std::vector<uint8_t> clip = ReadBytes("source.avi");
+    for (const std::string name : {"stream.avi", "stream.mpg", "stream.MOV"}) {
+        ASSERT_EQ(mkfifo(name.c_str(), 0644), 0);
+        for (const bool writer : {false, true}) {
+            SCOPED_TRACE(name + (writer ? " with a writer" : " without a writer"));
+            // A writer holds the pipe open with the start of a real clip waiting in it.
+            const int fd = writer ? open(name.c_str(), O_RDWR | O_NONBLOCK) : -1;
+            if (writer) {
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(write(fd, clip.data(), 4096), 4096);
+            }
+            const std::set<std::string> before = FolderNames();
+            const BoundedRun run = RunWithTimeLimit({kVodrel, name}, kRunSeconds);
+            if (fd >= 0) close(fd);
+            EXPECT_FALSE(run.timedOut);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.output, "Vodrel: Cannot open " + name + ": not a regular file\n");
+            EXPECT_EQ(FolderNames(), before);
+        }
+    }
+    ASSERT_EQ(mkdir("folder.avi", 0755), 0);
+    const BoundedRun run = RunWithTimeLimit({kVodrel, "folder.avi"}, kRunSeconds);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "Vodrel: Cannot open folder.avi: not a regular file\n");
+    EXPECT_FALSE(FileExists("Sample.swf"));
+}
+
+TEST_F(VodrelBadInput, ReadersRefuseANamedPipeWithoutWaiting) {
+    const struct {
+        std::string name;
+        int result;
+    } cases[] = {
+        {"pipe.avi", kReaderAviOpenFailed},
+        {"pipe.mpg", kReaderMpegOpenFailed},
+        {"pipe.mov", kReaderMovieOpenFailed},
+    };
+    // A reader that waits on the pipe ends this test program (SIGALRM) instead of hanging it.
+    alarm(60);
+    for (const auto& c : cases) {
+        ASSERT_EQ(mkfifo(c.name.c_str(), 0644), 0);
+        for (const bool writer : {false, true}) {
+            SCOPED_TRACE(c.name + (writer ? " with a writer" : " without a writer"));
+            const int fd = writer ? open(c.name.c_str(), O_RDWR | O_NONBLOCK) : -1;
+            std::unique_ptr<FrameReader> reader = CreateFrameReader(c.name);
+            EXPECT_EQ(reader->Open(0, c.name), c.result);
+            EXPECT_FALSE(reader->IsOpened());
+            if (fd >= 0) close(fd);
+        }
+    }
+    alarm(0);
+}
+
+// A clip that makes a movie without a single picture, and what vodrel must say about it: the last line of
+// its output, after `unreadableFrames` lines "Vodrel: Cannot read frame ...".
+struct NoPictureCase {
+    std::string clip;
+    std::string lastLine;
+    int unreadableFrames;
+};
+
+TEST_F(VodrelBadInput, MoviesWithoutAPictureAreFailuresThatLeaveTheFolderAsItWas) {
+    // One frame at 25 frames per second, in each container: less than the movie's 1/8 s.
+    MakeStripeVideo("one.avi", 64, 48, "25", 1, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
+    MakeStripeVideo("one.mpg", 64, 48, "25", 1, {"-c:v", "mpeg1video", "-f", "mpeg"});
+    MakeStripeVideo("one.mov", 64, 48, "25", 1, {"-c:v", "qtrle"});
+    // An MPEG-1 elementary stream under an AVI name, and one that ends after its sequence header.
+    MakeStripeVideo("mpeg1.avi", 64, 48, "25", 50, {"-c:v", "mpeg1video", "-f", "mpeg1video"});
+    {
+        const std::vector<uint8_t> stream = ReadBytes("mpeg1.avi");
+        const size_t gop = Find(stream, std::string("\0\0\1\xB8", 4));
+        ASSERT_LT(gop, stream.size());
+        WriteBytes("header.mpg", std::vector<uint8_t>(stream.begin(), stream.begin() + gop));
+    }
+    MakeStripeVideo("mpeg2.mpg", 64, 48, "25", 50, {"-c:v", "mpeg2video", "-f", "mpeg2video"});
+    // Two seconds whose headers are real and whose picture data are gone.
+    MakeStripeVideo("damaged.avi", 64, 48, "25", 50, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
+    DamageBody("damaged.avi", "movi", "idx1", 0x00);
+    MakeStripeVideo("damaged.mov", 64, 48, "25", 50, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
+    DamageBody("damaged.mov", "mdat", "moov", 0x00);
+    MakeStripeVideo("damaged.mpg", 64, 48, "25", 50, {"-c:v", "mpeg1video", "-f", "mpeg"});
+    DamageBody("damaged.mpg", std::string("\0\0\1\x00", 4), "", 0xFF);
+
+    auto noPicture = [](const std::string& clip, const std::string& why) {
+        return "Vodrel: No picture from " + clip + ": " + why + "; Sample.swf is not written.";
+    };
+    auto cannotOpen = [](const std::string& clip, const std::string& why) {
+        return "Vodrel: Cannot open " + clip + ": " + why;
+    };
+    const std::string oneFrame = "1 frame at 25 frames per second lasts less than one movie frame (1/8 s)";
+    const std::string noneRead = "none of the 16 frames tried could be read";
+    const NoPictureCase cases[] = {
+        {"one.avi", noPicture("one.avi", oneFrame), 0},
+        {"one.mpg", noPicture("one.mpg", oneFrame), 0},
+        // The QuickTime reader samples ten times a second: a clip of 0.04 s has no sample.
+        {"one.mov", noPicture("one.mov", "the video holds no frames (it lasts 0.04 s)"), 0},
+        {"mpeg1.avi", cannotOpen("mpeg1.avi", "not a readable AVI file, or one without streams (error -508)"),
+         0},
+        {"header.mpg", noPicture("header.mpg", "the video holds no frames"), 0},
+        {"mpeg2.mpg",
+         cannotOpen("mpeg2.mpg", "MPEG-2 video, which is not supported (MPEG-1 only) (error -522)"), 0},
+        {"damaged.avi", noPicture("damaged.avi", noneRead), 16},
+        {"damaged.mov", noPicture("damaged.mov", noneRead), 16},
+        {"damaged.mpg",
+         cannotOpen("damaged.mpg", "not an MPEG-1 video or system stream, or a damaged one (error -515)"), 0},
+    };
+    for (const NoPictureCase& c : cases) {
+        for (const bool earlierMovie : {false, true}) {
+            SCOPED_TRACE(c.clip + (earlierMovie ? " over an earlier movie" : ""));
+            if (earlierMovie) std::ofstream("Sample.swf") << kEarlierMovie;
+            const std::set<std::string> before = FolderNames();
+            const BoundedRun run = RunWithTimeLimit({kVodrel, c.clip}, kRunSeconds);
+            EXPECT_FALSE(run.timedOut);
+            EXPECT_EQ(run.exitCode, 1);
+            const std::vector<std::string> lines = Lines(run.output);
+            ASSERT_EQ(lines.size(), size_t(c.unreadableFrames) + 1) << run.output;
+            EXPECT_EQ(lines.back(), c.lastLine);
+            for (int k = 0; k < c.unreadableFrames; ++k)
+                EXPECT_EQ(lines[size_t(k)].rfind("Vodrel: Cannot read frame ", 0), 0u) << lines[size_t(k)];
+            EXPECT_EQ(FolderNames(), before);
+            if (earlierMovie) {
+                EXPECT_EQ(ReadText("Sample.swf"), kEarlierMovie);
+                std::remove("Sample.swf");
+            }
+        }
+    }
+}
+
+// A full output folder: a small tmpfs filled up where one can be mounted (root with CAP_SYS_ADMIN), or a
+// file-size limit on the program, which makes its writes fail as a full disk does.
+enum class FullDisk { kTmpfs, kFileSizeLimit };
+
+class VodrelFullFolder : public ScratchFolderTest, public ::testing::WithParamInterface<FullDisk> {
+  protected:
+    void SetUp() override {
+        ScratchFolderTest::SetUp();
+        // Two seconds of a busy picture: each JPEG takes some kilobytes, the movie of 16 over 60.
+        std::vector<std::string> args = {"ffmpeg",    "-v",       "error",   "-y",
+                                         "-f",        "lavfi",    "-i",      "testsrc2=size=320x240:rate=25",
+                                         "-frames:v", "50",       "-c:v",    "mjpeg",
+                                         "-pix_fmt",  "yuvj420p", "clip.avi"};
+        ASSERT_EQ(RunProgram(args), 0);
+        ASSERT_EQ(mkdir("out", 0755), 0);
+        if (GetParam() == FullDisk::kTmpfs) {
+            if (mount("tmpfs", "out", "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0755") != 0)
+                GTEST_SKIP() << "no tmpfs can be mounted here (" << std::strerror(errno)
+                             << "); the file-size limit stands in for the full disk";
+            mounted_ = true;
+        }
+    }
+    void TearDown() override {
+        if (mounted_) umount2("out", MNT_DETACH);
+        ScratchFolderTest::TearDown();
+    }
+
+    // Leaves `room` bytes for vodrel in "out" (a filler file takes the rest of the tmpfs) and runs it there
+    // on ../clip.avi.
+    BoundedRun ConvertWithRoomFor(long long room) {
+        if (GetParam() == FullDisk::kTmpfs) {
+            struct statvfs space {};
+            EXPECT_EQ(statvfs("out", &space), 0);
+            const long long free = (long long)(space.f_bavail) * (long long)(space.f_frsize);
+            if (free > room) WriteBytes("out/filler", std::vector<uint8_t>(size_t(free - room), 0x55));
+        }
+        EXPECT_EQ(chdir("out"), 0);
+        const BoundedRun run =
+            RunWithTimeLimit({kVodrel, "../clip.avi"}, kRunSeconds,
+                             GetParam() == FullDisk::kFileSizeLimit ? room : kNoFileSizeLimit);
+        EXPECT_EQ(chdir(".."), 0);
+        return run;
+    }
+
+  private:
+    bool mounted_ = false;
+};
+
+TEST_P(VodrelFullFolder, NoRoomForAPictureFailsAndSaysSoOnce) {
+    std::ofstream("out/Sample.swf") << kEarlierMovie;
+    const BoundedRun run = ConvertWithRoomFor(0);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 1);
+    const std::vector<std::string> lines = Lines(run.output);
+    ASSERT_EQ(lines.size(), 2u) << run.output;
+    EXPECT_EQ(lines[0].rfind("Vodrel: Cannot ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("test.jpg"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1],
+              "Vodrel: No picture from ../clip.avi: no picture could be written to test.jpg; Sample.swf is "
+              "not written.");
+    // Neither a broken JPEG nor a partial movie is left; the earlier movie is as it was.
+    std::set<std::string> expected = {"Sample.swf"};
+    if (GetParam() == FullDisk::kTmpfs) expected.insert("filler");
+    EXPECT_EQ(FolderNames("out"), expected);
+    EXPECT_EQ(ReadText("out/Sample.swf"), kEarlierMovie);
+}
+
+TEST_P(VodrelFullFolder, NoRoomForTheMovieFailsAndKeepsTheEarlierOne) {
+    std::ofstream("out/Sample.swf") << kEarlierMovie;
+    const BoundedRun run = ConvertWithRoomFor(32 * 1024);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string why = GetParam() == FullDisk::kTmpfs ? std::strerror(ENOSPC) : std::strerror(EFBIG);
+    EXPECT_EQ(run.output, "Vodrel: Cannot write Sample.swf: " + why + "\n");
+    std::set<std::string> expected = {"Sample.swf", "test.jpg"};
+    if (GetParam() == FullDisk::kTmpfs) expected.insert("filler");
+    EXPECT_EQ(FolderNames("out"), expected);
+    EXPECT_EQ(ReadText("out/Sample.swf"), kEarlierMovie);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, VodrelFullFolder,
+                         ::testing::Values(FullDisk::kTmpfs, FullDisk::kFileSizeLimit),
+                         [](const ::testing::TestParamInfo<FullDisk>& info) {
+                             return info.param == FullDisk::kTmpfs ? "Tmpfs" : "FileSizeLimit";
+                         });
+
+}  // namespace
+}  // namespace vodrel
