@@ -2,12 +2,14 @@
 // (`ffmpeg -threads 1 -i clip -vf fps=8 -q:v 2 frame%04d.jpg`), both run as processes on the same clip in
 // the same iteration and measured by their processor time; the counter "ratio" is vodrel's over ffmpeg's.
 // Clips made by ffmpeg when the benchmark starts: a 640 x 480 MPEG-1 system stream (our decoder) and a
-// 640 x 480 MPEG-4 AVI with B pictures (the media layer).  Then forward frame reading and the JPEG export
+// 640 x 480 MPEG-4 AVI with B pictures (the media layer), each of 100 and of 1000 frames.  Then forward frame reading and the JPEG export
 // alone, on a 320 x 240 Cinepak AVI.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_peers.h"
@@ -23,7 +25,10 @@ using vodrel::bench::ReportAgainstPeer;
 using vodrel::bench::Run;
 
 const std::string kVodrel = std::string(ORVANE_BIN_DIR) + "/vodrel";
-constexpr int kFrames = 100;  // four seconds at 25 frames per second: 32 output frames
+// Clip lengths at 25 frames per second: four seconds (32 output frames), where the peer's start-up weighs
+// in, and forty seconds (320 output frames), where the per-frame work decides.
+constexpr int kFrames = 100;
+constexpr int kLongFrames = 1000;
 
 // The benchmark's own folder: clips, movies and JPEG files go there, never into the build folder.
 bool EnterFolder() {
@@ -34,19 +39,20 @@ bool EnterFolder() {
     return entered;
 }
 
-const std::string& Clip(const std::string& name) {
-    static const std::string mpeg =
-        EnterFolder() &&
-                MakeClip("clip_640x480.mpg", "testsrc2=size=640x480:rate=25", kFrames,
-                         {"-c:v", "mpeg1video", "-bf", "2", "-g", "12", "-b:v", "4000k", "-f", "mpeg"})
-            ? "clip_640x480.mpg"
-            : "";
-    static const std::string avi =
-        EnterFolder() && MakeClip("clip_640x480.avi", "testsrc2=size=640x480:rate=25", kFrames,
-                                  {"-c:v", "mpeg4", "-bf", "2", "-g", "12", "-q:v", "3"})
-            ? "clip_640x480.avi"
-            : "";
-    return name == "mpg" ? mpeg : avi;
+// The 640 x 480 clip of `frames` frames: kind "mpg" an MPEG-1 system stream, "avi" an MPEG-4 AVI with B
+// pictures.  Made once; empty when ffmpeg could not make it.
+const std::string& Clip(const std::string& kind, int frames) {
+    static std::map<std::pair<std::string, int>, std::string> clips;
+    const auto key = std::make_pair(kind, frames);
+    const auto known = clips.find(key);
+    if (known != clips.end()) return known->second;
+    const std::string name = "clip_640x480_" + std::to_string(frames) + "." + kind;
+    const std::vector<std::string> encode =
+        kind == "mpg" ? std::vector<std::string>{"-c:v", "mpeg1video", "-bf", "2", "-g", "12", "-b:v", "4000k",
+                                                 "-f", "mpeg"}
+                      : std::vector<std::string>{"-c:v", "mpeg4", "-bf", "2", "-g", "12", "-q:v", "3"};
+    const bool made = EnterFolder() && MakeClip(name, "testsrc2=size=640x480:rate=25", frames, encode);
+    return clips[key] = made ? name : std::string();
 }
 
 void ConvertAgainstFfmpeg(benchmark::State& state, const std::string& clip) {
@@ -67,13 +73,24 @@ void ConvertAgainstFfmpeg(benchmark::State& state, const std::string& clip) {
     ReportAgainstPeer(state, ours, theirs, "ffmpeg");
 }
 
-void BM_ConvertMpeg640x480AgainstFfmpeg(benchmark::State& state) { ConvertAgainstFfmpeg(state, Clip("mpg")); }
-BENCHMARK(BM_ConvertMpeg640x480AgainstFfmpeg)->Unit(benchmark::kMillisecond)->UseManualTime();
+// The argument is the clip's length in frames.
+void BM_ConvertMpeg640x480AgainstFfmpeg(benchmark::State& state) {
+    ConvertAgainstFfmpeg(state, Clip("mpg", int(state.range(0))));
+}
+BENCHMARK(BM_ConvertMpeg640x480AgainstFfmpeg)
+    ->Arg(kFrames)
+    ->Arg(kLongFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_ConvertBFrameAvi640x480AgainstFfmpeg(benchmark::State& state) {
-    ConvertAgainstFfmpeg(state, Clip("avi"));
+    ConvertAgainstFfmpeg(state, Clip("avi", int(state.range(0))));
 }
-BENCHMARK(BM_ConvertBFrameAvi640x480AgainstFfmpeg)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ConvertBFrameAvi640x480AgainstFfmpeg)
+    ->Arg(kFrames)
+    ->Arg(kLongFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 constexpr int kCinepakFrames = 96;
 const char* const kCinepakClip = "bench_clip_320x240.avi";
