@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "force_density_direct.h"
@@ -35,19 +37,46 @@ double LargestPositionDifference(const OrvaneDynamicModel& a, const OrvaneDynami
     return largest;
 }
 
-// Our solver on the net, and beside it in every iteration Eigen's direct force-density solve of the same
-// net (the elastic net read with its starting q as force-density links).  On the force-density and
-// T-element nets both solve the same problem; their results must agree to 1e-6 (the solver stops at an
-// energy of 1e-6), checked before timing.  Counters: best_ms and eigen_best_ms (the fastest run of each,
-// steadier than the mean on a shared machine), ratio_to_eigen (best_ms over eigen_best_ms; goal at most 1
-// on the force-density net), difference_to_eigen (largest node distance).
-void BM_Equilibrium(benchmark::State& state, NetKind kind) {
+// The median of `v` (reordered).
+double Median(std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    const size_t middle = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + middle, v.end());
+    if (v.size() % 2 == 1) return v[middle];
+    return 0.5 * (v[middle] + *std::max_element(v.begin(), v.begin() + middle));
+}
+
+enum class Numbering { Rows, Random };
+
+// Our solver on the net (rows numbered as built, or free nodes and links numbered at random) with one
+// version of its sweeps (portable, AVX2, AVX-512), and beside it in every iteration Eigen's direct
+// force-density solve of the same net twice: as a fresh solve (fill-reducing ordering, symbolic analysis and
+// numeric factorisation) and as a solve of the same topology again (the node-drag case: ordering and symbolic
+// analysis done once before timing, numeric factorisation per solve); the elastic net is read with its
+// starting q as force-density links.  On the force-density and T-element nets all solve the same problem;
+// their results must agree to 1e-6 (the solver stops at an energy of 1e-6), checked before timing.
+// Counters (ms): best_ms and median_ms of the solver, eigen_best_ms and eigen_median_ms of the fresh
+// solve, eigen_once_best_ms and eigen_once_median_ms of the solve with the analysis done once; ratios of the
+// solver's time to each (ratio_best, ratio_median, ratio_once_median); difference_to_eigen (largest node
+// distance).  A sweep version this processor cannot run is skipped with an error saying so.
+void BM_Equilibrium(benchmark::State& state, NetKind kind, Numbering numbering, CAnalysisFF::SweepCode code) {
     const auto pristine = BuildNet(kind);
+    if (numbering == Numbering::Random) solver_nets::NumberAtRandom(*pristine, 7);
     auto peerNet = std::make_unique<OrvaneDynamicModel>(*pristine);
     peerNet->NumberOfElasticLinks = peerNet->NumberOfCompressiveLinks = 0;
     auto work = std::make_unique<OrvaneDynamicModel>();
     auto peer = std::make_unique<OrvaneDynamicModel>();
     CAnalysisFF solver;
+    if (!CAnalysisFF::ProcessorRuns(code) || !solver.UseSweepCode(code)) {
+        state.SkipWithError("this processor cannot run that version of the sweeps");
+        return;
+    }
+    ForceDensityDirectSolver analysedOnce;
+    *peer = *peerNet;
+    if (!analysedOnce.Solve(*peer)) {
+        state.SkipWithError("Eigen's solve failed");
+        return;
+    }
     if (kind != NetKind::Elastic) {
         *work = *pristine;
         *peer = *peerNet;
@@ -62,44 +91,74 @@ void BM_Equilibrium(benchmark::State& state, NetKind kind) {
             return;
         }
     }
-    double seconds = 0.0, best = 1e30, peerBest = 1e30;
-    long innerSteps = 0, outer = 0, runs = 0;
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    };
+    std::vector<double> times, peerTimes, onceTimes;
+    long innerSteps = 0, outer = 0;
     for (auto _ : state) {
         *work = *pristine;
-        auto start = std::chrono::steady_clock::now();
+        auto start = Clock::now();
         const int result = solver.Equilibrium(*work, nullptr);
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        const double elapsed = seconds(start);
         *peer = *peerNet;
-        start = std::chrono::steady_clock::now();
+        start = Clock::now();
         const bool peerSolved = SolveForceDensityDirect(*peer);
-        const std::chrono::duration<double> peerElapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        if (result < 0 || !peerSolved) state.SkipWithError("a solve failed");
-        seconds += elapsed.count();
-        best = std::min(best, elapsed.count());
-        peerBest = std::min(peerBest, peerElapsed.count());
+        peerTimes.push_back(seconds(start));
+        *peer = *peerNet;
+        start = Clock::now();
+        const bool onceSolved = analysedOnce.Solve(*peer);
+        onceTimes.push_back(seconds(start));
+        state.SetIterationTime(elapsed);
+        if (result < 0 || !peerSolved || !onceSolved) state.SkipWithError("a solve failed");
+        times.push_back(elapsed);
         innerSteps += solver.LastRunInnerSteps();
         outer += result;
-        ++runs;
     }
-    const double links = pristine->NumberOfAllLinks;
-    state.counters["outer_iterations"] = double(outer) / runs;
-    state.counters["inner_steps"] = double(innerSteps) / runs;
-    state.counters["ns_per_link_step"] = seconds * 1e9 / (double(innerSteps) * links);
-    state.counters["links"] = links;
+    const double runs = static_cast<double>(times.size()), links = pristine->NumberOfAllLinks;
+    double total = 0.0;
+    for (double t : times) total += t;
+    const double best = *std::min_element(times.begin(), times.end()),
+                 peerBest = *std::min_element(peerTimes.begin(), peerTimes.end()),
+                 onceBest = *std::min_element(onceTimes.begin(), onceTimes.end());
+    const double median = Median(times), peerMedian = Median(peerTimes), onceMedian = Median(onceTimes);
+    state.counters["outer_iterations"] = outer / runs;
+    state.counters["inner_steps"] = innerSteps / runs;
+    state.counters["ns_per_link_step"] = total * 1e9 / (double(innerSteps) * links);
     state.counters["best_ms"] = best * 1e3;
+    state.counters["median_ms"] = median * 1e3;
     state.counters["eigen_best_ms"] = peerBest * 1e3;
-    state.counters["ratio_to_eigen"] = best / peerBest;
+    state.counters["eigen_median_ms"] = peerMedian * 1e3;
+    state.counters["eigen_once_best_ms"] = onceBest * 1e3;
+    state.counters["eigen_once_median_ms"] = onceMedian * 1e3;
+    state.counters["ratio_best"] = best / peerBest;
+    state.counters["ratio_median"] = median / peerMedian;
+    state.counters["ratio_once_median"] = median / onceMedian;
 }
-BENCHMARK_CAPTURE(BM_Equilibrium, ForceDensityNet70x70, NetKind::ForceDensity)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Equilibrium, ElasticNet70x70, NetKind::Elastic)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Equilibrium, TElementNet70x70, NetKind::TElements)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+// BM_Equilibrium/<net>/<numbering>/<sweeps>: every net, numbered by rows and at random, with each version
+// of the sweeps (--benchmark_filter picks some, e.g. 'Equilibrium/ForceDensityNet70x70/rows/').
+const bool kEquilibriumRegistered = [] {
+    const std::pair<NetKind, const char*> nets[] = {{NetKind::ForceDensity, "ForceDensityNet70x70"},
+                                                    {NetKind::Elastic, "ElasticNet70x70"},
+                                                    {NetKind::TElements, "TElementNet70x70"}};
+    const std::pair<Numbering, const char*> numberings[] = {{Numbering::Rows, "rows"},
+                                                            {Numbering::Random, "random"}};
+    const std::pair<CAnalysisFF::SweepCode, const char*> codes[] = {
+        {CAnalysisFF::SweepCode::Avx512, "avx512"},
+        {CAnalysisFF::SweepCode::Avx2, "avx2"},
+        {CAnalysisFF::SweepCode::Portable, "portable"}};
+    for (const auto& [kind, net] : nets)
+        for (const auto& [numbering, order] : numberings)
+            for (const auto& [code, sweeps] : codes) {
+                const std::string name = std::string("BM_Equilibrium/") + net + "/" + order + "/" + sweeps;
+                benchmark::RegisterBenchmark(name.c_str(), BM_Equilibrium, kind, numbering, code)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
+    return true;
+}();
 
 // Yardstick: read the link arrays of the force-density net once and gather both ends' search direction,
 // which is the least one link pass has to touch.

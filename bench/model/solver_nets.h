@@ -2,7 +2,10 @@
 // The solver's benchmark nets at the record's capacity, shared by the benchmarks and by the regression
 // baseline of the solver's results (tests/model/analysis_ff_baseline_test.cpp).
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <vector>
 
 #include "model/orvane_dynamic_model.h"
@@ -93,6 +96,67 @@ inline std::unique_ptr<OrvaneDynamicModel> BuildNet(NetKind kind) {
     m.EPS = 1e-6;
     m.MaxOuterIterations = 50;
     return model;
+}
+
+// Numbers the free nodes of `m` (1..NumberOfFreeOrPartiallyFixedNodes) in an order drawn from `random`; the
+// links' ends and the T-elements' reference nodes follow their nodes.
+inline void NumberFreeNodesAtRandom(OrvaneDynamicModel& m, std::mt19937& random) {
+    const auto original = std::make_unique<OrvaneDynamicModel>(m);
+    std::vector<int> to(m.NumberOfAllNodes + 1);
+    std::iota(to.begin(), to.end(), 0);
+    std::shuffle(to.begin() + 1, to.begin() + m.NumberOfFreeOrPartiallyFixedNodes + 1, random);
+    for (int n = 1; n <= m.NumberOfAllNodes; ++n) {
+        const int t = to[n];
+        m.NodeKey[t] = original->NodeKey[n];
+        m.NodePositionX[t] = original->NodePositionX[n];
+        m.NodePositionY[t] = original->NodePositionY[n];
+        m.NodePositionZ[t] = original->NodePositionZ[n];
+        m.NodeFreeX[t] = original->NodeFreeX[n];
+        m.NodeFreeY[t] = original->NodeFreeY[n];
+        m.NodeFreeZ[t] = original->NodeFreeZ[n];
+        m.NodalLoadX[t] = original->NodalLoadX[n];
+        m.NodalLoadY[t] = original->NodalLoadY[n];
+        m.NodalLoadZ[t] = original->NodalLoadZ[n];
+    }
+    for (int i = 1; i <= m.NumberOfAllLinks; ++i) {
+        m.LinkNodeA[i] = to[original->LinkNodeA[i]];
+        m.LinkNodeB[i] = to[original->LinkNodeB[i]];
+    }
+    for (int t = 1; t <= m.NumberOfTElements; ++t) {
+        m.TElementNodeA[t] = to[original->TElementNodeA[t]];
+        m.TElementNodeB[t] = to[original->TElementNodeB[t]];
+    }
+}
+
+// Numbers the links of `m` other than the T-element links (which stay last, in their order) in an order
+// drawn from `random`; the links of one class (compression, ties, force density) trade places among
+// themselves only.
+inline void NumberLinksAtRandom(OrvaneDynamicModel& m, std::mt19937& random) {
+    const auto original = std::make_unique<OrvaneDynamicModel>(m);
+    const int plain = m.NumberOfAllLinks - m.NumberOfTElements;
+    std::vector<int> from(m.NumberOfAllLinks + 1);
+    std::iota(from.begin(), from.end(), 0);
+    const int bounds[] = {0, m.NumberOfCompressiveLinks, m.NumberOfElasticLinks, plain};
+    for (int k = 0; k + 1 < 4; ++k)
+        if (bounds[k + 1] > bounds[k])
+            std::shuffle(from.begin() + bounds[k] + 1, from.begin() + bounds[k + 1] + 1, random);
+    for (int i = 1; i <= plain; ++i) {
+        const int f = from[i];
+        m.LinkNodeA[i] = original->LinkNodeA[f];
+        m.LinkNodeB[i] = original->LinkNodeB[f];
+        m.LinkForceDensity[i] = original->LinkForceDensity[f];
+        m.LinkStiffness[i] = original->LinkStiffness[f];
+        m.LinkUnstressedLength[i] = original->LinkUnstressedLength[f];
+    }
+}
+
+// The free nodes and then the links of `m` numbered at random from `seed`: the same net as a program sees it
+// after edits that append and delete nodes and links, where the neighbours of consecutive nodes lie at
+// scattered indices.
+inline void NumberAtRandom(OrvaneDynamicModel& m, unsigned seed) {
+    std::mt19937 random(seed);
+    NumberFreeNodesAtRandom(m, random);
+    NumberLinksAtRandom(m, random);
 }
 
 }  // namespace solver_nets

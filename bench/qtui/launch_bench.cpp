@@ -1,8 +1,9 @@
 // Start-up to the first frame of a launched program, beside a bare Qt GL window launched the same way in the
 // same run: each program starts under a virtual X server with a preloaded library that ends it at its first
-// buffer swap (the finished first frame) and reports the moment. The programs run from a scratch copy of the
-// application folder, so nothing is written into the build's folder. Reports the best launch of each and their
-// ratio.
+// buffer swap (the finished first frame) and reports the moment. The X server chooses its own display
+// number and is ended with SIGTERM (support/virtual_display.h). The programs run from a scratch copy of the
+// application folder, so nothing is written into the build's folder. Reports the best launch of each and
+// their ratio.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -17,8 +18,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/virtual_display.h"
 
 extern char** environ;
 
@@ -45,38 +47,6 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     return pid;
 }
 
-// A virtual X server on a free display number, stopped with the object.
-struct VirtualDisplay {
-    pid_t pid = -1;
-    std::string name;
-    bool Start() {
-        for (int n = 90; n < 140; ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            pid = Spawn({"/usr/bin/Xvfb", ":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                        {});
-            if (pid < 0) return false;
-            for (int wait = 0; wait < 100; ++wait) {
-                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-                    name = ":" + std::to_string(n);
-                    return true;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-            pid = -1;
-        }
-        return false;
-    }
-    ~VirtualDisplay() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 // Milliseconds from the launch of `program` to its first finished frame; negative when it ended otherwise.
 double LaunchToFirstFrame(const std::string& program, const std::string& display, const fs::path& scratch) {
     const fs::path stamp = scratch / "first_swap.txt";
@@ -102,9 +72,12 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
     const fs::path scratch = pattern;
     std::error_code ec;
     fs::copy(ORVANE_BIN_DIR, scratch / "bin", fs::copy_options::recursive, ec);
-    VirtualDisplay display;
-    if (ec || !display.Start()) {
-        state.SkipWithError("no application folder copy or no virtual X server");
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    orvane_bench::VirtualDisplay display;
+    std::string error;
+    if (ec || !display.Start(env, error)) {
+        state.SkipWithError(ec ? "no application folder copy" : error.c_str());
         fs::remove_all(scratch, ec);
         return;
     }
@@ -112,8 +85,8 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
     const std::string bare = ORVANE_BENCH_DIR "/bare_gl_window";
     double best = 1e300, bestBare = 1e300;
     for (auto _ : state) {
-        const double b = LaunchToFirstFrame(bare, display.name, scratch);
-        const double o = LaunchToFirstFrame(orvane, display.name, scratch);
+        const double b = LaunchToFirstFrame(bare, display.Name(), scratch);
+        const double o = LaunchToFirstFrame(orvane, display.Name(), scratch);
         if (b < 0 || o < 0) {
             state.SkipWithError("a program ended before its first frame");
             break;

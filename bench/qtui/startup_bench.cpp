@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "support/virtual_display.h"
+
 extern char** environ;
 
 namespace {
@@ -178,30 +180,17 @@ class StartupRig {
             error_ = "cannot copy the application folder: " + ec.message();
             return;
         }
-        // Xvfb picks a free display and writes its number to the pipe it is given (the one descriptor it
-        // inherits).
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-        xvfb_ = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                       "-nolisten", "tcp"},
-                      InheritedEnvironment(), "");
-        close(fds[1]);
-        const auto display = ReadLineAfter(fds[0], "", 10000);
-        close(fds[0]);
-        if (xvfb_.pid <= 0 || !display || display->empty()) {
-            error_ = "the virtual X server (Xvfb) did not start";
-            return;
-        }
+        // Xvfb picks a free display and reports its number (support/virtual_display.h).
+        if (!xvfb_.Start(InheritedEnvironment(), error_)) return;
         env_ = InheritedEnvironment();
-        env_.push_back("DISPLAY=:" + *display);
+        env_.push_back("DISPLAY=" + xvfb_.Name());
         env_.push_back("QT_QPA_PLATFORM=xcb");
         env_.push_back("LC_ALL=C.UTF-8");
         // One launch of each first, so that both meet warm file and font caches.
         if (!Run(true, false) || !Run(false, false)) error_ = "a program showed no first frame";
     }
     ~StartupRig() {
-        EndChild(xvfb_, true);
+        xvfb_.Stop();
         std::error_code ec;
         if (!scratch_.empty()) fs::remove_all(scratch_, ec);
     }
@@ -219,7 +208,7 @@ class StartupRig {
     }
 
     fs::path scratch_;
-    Child xvfb_;
+    orvane_bench::VirtualDisplay xvfb_;
     std::vector<std::string> env_;
     std::string error_;
 };

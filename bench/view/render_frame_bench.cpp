@@ -2,7 +2,8 @@
 // under EGL) with the window built headless as the program builds it and its layers at their start-up
 // settings: RenderFrame with the boundary of the net fixed (the realistic case) and with every node fixed
 // (every node then carries a marker), and one step of a node drag (pick pass, equilibrium, list rebuild and
-// the frame that shows it).
+// the frame that shows it). Wall time is the benchmark's time; its processor time ("CPU") is that of the
+// whole process (MeasureProcessCPUTime), so it counts llvmpipe's rasteriser threads beside the main thread.
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -96,6 +97,7 @@ BENCHMARK(BM_RenderFrame)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"all_fixed", "perspective"})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // One mouse move of a node drag at capacity, as the view handles it: the drag-plane pick pass, the node moved,
@@ -131,7 +133,7 @@ void BM_NodeDragStep(benchmark::State& state) {
     // The equilibrium's outer iterations per step (a step that solves nothing would show 1).
     state.counters["outer_iterations"] = static_cast<double>(outerIterations) / std::max<int64_t>(state.iterations(), 1);
 }
-BENCHMARK(BM_NodeDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NodeDragStep)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace orvane

@@ -95,7 +95,13 @@ void BM_ViewFrame(benchmark::State& state) {
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                              benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ViewFrame)->Arg(0)->Arg(1)->ArgName("perspective")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("perspective")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()  // the rasteriser threads too
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace orvane

@@ -227,29 +227,8 @@ namespace {
 // of consecutive nodes lie at scattered distances.
 std::unique_ptr<OrvaneDynamicModel> BuildScrambledNet() {
     auto model = solver_nets::BuildNet(solver_nets::NetKind::ForceDensity);
-    OrvaneDynamicModel& m = *model;
-    const auto original = std::make_unique<OrvaneDynamicModel>(m);
-    std::vector<int> to(m.NumberOfAllNodes + 1);
-    std::iota(to.begin(), to.end(), 0);
     std::mt19937 random(19);
-    std::shuffle(to.begin() + 1, to.begin() + m.NumberOfFreeOrPartiallyFixedNodes + 1, random);
-    for (int n = 1; n <= m.NumberOfAllNodes; ++n) {
-        const int t = to[n];
-        m.NodeKey[t] = original->NodeKey[n];
-        m.NodePositionX[t] = original->NodePositionX[n];
-        m.NodePositionY[t] = original->NodePositionY[n];
-        m.NodePositionZ[t] = original->NodePositionZ[n];
-        m.NodeFreeX[t] = original->NodeFreeX[n];
-        m.NodeFreeY[t] = original->NodeFreeY[n];
-        m.NodeFreeZ[t] = original->NodeFreeZ[n];
-        m.NodalLoadX[t] = original->NodalLoadX[n];
-        m.NodalLoadY[t] = original->NodalLoadY[n];
-        m.NodalLoadZ[t] = original->NodalLoadZ[n];
-    }
-    for (int i = 1; i <= m.NumberOfAllLinks; ++i) {
-        m.LinkNodeA[i] = to[original->LinkNodeA[i]];
-        m.LinkNodeB[i] = to[original->LinkNodeB[i]];
-    }
+    solver_nets::NumberFreeNodesAtRandom(*model, random);
     return model;
 }
 
