@@ -24,8 +24,8 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
   # sun position
   libnova-dev
-  # GUI smoke tests
-  xvfb xauth
+  # GUI smoke tests; the window tests also run under a window manager and ask it for its stacking list
+  xvfb xauth openbox x11-utils
 )
 
 missing=()

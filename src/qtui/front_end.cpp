@@ -31,6 +31,8 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -362,15 +364,53 @@ private:
     StringGrid& grid_;
 };
 
+// A window's place and size with its frame, as the window system has them now.  (QWidget::frameGeometry may
+// still lack a frame the window manager has just added.)
+QRect FrameRect(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    return handle && window->isVisible() ? handle->frameGeometry() : window->frameGeometry();
+}
+
+// Puts the top-left corner of a window's frame at `at` (nothing when it stands there).
+void MoveFrameTo(QWidget* window, QPoint at) {
+    if (FrameRect(window).topLeft() == at) return;
+    QWindow* handle = window->windowHandle();
+    if (handle && window->isVisible()) {
+        handle->setFramePosition(at);
+    } else {
+        window->move(at);
+    }
+}
+
 // A form's top-level window: reports its geometry and turns the close box into the form's Close.
+//
+// A window manager frames a window only after it is shown (and moves it as it sees fit meanwhile), so a place
+// worked out before from the window's size alone leaves the title bar and borders out.  After each show the
+// window watches for its frame for a short while (a window shown without a window manager never gets one);
+// its geometry is reported again when the frame appears, and while the window is not yet where `place` says
+// with its frame, it is moved there.  The watch ends once the window stands framed where it belongs.
 class FormWindow : public QWidget {
 public:
     FormWindow(Form& form, Application& app, QWidget* parent, Qt::WindowFlags flags)
-        : QWidget(parent, flags), form_(form), app_(app) {}
+        : QWidget(parent, flags), form_(form), app_(app) {
+        frame_watch_.setInterval(kFrameWatchInterval);
+        connect(&frame_watch_, &QTimer::timeout, this, [this] { CheckFrame(); });
+    }
     Form& form() { return form_; }
     bool is_main = false;
     bool placed = false;  // shown once: the window keeps the place it was given or moved to
     QSize client_size;    // the client size the form last asked for
+    // Where the top-left corner of the window's frame belongs, worked out from its frame size as it is now
+    // (FrameRect); null for a window the window manager places.
+    std::function<QPoint()> place;
+
+    // Starts watching for the frame (call right after show()).
+    void WatchFrame() {
+        frame_ticks_ = 0;
+        steady_ticks_ = 0;
+        frame_watch_.start();
+        CheckFrame();
+    }
 
 protected:
     void closeEvent(QCloseEvent* e) override {
@@ -386,12 +426,41 @@ protected:
     void moveEvent(QMoveEvent*) override { Report(); }
 
 private:
+    // How often and how long (at most) a shown window looks for its frame and its place, and for how many
+    // looks it must stand framed where it belongs before the watch ends.
+    static constexpr int kFrameWatchInterval = 20;
+    static constexpr int kFrameWatchTicks = 100;
+    static constexpr int kSteadyTicks = 3;
+
+    void CheckFrame() {
+        const QWindow* handle = windowHandle();
+        const QMargins margins = handle ? handle->frameMargins() : QMargins();
+        if (margins != frame_) {
+            frame_ = margins;
+            Report();
+        }
+        if (!margins.isNull()) {
+            const QPoint at = place ? place() : FrameRect(this).topLeft();
+            if (FrameRect(this).topLeft() != at) {
+                MoveFrameTo(this, at);
+                steady_ticks_ = 0;
+            } else {
+                ++steady_ticks_;
+            }
+        }
+        if (!isVisible() || steady_ticks_ >= kSteadyTicks || ++frame_ticks_ >= kFrameWatchTicks)
+            frame_watch_.stop();
+    }
     void Report() {
-        const QRect g = frameGeometry();
+        const QRect g = FrameRect(this);
         app_.Dispatch([&] { form_.ResizedByToolkit(g.x(), g.y(), g.width(), g.height()); });
     }
     Form& form_;
     Application& app_;
+    QTimer frame_watch_;
+    int frame_ticks_ = 0;
+    int steady_ticks_ = 0;
+    QMargins frame_;  // the frame's margins last seen
 };
 
 FrontEnd::FrontEnd(Application& app, QtServices& services) : app_(app), services_(services) {
@@ -502,10 +571,14 @@ void FrontEnd::FormChanged(Form& f) {
     if ((asked != window->client_size || asked_again) && asked.width() > 0 && asked.height() > 0) {
         window->client_size = asked;
         window->resize(asked);
-        // A window its content keeps larger than asked may not change size at all (and so sends no resize
-        // event): the form learns the size it has.
-        const QRect g = window->frameGeometry();
-        if (window->isVisible() && g.size() != QSize(f.Width(), f.Height()))
+        if (window->isVisible() && !window->is_main)
+            MoveFrameTo(window, OnScreenPlace(window, FrameRect(window).topLeft()));
+    }
+    // A window its content keeps larger than asked may not change size at all (and so sends no resize event),
+    // and a size asked from code is the client's, without the frame: the form learns the bounds it has.
+    if (window->isVisible() && !window->is_main) {
+        const QRect g = FrameRect(window);
+        if (g != QRect(f.Left(), f.Top(), f.Width(), f.Height()))
             f.ResizedByToolkit(g.x(), g.y(), g.width(), g.height());
     }
     if (f.Visible()) {
@@ -521,15 +594,22 @@ void FrontEnd::FormChanged(Form& f) {
         } else if (f.State() == WindowState::Minimized) {
             window->showMinimized();
         } else {
-            if (!window->isVisible()) {
+            const bool showing = !window->isVisible();
+            if (showing) {
                 if (f.Left() != 0 || f.Top() != 0) {
-                    window->move(f.Left(), f.Top());
+                    // Where the program put it, worked out from the size the form had then.
+                    const QRect asked(f.Left(), f.Top(), f.Width(), f.Height());
+                    window->place = [this, window, asked] { return AskedPlace(window, asked); };
                 } else if (!window->is_main && !window->placed) {
-                    PlaceClearOfToolbars(window);
+                    window->place = [this, window] { return ClearOfToolbarsPlace(window); };
+                } else {
+                    window->place = nullptr;
                 }
+                if (window->place) MoveFrameTo(window, window->place());
             }
             window->placed = true;
             window->show();
+            if (showing) window->WatchFrame();
         }
     } else {
         window->hide();
@@ -1144,15 +1224,46 @@ int FrontEnd::ToolbarsBottom() const {
     return bottom;
 }
 
-void FrontEnd::PlaceClearOfToolbars(QWidget* window) {
+QPoint FrontEnd::ClearOfToolbarsPlace(QWidget* window) const {
     // Centred on the screen, as low as needed to leave the main window's toolbars uncovered.
     const QRect area = ScreenArea(window);
-    const QSize size = window->frameGeometry().size();
+    const QSize size = FrameRect(window).size();
     const int x = area.x() + std::max(0, (area.width() - size.width()) / 2);
     int y = area.y() + std::max(0, (area.height() - size.height()) / 2);
     const int clear = ToolbarsBottom();
     if (clear > 0) y = std::max(y, clear + 4);
-    window->move(x, y);
+    return OnScreenPlace(window, QPoint(x, y));
+}
+
+namespace {
+
+// Where a side of length `framed` goes when a side of length `asked` was placed at `at` in [low, high):
+// the end nearer its edge of the area stays where it was asked, or the middle for a side asked about
+// centred (within two pixels).
+int KeepAnchor(int at, int asked, int framed, int low, int high) {
+    const int before = at - low, after = high - (at + asked);
+    if (std::abs(before - after) <= 2) return at + (asked - framed) / 2;
+    return after < before ? at + asked - framed : at;
+}
+
+// `start` moved so that [start, start + length) lies in [low, high), or at `low` when it cannot.
+int Inside(int start, int length, int low, int high) { return std::max(low, std::min(start, high - length)); }
+
+}  // namespace
+
+QPoint FrontEnd::AskedPlace(QWidget* window, const QRect& asked) const {
+    const QRect area = ScreenArea(window);
+    const QSize framed = FrameRect(window).size();
+    return OnScreenPlace(window,
+                         QPoint(KeepAnchor(asked.x(), asked.width(), framed.width(), area.left(), area.right() + 1),
+                                KeepAnchor(asked.y(), asked.height(), framed.height(), area.top(), area.bottom() + 1)));
+}
+
+QPoint FrontEnd::OnScreenPlace(QWidget* window, QPoint at) const {
+    const QRect area = ScreenArea(window);
+    const QSize size = FrameRect(window).size();
+    return QPoint(Inside(at.x(), size.width(), area.left(), area.right() + 1),
+                  Inside(at.y(), size.height(), area.top(), area.bottom() + 1));
 }
 
 void FrontEnd::ArmIdle() {

@@ -85,9 +85,18 @@ private:
     QRect ScreenArea(QWidget* window) const;
     // The screen row below the main window's visible toolbars (0 while the main window is not shown).
     int ToolbarsBottom() const;
-    // A tool window shown for the first time without a place of its own: centred on the screen, clear of
-    // the main window's toolbars.
-    void PlaceClearOfToolbars(QWidget* window);
+    // Places of windows, as the top-left corner of the frame, worked out from the window's frame size as it
+    // is now and always wholly on the screen's available area (a window larger than the area keeps its
+    // top-left corner in the area):
+    // a tool window shown for the first time without a place of its own: centred on the screen, clear of
+    // the main window's toolbars;
+    QPoint ClearOfToolbarsPlace(QWidget* window) const;
+    // a window the program placed at `asked` (its place and the size it then had, which may lack the frame):
+    // the edge of `asked` nearer the screen's edge (or its middle, for a centred window) stays where it was
+    // asked;
+    QPoint AskedPlace(QWidget* window, const QRect& asked) const;
+    // a window at `at`, moved as little as needed to lie on the screen.
+    QPoint OnScreenPlace(QWidget* window, QPoint at) const;
     void ArmIdle();
     void RunIdle();
 

@@ -47,7 +47,13 @@ MessageResult QtServices::MessageBox(const std::string& text, const std::string&
         return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageResult::Yes
                                                                                            : MessageResult::Ok;
     }
-    QMessageBox box(parent_);
+    // The program's tool windows and its splash stay on top of other windows: a message box owned by the
+    // window the user works in and kept on top itself opens above all of them, and stays there while it
+    // waits for its answer.
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner || !owner->isVisible()) owner = parent_;
+    QMessageBox box(owner);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setWindowTitle(Q(caption.empty() ? std::string("Orvane Designer") : caption));
     box.setText(Q(text));
     switch (icon) {

@@ -18,6 +18,8 @@ public:
     // "orvane: message box: <text>" and answered as if its first button were pressed, without showing it.
     void SetUnattended(bool unattended) { unattended_ = unattended; }
 
+    // A modal message box owned by the active window of the program (else the dialog parent) and kept on top
+    // of every window, the program's stay-on-top windows included, until it is answered.
     MessageResult MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                              MessageIcon icon) override;
     std::string OpenFileDialog(const FileDialogOptions& options) override;

@@ -138,8 +138,8 @@ class TreeCheck {
             if (window->windowTitle() != Q(form->Caption()))
                 Fail(*form, "window title differs from the caption");
             if (looks_ && form->Visible() &&
-                window->frameGeometry() != QRect(form->Left(), form->Top(), form->Width(), form->Height()))
-                Fail(*form, "window bounds " + RectText(window->frameGeometry()) + " reported as " +
+                ProgramWindows::Frame(window) != QRect(form->Left(), form->Top(), form->Width(), form->Height()))
+                Fail(*form, "window bounds " + RectText(ProgramWindows::Frame(window)) + " reported as " +
                                 RectText(QRect(form->Left(), form->Top(), form->Width(), form->Height())));
             if (form->Visible()) Walk(*form);
         }
@@ -679,6 +679,7 @@ void OpenEverything(ProgramWindows::Start start) {
     }
     OpenEveryHiddenPart(p, opened);
     ProgramWindows::Settle(100);
+    p.SettleFrames();
     EXPECT_TREE_SHOWN(p, "with everything open", true);
     ClickEveryControl(p);
     EXPECT_TREE_SHOWN(p, "after a click on every control", false);
@@ -752,6 +753,7 @@ TEST(FrontEndProgram, TheLibraryColumnDockedAndUndockedKeepsOneWidgetPerControlW
             done += std::string(done.empty() ? "" : ", ") + step.name;
             step.act(p, w);
             ProgramWindows::Settle(30);
+            p.SettleFrames();
             EXPECT_TREE_SHOWN(p, done, true);
         }
         const bool docked = w.LibraryTePanel.Parent() == &w.ViewsPanel;
@@ -851,7 +853,7 @@ TEST(FrontEndLazyWidgets, AWindowKeptLargerThanTheSizeAskedReportsTheSizeItHas) 
         tool.SetClientSize(asked, 400);
         ProgramWindows::Settle(20);
         EXPECT_GE(window->width(), 200);
-        EXPECT_EQ(tool.Width(), window->frameGeometry().width()) << "asked for " << asked;
+        EXPECT_EQ(tool.Width(), ProgramWindows::Frame(window).width()) << "asked for " << asked;
     }
     front_end.Shutdown();
 }

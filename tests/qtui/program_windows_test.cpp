@@ -1,8 +1,9 @@
 // The program's windows as the front end shows them on a 1024 x 768 screen (ctest runs these under a virtual
-// X server of that size, src/qtui/CMakeLists.txt; without a display they are skipped): pictures of their own
-// size shown whole, every toolbar control on the screen, tool windows clear of the toolbars, the demo
-// controller at the bottom edge of the maximised main window.  The windows read a scratch copy of the
-// application folder.
+// X server of that size, and again under the openbox window manager at that size and a larger one,
+// src/qtui/CMakeLists.txt; without a display they are skipped): pictures of their own size shown whole, every
+// toolbar control on the screen, tool windows clear of the toolbars and wholly on the screen with their
+// frames, the demo controller at the bottom edge of the maximised main window.  The windows read a scratch
+// copy of the application folder.
 //
 // With ORVANE_FRONT_END_SHOTS=<folder> each test saves pictures of the windows it checks there.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QScreen>
+#include <QWindow>
 #include <memory>
 
 #include "program_windows.h"
@@ -66,7 +68,7 @@ TEST(FrontEndProgram, MainWindowAt1024x768ShowsEveryToolbarControlOnTheScreen) {
     });
     p.MaximiseMain();
     const QRect screen = ProgramWindows::Area();
-    EXPECT_TRUE(screen.contains(p.Main()->frameGeometry())) << "the window fits the screen";
+    EXPECT_TRUE(screen.contains(ProgramWindows::Frame(p.Main()))) << "the window fits the screen";
     int checked = 0;
     for (const char* bar : {"TopPanel", "ModeToolbarContainerPanel"}) {
         QWidget* toolbar = p.Find(w, bar);
@@ -108,9 +110,49 @@ TEST(FrontEndProgram, ToolWindowsOpenClearOfTheToolbars) {
                              static_cast<const Form*>(p.forms->form4.get())}) {
         QWidget* window = p.WindowOf(*tool);
         ASSERT_TRUE(window->isVisible()) << tool->Name();
-        EXPECT_GT(window->frameGeometry().top(), toolbars) << tool->Name();
-        EXPECT_TRUE(ProgramWindows::Area().contains(window->frameGeometry())) << tool->Name();
+        EXPECT_GT(ProgramWindows::Frame(window).top(), toolbars) << tool->Name();
+        EXPECT_TRUE(ProgramWindows::Area().contains(ProgramWindows::Frame(window))) << tool->Name();
     }
+}
+
+// Every window the program opens besides the main window, with its frame when a window manager frames it.
+TEST(FrontEndProgram, EveryToolWindowLiesWhollyOnTheScreenWithItsFrame) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    ProgramWindows p(ProgramWindows::kSampleModel);
+    p.MaximiseMain();
+    TForm1& w = *p.forms->form1;
+    const Form* animation = p.forms->form3.get();
+    const Form* script_server = p.forms->script_server.get();
+    const Form* library = p.forms->form4.get();
+    const Form* textile = p.forms->textile_response.get();
+    const Form* demo = p.forms->demo_controller.get();
+    auto check = [&](const char* step, std::initializer_list<const Form*> tools) {
+        SCOPED_TRACE(step);
+        ProgramWindows::Settle();
+        p.SettleFrames();
+        const QRect area = ProgramWindows::Area();
+        for (const Form* tool : tools) {
+            QWidget* window = p.WindowOf(*tool);
+            ASSERT_TRUE(window && window->isVisible()) << tool->Name();
+            if (testing::WindowManagerRuns())
+                EXPECT_FALSE(window->windowHandle()->frameMargins().isNull()) << tool->Name() << " has no frame";
+            const QRect frame = ProgramWindows::Frame(window);
+            EXPECT_TRUE(area.contains(frame)) << tool->Name() << " at " << frame.left() << "," << frame.top()
+                                              << " size " << frame.width() << "x" << frame.height();
+        }
+    };
+    p.Find<QAbstractButton>(w, "ToggleAnimationFormTeSpeedButton")->click();
+    p.Find<QAbstractButton>(w, "ToggleOrvaneScriptServerFormTeSpeedButton")->click();
+    p.app.Dispatch([&] {
+        w.TopPanel.Showlibrary1.Click();
+        // Its sections unrolled: the library window at its tallest.
+        w.LibraryModels.SetRolled(false);
+        p.forms->textile_response->ShowForm();
+    });
+    check("opened from the toolbar", {animation, script_server, library, textile});
+    // The demo controller takes the script server's place.
+    p.Find<QAbstractButton>(w, "DemoControllerButton")->click();
+    check("\"Demo\" pressed", {demo, animation, library, textile});
 }
 
 // Started in demo mode, and opened with "Demo" after a start with a model file.
@@ -124,10 +166,11 @@ TEST(FrontEndProgram, DemoControllerSitsCentredAtTheBottomEdgeOfTheMaximisedWind
             p.Find<QAbstractButton>(*p.forms->form1, "DemoControllerButton")->click();
             ProgramWindows::Settle();
         }
+        p.SettleFrames();
         const QRect area = ProgramWindows::Area();
         QWidget* demo = p.WindowOf(*p.forms->demo_controller);
         ASSERT_TRUE(demo->isVisible());
-        const QRect strip = demo->frameGeometry();
+        const QRect strip = ProgramWindows::Frame(demo);
         EXPECT_NEAR(strip.bottom(), area.bottom() - 4, 1);
         EXPECT_NEAR(strip.center().x(), area.center().x(), 1);
         EXPECT_TRUE(area.contains(strip));
