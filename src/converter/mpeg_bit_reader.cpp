@@ -158,9 +158,9 @@ bool MpegBitReader::NextVideoPacket() {
         if (b < 0) return false;
         const uint32_t code = 0x00000100u | static_cast<uint32_t>(b);
         if (code == 0x000001BA) {  // pack_start_code
-            const int b = RawByte();
-            if (b < 0) return false;
-            if ((b & 0xC0) == 0x40) {  // '01' marker: MPEG-2 program stream pack header
+            const int packByte = RawByte();
+            if (packByte < 0) return false;
+            if ((packByte & 0xC0) == 0x40) {  // '01' marker: MPEG-2 program stream pack header
                 mpeg2Pack_ = true;
                 systemFault_ = true;
                 return false;

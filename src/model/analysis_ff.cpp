@@ -227,10 +227,10 @@ struct Sweeps {
                 }
         };
         V zq[3][P] = {};
-        // Q at the `count` nodes of block b, and their Z·Q added to zq; `plain` when the block is, `same`
-        // when each of its slots has one q in all lanes.
-        auto product = [&](int b, auto count, auto plain, auto same) __attribute__((always_inline)) {
-            constexpr bool kPlain = decltype(plain)::value, kSameQ = decltype(same)::value;
+        // Q at the `count` nodes of block b, and their Z·Q added to zq; `plainBlock` when the block is plain,
+        // `sameQ` when each of its slots has one q in all lanes.
+        auto product = [&](int b, auto count, auto plainBlock, auto sameQ) __attribute__((always_inline)) {
+            constexpr bool kPlain = decltype(plainBlock)::value, kSameQ = decltype(sameQ)::value;
             const int base = kLanes * b + 1;
             V zn[3][P], qn[3][P];
 #pragma GCC unroll 8
@@ -381,6 +381,25 @@ __attribute__((target("avx512f"))) void ScaleAvx512(double* D, int count) {
 
 }  // namespace
 
+// The sweeps of one instruction set, chosen with the sweep code.
+struct CAnalysisFF::SweepKernels {
+    double (*gather)(const SweepArgs&);
+    double (*advance)(const SweepArgs&);
+    void (*scale)(double*, int);
+};
+
+const CAnalysisFF::SweepKernels& CAnalysisFF::KernelsFor(SweepCode code) {
+    static const SweepKernels portable{GatherPortable, AdvancePortable, ScalePortable};
+#if ORVANE_SOLVER_VECTOR_SWEEPS
+    static const SweepKernels avx2{GatherAvx2, AdvanceAvx2, ScaleAvx2};
+    static const SweepKernels avx512{GatherAvx512, AdvanceAvx512, ScaleAvx512};
+    if (code == SweepCode::Avx512) return avx512;
+    if (code == SweepCode::Avx2) return avx2;
+#endif
+    (void)code;
+    return portable;
+}
+
 bool CAnalysisFF::ProcessorRuns(SweepCode code) {
 #if ORVANE_SOLVER_VECTOR_SWEEPS
     // The process-wide work area asks while static objects are being built.
@@ -403,10 +422,11 @@ bool CAnalysisFF::ProcessorRuns(SweepCode code) {
 bool CAnalysisFF::UseSweepCode(SweepCode code) {
     if (!ProcessorRuns(code)) return false;
     sweepCode_ = code;
+    kernels_ = &KernelsFor(code);
     return true;
 }
 
-CAnalysisFF::CAnalysisFF() : w_(new WorkArea) {
+CAnalysisFF::CAnalysisFF() : w_(new WorkArea), kernels_(&KernelsFor(SweepCode::Portable)) {
     // The neighbour slots are written before they are read; the node fields start cleared, so that every
     // entry a vector read may touch holds a number.
     for (NodeField* field : {&w_->R, &w_->D, &w_->Z, &w_->I, &w_->Q})
@@ -732,19 +752,7 @@ double CAnalysisFF::ProductPass(const OrvaneDynamicModel& m, bool pending, doubl
     a.elasticSlot = E.elasticSlot.data();
     a.elasticGatherNodes = E.elasticGatherNodes.data();
     a.elastic = E.elastic.data();
-    double s = 0.0;
-    switch (sweepCode_) {
-#if ORVANE_SOLVER_VECTOR_SWEEPS
-        case SweepCode::Avx512:
-            s = -GatherAvx512(a);
-            break;
-        case SweepCode::Avx2:
-            s = -GatherAvx2(a);
-            break;
-#endif
-        default:
-            s = -GatherPortable(a);
-    }
+    double s = -kernels_->gather(a);
 
     const int nLinks = m.NumberOfAllLinks;
     const int nEl = m.NumberOfElasticLinks;
@@ -803,18 +811,7 @@ __attribute__((noinline)) void CAnalysisFF::SumSquares(int nFree, double& energy
     rz = z;
 }
 
-void CAnalysisFF::ScaleDiagonal(double* D, int count) const {
-    switch (sweepCode_) {
-#if ORVANE_SOLVER_VECTOR_SWEEPS
-        case SweepCode::Avx512:
-            return ScaleAvx512(D, count);
-        case SweepCode::Avx2:
-            return ScaleAvx2(D, count);
-#endif
-        default:
-            return ScalePortable(D, count);
-    }
-}
+void CAnalysisFF::ScaleDiagonal(double* D, int count) const { kernels_->scale(D, count); }
 
 // Second sweep of an inner step over the free nodes: R += α·Q·S, I += α·Z; returns the new |R|².
 double CAnalysisFF::AdvanceResidual(int nFree, double alpha) {
@@ -824,16 +821,7 @@ double CAnalysisFF::AdvanceResidual(int nFree, double alpha) {
     a.blocks = W.nb.blocks;
     a.alpha = alpha;
     a.fields = W.R[0];
-    switch (sweepCode_) {
-#if ORVANE_SOLVER_VECTOR_SWEEPS
-        case SweepCode::Avx512:
-            return AdvanceAvx512(a);
-        case SweepCode::Avx2:
-            return AdvanceAvx2(a);
-#endif
-        default:
-            return AdvancePortable(a);
-    }
+    return kernels_->advance(a);
 }
 
 // New force densities of the elastic links from the positions before the move and the increment I: the

@@ -138,9 +138,14 @@ class CAnalysisFF {
     void SumSquares(int nFree, double& energySum, double& rz) const;
     bool UpdateForceDensities(OrvaneDynamicModel& model) const;
 
+    // The sweeps of one sweep code (gather, advance, scale), chosen once by UseSweepCode.
+    struct SweepKernels;
+    static const SweepKernels& KernelsFor(SweepCode code);
+
     std::unique_ptr<WorkArea> w_;
     long lastRunInnerSteps_ = 0;
     SweepCode sweepCode_ = SweepCode::Portable;
+    const SweepKernels* kernels_;
 };
 
 }  // namespace orvane

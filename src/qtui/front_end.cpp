@@ -153,9 +153,9 @@ protected:
             return;
         drag_armed_ = false;
         auto* drag = new QDrag(this);
-        auto* data = new QMimeData;
-        data->setData(kControlDragFormat, QByteArray());
-        drag->setMimeData(data);
+        auto* mime = new QMimeData;
+        mime->setData(kControlDragFormat, QByteArray());
+        drag->setMimeData(mime);
         if (!picture_.isNull())
             drag->setPixmap(QPixmap::fromImage(picture_.scaled(32, 32, Qt::KeepAspectRatio)));
         drag->exec(Qt::CopyAction);

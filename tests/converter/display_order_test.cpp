@@ -95,7 +95,7 @@ TEST_P(DisplayOrder, FrameKIsTheKthPictureShownInAnyReadOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, DisplayOrder, ::testing::ValuesIn(OrderCases()),
-                         [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<OrderCase>& p) { return p.param.name; });
 
 // The whole conversion of a DivX-style AVI: every output frame shows the source frame of its moment.
 TEST_F(ScratchFolderTest, BFrameAviConvertsWithEveryFrameInPlace) {

@@ -111,7 +111,7 @@ TEST_P(MediaDamage, CutAndOverwrittenFilesEndInResultCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, MediaDamage, ::testing::ValuesIn(DamageCases()),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<DamageCase>& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace vodrel

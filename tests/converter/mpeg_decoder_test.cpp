@@ -176,7 +176,7 @@ TEST_P(MpegAgainstFfmpeg, DamagedClipDecodesByteForByteAsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, MpegAgainstFfmpeg, ::testing::ValuesIn(Clips()),
-                         [](const ::testing::TestParamInfo<ClipCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ClipCase>& p) { return p.param.name; });
 
 // Two streams joined end to end, the second with an intra matrix of its own: every picture decodes with the
 // matrices of its own sequence, read in order, backwards, and again through the kept index of the path.

@@ -108,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Ranges, MpegIdctAccuracy,
                          ::testing::Values(AccuracyCase{256, 255, 1}, AccuracyCase{256, 255, -1},
                                            AccuracyCase{5, 5, 1}, AccuracyCase{5, 5, -1},
                                            AccuracyCase{300, 300, 1}, AccuracyCase{300, 300, -1}),
-                         [](const ::testing::TestParamInfo<AccuracyCase>& info) {
-                             return "L" + std::to_string(info.param.low) + "H" + std::to_string(info.param.high) +
-                                    (info.param.sign > 0 ? "" : "Negated");
+                         [](const ::testing::TestParamInfo<AccuracyCase>& p) {
+                             return "L" + std::to_string(p.param.low) + "H" + std::to_string(p.param.high) +
+                                    (p.param.sign > 0 ? "" : "Negated");
                          });
 
 TEST(MpegIdctAccuracy, ZeroInZeroOutAndExtremeCoefficientsStayInRange) {

@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Streams, MpegReaderFacts,
                          ::testing::Values(FactsCase{352, 240, "30000/1001", 30000.0f / 1001, 1056},
                                            FactsCase{350, 96, "24000/1001", 24000.0f / 1001, 1052},
                                            FactsCase{64, 48, "25", 25.0f, 192}),
-                         [](const ::testing::TestParamInfo<FactsCase>& info) {
-                             return "w" + std::to_string(info.param.width);
+                         [](const ::testing::TestParamInfo<FactsCase>& p) {
+                             return "w" + std::to_string(p.param.width);
                          });
 
 // ---------------------------------------------------------------------------------------------------------
@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Files, MpegReaderRefusals,
                                            RefusalCase{"empty_file", kReaderNotMpeg},
                                            RefusalCase{"zero_width", kReaderNotMpeg},
                                            RefusalCase{"no_sequence_header", kReaderNotMpeg}),
-                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<RefusalCase>& p) { return p.param.name; });
 
 TEST(MpegReaderRefusals, FramesOutsideTheIndexAreOutOfRange) {
     MpegReader reader;

@@ -383,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Triangle 2 names node index 5"},
         UnwritableModel{"CountsOverCapacity", 1, [](OrvaneDynamicModel& m) { m.NumberOfAllLinks = 10001; },
                         "10001 links"}),
-    [](const ::testing::TestParamInfo<UnwritableModel>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<UnwritableModel>& p) { return std::string(p.param.name); });
 
 TEST(ModelFileSave, UnopenableTargetIsReported) {
     auto model = SampleModel();
