@@ -7,7 +7,7 @@ PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev libglm-dev
+  libgtest-dev googletest libbenchmark-dev libglm-dev
   # the equilibrium solver's peer in the benchmarks and its oracle in the tests (never in the programs)
   libeigen3-dev
   # GUI: Qt 6 widgets and GL surfaces
