@@ -16,9 +16,9 @@
 #include "app/form1_picking.h"
 #include "app/startup.h"
 #include "capacity_model.h"
-#include "controls/services.h"
 #include "model/globals.h"
 #include "platform/egl_context.h"
+#include "support/recording_services.h"
 
 namespace orvane {
 namespace {

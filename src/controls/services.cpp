@@ -6,41 +6,11 @@
 
 namespace orvane {
 
-void RecordingServices::MoveMousePointer(int x, int y) {
-    calls.push_back("MoveMousePointer " + std::to_string(x) + " " + std::to_string(y));
-}
-
 bool FileIsReadable(const std::string& path) {
     struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     std::ifstream in(path, std::ios::binary);
     return static_cast<bool>(in);
-}
-
-MessageResult RecordingServices::MessageBox(const std::string& text, const std::string& caption,
-                                            MessageButtons, MessageIcon) {
-    calls.push_back("MessageBox " + caption + ": " + text);
-    message_boxes.push_back(text);
-    if (message_replies.empty()) return MessageResult::Ok;
-    MessageResult r = message_replies.front();
-    message_replies.pop_front();
-    return r;
-}
-
-std::string RecordingServices::OpenFileDialog(const FileDialogOptions& options) {
-    calls.push_back("OpenFileDialog " + options.title);
-    if (file_replies.empty()) return {};
-    std::string r = file_replies.front();
-    file_replies.pop_front();
-    return r;
-}
-
-std::string RecordingServices::SaveFileDialog(const FileDialogOptions& options) {
-    calls.push_back("SaveFileDialog " + options.title);
-    if (file_replies.empty()) return {};
-    std::string r = file_replies.front();
-    file_replies.pop_front();
-    return r;
 }
 
 namespace {
@@ -54,81 +24,5 @@ FileDialogResult DesktopServices::ChooseOpenFile(const FileDialogOptions& option
 FileDialogResult DesktopServices::ChooseSaveFile(const FileDialogOptions& options) {
     return {SaveFileDialog(options), ShownFilter(options)};
 }
-
-namespace {
-FileDialogResult RecordedFileChoice(RecordingServices& s, const char* kind, const FileDialogOptions& options) {
-    s.calls.push_back(std::string(kind) + " " + options.title + " [" + std::to_string(ShownFilter(options)) + "]");
-    s.file_dialogs.push_back(options);
-    FileDialogResult r;
-    r.filter_index = ShownFilter(options);
-    if (!s.file_replies.empty()) {
-        r.path = s.file_replies.front();
-        s.file_replies.pop_front();
-    }
-    if (!s.filter_replies.empty()) {
-        r.filter_index = s.filter_replies.front();
-        s.filter_replies.pop_front();
-    }
-    return r;
-}
-}  // namespace
-
-FileDialogResult RecordingServices::ChooseOpenFile(const FileDialogOptions& options) {
-    return RecordedFileChoice(*this, "ChooseOpenFile", options);
-}
-
-FileDialogResult RecordingServices::ChooseSaveFile(const FileDialogOptions& options) {
-    return RecordedFileChoice(*this, "ChooseSaveFile", options);
-}
-
-bool RecordingServices::ChooseColor(unsigned& color) {
-    calls.push_back("ChooseColor " + std::to_string(color));
-    if (color_replies.empty()) return false;
-    color = color_replies.front();
-    color_replies.pop_front();
-    return true;
-}
-
-std::string RecordingServices::ClipboardText() {
-    calls.push_back("ClipboardText");
-    return clipboard;
-}
-
-void RecordingServices::SetClipboardText(const std::string& text) {
-    calls.push_back("SetClipboardText " + text);
-    clipboard = text;
-}
-
-bool RecordingServices::LoadCursor(int slot, const std::string& path, int, int) {
-    calls.push_back("LoadCursor " + std::to_string(slot) + " " + path);
-    return FileIsReadable(path);
-}
-
-void RecordingServices::SetBusyCursor(bool busy) {
-    busy_depth += busy ? 1 : -1;
-    calls.push_back(busy ? "BusyCursor on" : "BusyCursor off");
-}
-
-bool RecordingServices::ApplySkin(const std::string& path, std::string& error) {
-    calls.push_back("ApplySkin " + path);
-    if (FileIsReadable(path)) return true;
-    error = "Cannot open file \"" + path + "\".";
-    return false;
-}
-
-bool RecordingServices::ShellOpen(const std::string& path) {
-    calls.push_back("ShellOpen " + path);
-    return true;
-}
-
-int RecordingServices::RunProcessAndWait(const std::string& program, const std::vector<std::string>& arguments,
-                                         const ProcessOptions&) {
-    std::string line = "RunProcessAndWait " + program;
-    for (const auto& a : arguments) line += " [" + a + "]";
-    calls.push_back(line);
-    return process_exit_code;
-}
-
-void RecordingServices::ProcessPendingEvents() { ++pending_event_runs; }
 
 }  // namespace orvane

@@ -1,10 +1,9 @@
 #pragma once
 // What the windows need from the desktop, behind one interface: message boxes, file and colour dialogs, the
 // clipboard, cursors, the skin, opening a document with its program, starting a process, and letting pending
-// events run.  The Qt front end implements it; tests use `RecordingServices`, which records every call and
-// answers from scripted replies.
+// events run.  The Qt front end implements it; the tests' stand-in is `RecordingServices`
+// (tests/support/recording_services.h).
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -99,44 +98,6 @@ public:
 
 private:
     unsigned color_ = 0;
-};
-
-// Records every call as one text line in `calls` and answers from the queued replies (defaults when empty):
-// message boxes answer Ok, dialogs cancel, colours are refused, processes exit with `process_exit_code`.
-class RecordingServices : public DesktopServices {
-public:
-    MessageResult MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
-                             MessageIcon icon) override;
-    std::string OpenFileDialog(const FileDialogOptions& options) override;
-    std::string SaveFileDialog(const FileDialogOptions& options) override;
-    // Record "ChooseOpenFile <title> [<filter index shown>]"; the path comes from `file_replies`, the filter
-    // chosen from `filter_replies` (default: the one shown first).
-    FileDialogResult ChooseOpenFile(const FileDialogOptions& options) override;
-    FileDialogResult ChooseSaveFile(const FileDialogOptions& options) override;
-    bool ChooseColor(unsigned& color) override;
-    std::string ClipboardText() override;
-    void SetClipboardText(const std::string& text) override;
-    bool LoadCursor(int slot, const std::string& path, int hot_x, int hot_y) override;
-    void SetBusyCursor(bool busy) override;
-    bool ApplySkin(const std::string& path, std::string& error) override;
-    bool ShellOpen(const std::string& path) override;
-    int RunProcessAndWait(const std::string& program, const std::vector<std::string>& arguments,
-                          const ProcessOptions& options) override;
-    void ProcessPendingEvents() override;
-    void MoveMousePointer(int x, int y) override;
-
-    std::vector<std::string> calls;
-    std::vector<std::string> message_boxes;  // the texts of the message boxes shown, in order
-    std::deque<MessageResult> message_replies;
-    std::deque<std::string> file_replies;
-    std::deque<int> filter_replies;
-    // The options of the file dialogs shown, in order.
-    std::vector<FileDialogOptions> file_dialogs;
-    std::deque<unsigned> color_replies;
-    std::string clipboard;
-    int process_exit_code = 0;
-    int pending_event_runs = 0;
-    int busy_depth = 0;
 };
 
 // True when `path` names a readable regular file.

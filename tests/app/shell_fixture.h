@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
-#include "controls/services.h"
 #include "platform/egl_context.h"
+#include "support/recording_services.h"
 
 namespace orvane {
 

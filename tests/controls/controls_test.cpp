@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "controls/controls.h"
+#include "support/recording_services.h"
 
 namespace orvane {
 namespace {

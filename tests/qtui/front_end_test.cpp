@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "qt_app.h"
+#include "support/recording_services.h"
 
 namespace orvane {
 namespace {
