@@ -81,7 +81,6 @@ void TForm3::WireAnimationHandlers() {
 void TForm3::FormCreate() {
     KeyFrameCount = 0;
     CurrentAnimationChannelComboBox.SetItemIndex(0);
-    TimelineGraphPanel.SetDoubleBuffered(true);
 }
 
 void TForm3::FormShow() {

@@ -507,30 +507,19 @@ const DemoStep* FindDemoStep(int number) {
 // -------------------------------------------------------------------------------------
 namespace {
 
-// The kind of control an action sets by name (ControlKind::Form for actions that name none).
-bool NamesControl(const DemoAction& a, ControlKind& kind) {
+// True for the actions that set or click a control named in the action (IsKindOf tells which kinds fit).
+bool NamesControl(const DemoAction& a) {
     switch (a.kind) {
         case K::Check:
-            kind = ControlKind::CheckBox;
-            return true;  // or a radio button
         case K::Position:
         case K::PositionHalfMax:
         case K::Range:
-            kind = ControlKind::TrackBar;
-            return true;
         case K::ItemIndex:
-            kind = ControlKind::ComboBox;
-            return true;
         case K::Text:
-            kind = ControlKind::Edit;
-            return true;
         case K::Click:
-            kind = ControlKind::Button;
-            return true;  // or a speed button or a menu item
         case K::Colour:
         case K::ColourOf:
         case K::CaptionColourOf:
-            kind = ControlKind::ColorSwatch;
             return true;
         default:
             return false;
@@ -650,8 +639,7 @@ std::vector<std::string> DemoControlsMissingFrom(TForm1& form) {
         check(slider, Bar(slider, 0));
     for (const DemoStep& step : DemoSteps()) {
         for (const DemoAction& a : step.actions) {
-            ControlKind kind;
-            if (!NamesControl(a, kind)) continue;
+            if (!NamesControl(a)) continue;
             check(a.name, a);
             if (a.kind == K::ColourOf) check(a.text, a);
         }

@@ -253,8 +253,6 @@ void TForm1::FormShow() {
     RunShowStep(Console, "CreateViewResources", hooks.createFontsAndViewResources);
     RunShowStep(Console, "AppMessageHook", hooks.installMessageHook);
     RunShowStep(Console, "GradientImageClick", hooks.gradientImageClick);
-    TaskPanel.SetDoubleBuffered(true);
-    Console.Memo1.SetDoubleBuffered(true);
     RunShowStep(Console, "CreateGeodesicLineButtonClick", hooks.createGeodesicLine);
     RunShowStep(Console, "ScriptLoadSpeedButtonClick", hooks.loadScripts);
     FillWindParticleField(WindParticleField);

@@ -65,7 +65,6 @@ public:
     // One idle pass: runs OnIdle and returns its "done" flag (true: wait for the next event; false: call again).
     bool Idle();
     // The front end reports the application's activation; OnActivate or OnDeactivate runs on a change.
-    bool Active() const { return active_; }
     void SetActive(bool active);
     // Passes an input message to OnMessage; true when the hook handled it (the control must not see it).
     bool FilterMessage(AppMessage& message);

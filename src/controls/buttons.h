@@ -44,7 +44,6 @@ class RadioButton : public Control {
 public:
     RadioButton(Container* parent, std::string name, std::string caption = {}, std::string group = {});
     ControlKind Kind() const override { return ControlKind::RadioButton; }
-    const std::string& GroupName() const { return group_; }
     bool Checked() const { return checked_; }
     // Checking unchecks the rest of the group and runs OnClick; unchecking is silent.
     void SetChecked(bool checked);
@@ -57,14 +56,13 @@ private:
 };
 
 // A flat tool button.  With a group index of 0 it never stays down; with a group index it stays down, and at
-// most one button of the group (same parent, same index) is down.  `AllowAllUp` lets the down button go up.
+// most one button of the group (same parent, same index) is down.  `SetAllowAllUp` lets the down button go up.
 class SpeedButton : public Control {
 public:
     using Control::Control;
     ControlKind Kind() const override { return ControlKind::SpeedButton; }
     int GroupIndex() const { return group_index_; }
     void SetGroupIndex(int index) { group_index_ = index; }
-    bool AllowAllUp() const { return allow_all_up_; }
     void SetAllowAllUp(bool allow) { allow_all_up_ = allow; }
     bool Down() const { return down_; }
     // Sets the state without running OnClick.  Going down releases the group's other buttons; going up is

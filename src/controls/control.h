@@ -6,6 +6,7 @@
 // registers itself with its parent container when it is constructed, so declaration order is display order.
 // Setting a property from code behaves as the user's change would: value handlers run only when the value
 // really changes. The front end (the Qt widgets) observes each control through `SetObserver` and mirrors it.
+// Controls carry no double-buffering switch: the front end draws every widget double-buffered.
 
 #include <functional>
 #include <string>
@@ -139,10 +140,6 @@ public:
     // accepted. True when the drop was taken.
     bool DragDrop(Control& source, int x, int y);
 
-    // Double buffering is a drawing hint only; kept so code can set it as the window expects.
-    bool DoubleBuffered() const { return double_buffered_; }
-    void SetDoubleBuffered(bool v) { double_buffered_ = v; }
-
     // The front end's observer: called after every change made to the control (from code or from the user).
     using Observer = std::function<void(Control&, ControlChange)>;
     void SetObserver(Observer observer) { observer_ = std::move(observer); }
@@ -160,7 +157,6 @@ private:
     std::string hint_;
     bool visible_ = true;
     bool enabled_ = true;
-    bool double_buffered_ = false;
     unsigned color_ = kClDefault;
     Align align_ = Align::None;
     DragMode drag_mode_ = DragMode::Manual;

@@ -27,8 +27,6 @@ void TrackBar::SetRange(int min, int max) {
     SetPosition(position_);
 }
 
-void TrackBar::SetMin(int min) { SetRange(min, std::max(min, max_)); }
-
 void TrackBar::SetMax(int max) { SetRange(min_, max); }
 
 Edit::Edit(Container* parent, std::string name, std::string text)

@@ -25,7 +25,6 @@ public:
     void SetPosition(int position);
     // Changing the range clamps the position into it (running OnChange when that moves it).  A maximum below
     // the minimum is raised to the minimum.
-    void SetMin(int min);
     void SetMax(int max);
     void SetRange(int min, int max);
     Orientation BarOrientation() const { return orientation_; }
@@ -60,7 +59,7 @@ public:
     ControlKind Kind() const override { return ControlKind::LabeledEdit; }
 };
 
-// A drop-down list of items that also shows a text of its own (typing allowed unless `DropDownList`).
+// A drop-down list of items that also shows a text of its own, which the user may type.
 class ComboBox : public Control {
 public:
     ComboBox(Container* parent, std::string name, std::vector<std::string> items = {}, int item_index = -1);
@@ -74,15 +73,12 @@ public:
     const std::string& Text() const { return text_; }
     // Sets the shown text as typing would: no entry stays selected.  OnChange runs when the text changes.
     void SetText(const std::string& text);
-    bool DropDownList() const { return drop_down_list_; }
-    void SetDropDownList(bool v) { drop_down_list_ = v; }
     EventHandler OnChange;
 
 private:
     std::vector<std::string> items_;
     int item_index_ = -1;
     std::string text_;
-    bool drop_down_list_ = false;
 };
 
 }  // namespace orvane

@@ -969,7 +969,7 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
         case ControlKind::ComboBox: {
             auto& combo = static_cast<ComboBox&>(control);
             auto* q = new QComboBox(parent);
-            q->setEditable(!combo.DropDownList());
+            q->setEditable(true);  // every combo box takes a typed text
             connect(q, QOverload<int>::of(&QComboBox::activated), this,
                     [&app, &combo](int index) { app.Dispatch([&] { combo.SetItemIndex(index); }); });
             if (q->lineEdit()) {

@@ -97,7 +97,6 @@ int main(int argc, char** argv) {
         services.MessageBox(text, caption, orvane::MessageButtons::Ok, orvane::MessageIcon::None);
     });
 
-    int result = 0;
     {
         orvane::FrontEnd front_end(app, services);
         std::unique_ptr<orvane::ApplicationForms> forms;
@@ -116,5 +115,5 @@ int main(int argc, char** argv) {
         orvane::FreeSplashForm(app);
     }
     orvane::SetMessageBoxHandler(nullptr);
-    return result;
+    return 0;
 }

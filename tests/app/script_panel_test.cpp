@@ -195,6 +195,21 @@ TEST_F(ScriptingPanel, StopEndsAnEndlessScriptAndASecondRunIsRefused) {
     EXPECT_FALSE(section().ScriptStopSpeedButton.Visible());
 }
 
+// What reaches the script console stays there while the window is hidden, until the next run empties it.
+TEST_F(ScriptingPanel, TheScriptConsoleKeepsItsLinesWhileHiddenUntilTheNextRun) {
+    TOrvaneScriptServerForm& server = *OrvaneScriptServerForm;
+    server.ScriptConsole().AppendLine("Model.LoadFromEinFile: Error! Could not find file: x.ein");
+    server.Show();
+    server.Close();
+    EXPECT_FALSE(server.Visible());
+    EXPECT_EQ(server.Memo1.Lines().Lines(),
+              (Lines{"OrvaneScript ready.", "Model.LoadFromEinFile: Error! Could not find file: x.ein"}));
+    LoadAtStart();
+    SetEditor({"trace('run')"});
+    section().ScriptPlaySpeedButton.ClickByUser();
+    EXPECT_EQ(server.Memo1.Lines().Lines(), (Lines{"run"}));
+}
+
 TEST_F(ScriptingPanel, ClearImageFillsTheCanvasWithTheBrush) {
     OrvaneScriptServerForm->Canvas().MoveTo(0, 0);
     OrvaneScriptServerForm->Canvas().LineTo(100, 100);

@@ -11,7 +11,6 @@ TOrvaneScriptServerForm::TOrvaneScriptServerForm() : Form("OrvaneScriptServerFor
     LeftPanel.SetWidth(384);
     LeftPanel.SetHeight(511);
     DisplayPanel.SetAlign(Align::Client);
-    DisplayPanel.SetDoubleBuffered(true);
     Image1.SetWidth(canvas_.Width());
     Image1.SetHeight(canvas_.Height());
     Image1.SetStretch(false);
