@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "app/demo_controller.h"
@@ -102,6 +103,26 @@ TEST(ApplicationFolder, HoldsEveryFileTheProgramOpensByAFixedName) {
         const fs::path path = root / file;
         EXPECT_TRUE(fs::is_regular_file(path) && fs::file_size(path) > 0) << file << " is missing or empty";
     }
+}
+
+// A native model file's name line holds the path it was written to: a shipped model names its place in the
+// application folder, nothing of the machine or the scratch file that built it.
+TEST(ApplicationFolder, ShippedModelsNameTheirPlaceInTheFolder) {
+    namespace fs = std::filesystem;
+    const fs::path root = ORVANE_BIN_DIR;
+    std::set<std::string> models;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".ovm") continue;
+        const std::string relative = entry.path().lexically_relative(root).generic_string();
+        models.insert(relative);
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string line;
+        for (int i = 0; i < 4 && std::getline(in, line); ++i) {
+        }
+        EXPECT_EQ(line, "Name = " + relative + "\r") << relative;
+    }
+    for (const char* shipped : {"Sample.ovm", "WarpResponse.ovm", "Projects/Demo/Ex1.ovm"})
+        EXPECT_EQ(models.count(shipped), 1u) << shipped;
 }
 
 }  // namespace

@@ -46,19 +46,28 @@ void AssetWriter::WriteBmp(const std::string& relative_path, const BmpImage& ima
 }
 
 void AssetWriter::WriteModel(const std::string& relative_path, OrvaneDynamicModel& model, int format) {
-    // The model writer saves to a path; write beside the target and hand the bytes on, so that an unchanged
+    // The model writers save to a path; write beside the target and hand the bytes on, so that an unchanged
     // file is left alone.
     const fs::path scratch = fs::path(root_) / (relative_path + ".generating");
     fs::create_directories(scratch.parent_path());
-    if (!model.SaveToFile(scratch.string(), format, nullptr))
-        throw std::runtime_error("cannot write " + scratch.string());
-    std::vector<std::uint8_t> bytes;
+    const bool saved = format == 3 ? model.SaveTrianglesToDreiFile(scratch.string(), nullptr)
+                                   : model.SaveToFile(scratch.string(), format, nullptr);
+    if (!saved) throw std::runtime_error("cannot write " + relative_path);
+    std::string text;
     {
         std::ifstream in(scratch, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     fs::remove(scratch);
-    WriteBytes(relative_path, bytes);
+    if (format == 1) {
+        // The writer names the file after the path it was saved under, the scratch file here; the shipped file
+        // names its place in the application folder instead.
+        const std::string written = "\r\nName = " + scratch.string() + "\r\n";
+        const std::size_t at = text.find(written);
+        if (at == std::string::npos) throw std::runtime_error(relative_path + ": the model writer wrote no name line");
+        text.replace(at, written.size(), "\r\nName = " + fs::path(relative_path).generic_string() + "\r\n");
+    }
+    WriteBytes(relative_path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
 std::vector<AssetFamily>& RegisteredAssetFamilies() {

@@ -28,7 +28,10 @@ public:
     void WriteText(const std::string& relative_path, const std::string& text);
     // Writes a BMP (24-bit, or 32-bit to keep the alpha channel).
     void WriteBmp(const std::string& relative_path, const BmpImage& image, int bits_per_pixel = 24);
-    // Writes a model file through the program's own model writer (format 1 native, 2 EIN).
+    // Writes `model` through the program's own model writers as a native model file (format 1) or an EIN file
+    // (format 2), or its triangles as a DRE file (format 3).  A native file's name line holds its path within
+    // the application folder (forward slashes), nothing of the machine that built it.  Throws
+    // std::runtime_error when the model writer refuses.
     void WriteModel(const std::string& relative_path, OrvaneDynamicModel& model, int format = 1);
     // Creates a folder below the root (and its parents).
     void MakeFolder(const std::string& relative_path);

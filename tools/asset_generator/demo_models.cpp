@@ -33,7 +33,7 @@ void WriteDemoModels(AssetWriter& out) {
         auto model = m.builder.Build();
         if (solver->Equilibrium(*model, nullptr) < 0)
             throw std::runtime_error(std::string("no equilibrium for ") + m.file);
-        WriteModelFile(out, std::string("Projects/Demo/") + m.file, *model, 1);
+        out.WriteModel(std::string("Projects/Demo/") + m.file, *model, 1);
     }
 }
 

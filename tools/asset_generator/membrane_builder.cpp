@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace orvane::assets {
@@ -122,21 +118,6 @@ std::unique_ptr<OrvaneDynamicModel> MembraneBuilder::Build() const {
         m->TriangleNodeC[k] = idx(t[2]);
     }
     return m;
-}
-
-void WriteModelFile(AssetWriter& out, const std::string& relative_path, OrvaneDynamicModel& model,
-                    int format) {
-    out.MakeFolder(std::filesystem::path(relative_path).parent_path().string());
-    const std::string scratch = out.Root() + "/" + relative_path + ".generating";
-    const bool written = format == 3 ? model.SaveTrianglesToDreiFile(scratch, nullptr)
-                                     : model.SaveToFile(scratch, format, nullptr);
-    if (!written) throw std::runtime_error("cannot write " + relative_path);
-    std::ifstream in(scratch, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    in.close();
-    std::remove(scratch.c_str());
-    out.WriteBytes(relative_path, bytes);
 }
 
 }  // namespace orvane::assets

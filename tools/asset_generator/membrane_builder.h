@@ -78,9 +78,4 @@ class MembraneBuilder {
     int layers_ = 0;
 };
 
-// Writes `model` below the writer's root as a native model file (format 1) or an EIN file (format 2), or its
-// triangles as a DRE file (format 3).  Throws std::runtime_error when the model writer refuses.
-void WriteModelFile(AssetWriter& out, const std::string& relative_path, OrvaneDynamicModel& model,
-                    int format);
-
 }  // namespace orvane::assets

@@ -18,8 +18,8 @@ void WriteProject(AssetWriter& out, const std::string& folder, const std::string
     auto solver = std::make_unique<CAnalysisFF>();
     if (solver->Equilibrium(*model, nullptr) < 0)
         throw std::runtime_error("no equilibrium for " + folder + ein);
-    WriteModelFile(out, folder + ein, *model, 2);
-    WriteModelFile(out, folder + dre, *model, 3);
+    out.WriteModel(folder + ein, *model, 2);
+    out.WriteModel(folder + dre, *model, 3);
 }
 
 void WriteProjectModels(AssetWriter& out) {
@@ -28,7 +28,7 @@ void WriteProjectModels(AssetWriter& out) {
     WriteProject(out, "Projects/Radial2/", "ENTLAG.EIN", "Qav4.DRE",
                  RadialCone("Radial", 20, 7, 9.0, 1.5, 8.0));
     WriteProject(out, "Projects/Arch/", "Qavil.ein", "Putz.dre", SingleArch("Arch"));
-    WriteModelFile(out, "MiniBug.ein", *MiniNet("MiniBug").Build(), 2);
+    out.WriteModel("MiniBug.ein", *MiniNet("MiniBug").Build(), 2);
 }
 
 }  // namespace
