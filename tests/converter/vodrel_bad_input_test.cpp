@@ -284,8 +284,8 @@ TEST_P(VodrelFullFolder, NoRoomForTheMovieFailsAndKeepsTheEarlierOne) {
 
 INSTANTIATE_TEST_SUITE_P(Disks, VodrelFullFolder,
                          ::testing::Values(FullDisk::kTmpfs, FullDisk::kFileSizeLimit),
-                         [](const ::testing::TestParamInfo<FullDisk>& info) {
-                             return info.param == FullDisk::kTmpfs ? "Tmpfs" : "FileSizeLimit";
+                         [](const ::testing::TestParamInfo<FullDisk>& p) {
+                             return p.param == FullDisk::kTmpfs ? "Tmpfs" : "FileSizeLimit";
                          });
 
 }  // namespace

@@ -277,9 +277,8 @@ TEST_P(AnalysisFFSweepCode, EveryProcessorVersionGivesThePortableResultsBitForBi
 
 INSTANTIATE_TEST_SUITE_P(ProcessorVersions, AnalysisFFSweepCode,
                          ::testing::Values(CAnalysisFF::SweepCode::Avx2, CAnalysisFF::SweepCode::Avx512),
-                         [](const ::testing::TestParamInfo<CAnalysisFF::SweepCode>& info) {
-                             return std::string(info.param == CAnalysisFF::SweepCode::Avx2 ? "Avx2"
-                                                                                           : "Avx512");
+                         [](const ::testing::TestParamInfo<CAnalysisFF::SweepCode>& p) {
+                             return std::string(p.param == CAnalysisFF::SweepCode::Avx2 ? "Avx2" : "Avx512");
                          });
 
 // The process-wide work area, built with the program's static objects, and a new one both use the widest
