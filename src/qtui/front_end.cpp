@@ -598,8 +598,8 @@ void FrontEnd::FormChanged(Form& f) {
             if (showing) {
                 if (f.Left() != 0 || f.Top() != 0) {
                     // Where the program put it, worked out from the size the form had then.
-                    const QRect asked(f.Left(), f.Top(), f.Width(), f.Height());
-                    window->place = [this, window, asked] { return AskedPlace(window, asked); };
+                    const QRect asked_place(f.Left(), f.Top(), f.Width(), f.Height());
+                    window->place = [this, window, asked_place] { return AskedPlace(window, asked_place); };
                 } else if (!window->is_main && !window->placed) {
                     window->place = [this, window] { return ClearOfToolbarsPlace(window); };
                 } else {

@@ -134,8 +134,9 @@ TEST(FrontEndProgram, EveryToolWindowLiesWhollyOnTheScreenWithItsFrame) {
         for (const Form* tool : tools) {
             QWidget* window = p.WindowOf(*tool);
             ASSERT_TRUE(window && window->isVisible()) << tool->Name();
-            if (testing::WindowManagerRuns())
+            if (testing::WindowManagerRuns()) {
                 EXPECT_FALSE(window->windowHandle()->frameMargins().isNull()) << tool->Name() << " has no frame";
+            }
             const QRect frame = ProgramWindows::Frame(window);
             EXPECT_TRUE(area.contains(frame)) << tool->Name() << " at " << frame.left() << "," << frame.top()
                                               << " size " << frame.width() << "x" << frame.height();
