@@ -5,9 +5,11 @@
 // contents. The file is outside input: every chunk must lie inside its parent and the file (so a length below
 // 6, zero included, ends the scan of its level rather than looping), every list must fit its chunk, and every
 // face corner must name a vertex of its object. Faces that do not are left out and reported with one "Bad f "
-// box per file, as are material groups naming faces the list does not have.
+// box per file, as are material groups naming faces the list does not have. A file with a vertex that is not
+// a finite point (NaN or infinite coordinates) is refused whole.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -59,7 +61,8 @@ class Reader3ds {
   public:
     Reader3ds(const std::vector<uint8_t>& bytes, ImportedMesh& mesh) : bytes_(bytes), mesh_(mesh) {}
 
-    // False when the file does not start with a main chunk.
+    // False when the file does not start with a main chunk or holds a vertex that is not a finite point
+    // (NaN or infinite coordinates, which a damaged file carries); the caller then drops what was read.
     bool Read() {
         Chunk main;
         if (!ReadChunk(0, bytes_.size(), main) || main.id != kMainChunk) return false;
@@ -70,7 +73,7 @@ class Reader3ds {
                 break;
             }
         }
-        return true;
+        return !nonFiniteVertex_;
     }
 
   private:
@@ -166,6 +169,7 @@ class Reader3ds {
             v.x = F32(data + 12 * i);
             v.y = F32(data + 12 * i + 4);
             v.z = F32(data + 12 * i + 8);
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) nonFiniteVertex_ = true;
         }
     }
 
@@ -315,6 +319,7 @@ class Reader3ds {
     size_t objectVertexStart_ = 0, objectVertexCount_ = 0;
     std::vector<MaterialEntry> materials_;  // the file's material table, gone with the reader
     bool badFaceShown_ = false;
+    bool nonFiniteVertex_ = false;
 };
 
 // Reads the part of a regular file that its main chunk spans: the chunk's length, which bounds the whole
@@ -350,7 +355,14 @@ bool ReadMainChunkBytes(const std::string& path, std::vector<uint8_t>& bytes) {
 bool OrvaneDynamicModel::Load3dsFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     if (!ReadMainChunkBytes(path, bytes)) return false;
-    return Reader3ds(bytes, Imported).Read();
+    const size_t vertices = Imported.vertices.size(), faces = Imported.faces.size(),
+                 materials = Imported.materials.size();
+    if (Reader3ds(bytes, Imported).Read()) return true;
+    // A refused file adds nothing: the meshes imported before stay as they were.
+    Imported.vertices.resize(vertices);
+    Imported.faces.resize(faces);
+    Imported.materials.resize(materials);
+    return false;
 }
 
 void OrvaneDynamicModel::FreeImportedMesh() {
@@ -368,6 +380,14 @@ bool OrvaneDynamicModel::BuildFromImportedMesh(ConsoleSink* console) {
                             std::to_string(MaxNodes) + " nodes and " + std::to_string(MaxTriangles) +
                             " triangles. The model was not changed.");
         return false;
+    }
+    for (size_t v = 0; v < vertexCount; ++v) {
+        const ImportedVertex& vertex = Imported.vertices[v];
+        if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y) || !std::isfinite(vertex.z)) {
+            Report(console, prefix + "Vertex " + std::to_string(v) +
+                                " is not a finite point. The model was not changed.");
+            return false;
+        }
     }
     for (size_t f = 0; f < faceCount; ++f) {
         const ImportedFace& face = Imported.faces[f];

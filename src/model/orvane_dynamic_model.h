@@ -126,11 +126,13 @@ public:
     bool SaveResidualsToLastFile(const std::string& path, std::vector<std::string>& lineBuffer,
                                  ConsoleSink* console);
     // Appends the meshes of a .3ds file to `Imported`; false when the file cannot be read, is not a regular
-    // file or is no .3ds file. Only the bytes the main chunk spans are read.
+    // file or is no .3ds file, and false with `Imported` as it was when a vertex is not a finite point (a
+    // damaged file). Only the bytes the main chunk spans are read.
     bool Load3dsFile(const std::string& path);
     void FreeImportedMesh();
-    // Replaces nodes and triangles by the imported mesh (vertex v becomes node v + 1 with key v + 1); refuses,
-    // leaving the model unchanged, a mesh larger than the record.
+    // Replaces nodes and triangles by the imported mesh (vertex v becomes node v + 1 with key v + 1);
+    // refuses, leaving the model unchanged, a mesh larger than the record, one with a vertex that is not a
+    // finite point or a face naming a vertex the mesh does not have.
     bool BuildFromImportedMesh(ConsoleSink* console = nullptr);
 
 private:

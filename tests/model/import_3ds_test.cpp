@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "model_file_test_support.h"
 #include "platform/message_box.h"
 
@@ -110,6 +113,56 @@ TEST(Import3ds, MeshesLargerThanTheRecordAreRefused) {
     m->Imported.faces[0].c = 3;  // one past the last vertex
     EXPECT_FALSE(m->BuildFromImportedMesh(nullptr));
     ExpectSameModel(*SampleModel(), *m);
+}
+
+// A .3ds file of one object whose three vertices are `xyz` (nine floats) and one face.
+std::string OneTriangle3ds(const float (&xyz)[9]) {
+    auto chunk = [](uint16_t id, const std::string& contents) {
+        std::string bytes(6, '\0');
+        const uint32_t length = static_cast<uint32_t>(contents.size() + 6);
+        bytes[0] = char(id & 0xFF), bytes[1] = char(id >> 8);
+        for (int k = 0; k < 4; ++k) bytes[2 + k] = char((length >> (8 * k)) & 0xFF);
+        return bytes + contents;
+    };
+    std::string vertices("\x03\x00", 2);
+    vertices.append(reinterpret_cast<const char*>(xyz), sizeof xyz);  // little-endian floats
+    const std::string faces("\x01\x00\x00\x00\x01\x00\x02\x00\x00\x00", 10);
+    const std::string mesh = chunk(0x4100, chunk(0x4110, vertices) + chunk(0x4120, faces));
+    return chunk(0x4D4D, chunk(0x3D3D, chunk(0x4000, std::string("tri\0", 4) + mesh)));
+}
+
+// A vertex with a NaN or infinite coordinate makes the file a damaged one: refused whole, the meshes imported
+// before it kept as they were; a mesh holding such a vertex builds no model.
+TEST(Import3ds, VerticesThatAreNoFinitePointsAreRefused) {
+    const std::string path = ScratchFolder() + "/vertex.3ds";
+    const float nan = std::nanf(""), inf = HUGE_VALF;
+    WriteWholeFile(path, OneTriangle3ds({0, 0, 0, 1, 0, 0, 0, 1, 0.5f}));
+    auto m = NewModel();
+    ASSERT_TRUE(m->Load3dsFile(path));  // the same file with finite vertices reads
+    EXPECT_EQ(m->Imported.VertexCount(), 3);
+    for (const float bad : {nan, inf, -inf}) {
+        for (int coordinate = 0; coordinate < 9; coordinate += 4) {
+            float xyz[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0.5f};
+            xyz[coordinate] = bad;
+            WriteWholeFile(path, OneTriangle3ds(xyz));
+            auto model = NewModel();
+            ASSERT_TRUE(model->Load3dsFile(FixturePath("two_objects.3ds")));
+            const ImportedMesh before = model->Imported;
+            EXPECT_FALSE(model->Load3dsFile(path)) << bad << " at " << coordinate;
+            EXPECT_EQ(model->Imported.VertexCount(), before.VertexCount());
+            EXPECT_EQ(model->Imported.FaceCount(), before.FaceCount());
+            EXPECT_EQ(model->Imported.MaterialCount(), before.MaterialCount());
+            EXPECT_EQ(model->Imported.vertices.back().z, before.vertices.back().z);
+        }
+    }
+    auto model = SampleModel();
+    model->Imported.vertices.resize(3);
+    model->Imported.vertices[1].y = std::nan("");
+    StringListConsole console;
+    EXPECT_FALSE(model->BuildFromImportedMesh(&console));
+    ExpectSameModel(*SampleModel(), *model);
+    EXPECT_EQ(console.lines, std::vector<std::string>{"Model.BuildFromImportedMesh: Error! Vertex 1 is not a "
+                                                      "finite point. The model was not changed."});
 }
 
 TEST(Import3ds, AZeroLengthChunkEndsTheScan) {
