@@ -17,6 +17,6 @@ suites+=':ArchTruss.*:ContactNodes.*:SphereRestraints.*:GeodesicLine.*:FormatSin
 suites+=':PredictPressureFactor.*:SearchConstantVolume.*:LitPixels.*:SunAltitudeAzimuth.*:SunSliders.*'
 suites+=':AnalysisFF*.*'
 suites+=':*RandomModelRoundTrip.*:ModelFileCapacities.*:EinHeader.*:NativeCounts.*:ModelFileKeys.*'
-suites+=':*RefusedRead*.*:Import3ds.*'
+suites+=':*RefusedRead*.*:Import3ds.*:ModelFileEdgeValues.*:ModelFileFields.*:SolverConstant.*'
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ../../tests/test_model --gtest_filter="$suites" --gtest_brief=1

@@ -113,17 +113,11 @@ bool OrvaneDynamicModel::SaveTrianglesToDreiFile(const std::string& path, Consol
         }
         text += kLineEnd;
     }
-    switch (ReplaceFileContents(path, text)) {
-        case ReplaceFileResult::Ok:
-            return true;
-        case ReplaceFileResult::CannotCreate:
-            Report(console, prefix + "Could not open DRE file: " + path);
-            return false;
-        default:
-            Report(console,
-                   prefix + "Could not write DRE file: " + path + " (the previous file is unchanged)");
-            return false;
-    }
+    int systemError = 0;
+    const ReplaceFileResult result = ReplaceFileContents(path, text, &systemError);
+    if (result == ReplaceFileResult::Ok) return true;
+    Report(console, prefix + SaveFailureText("DRE file", path, result, systemError));
+    return false;
 }
 
 }  // namespace orvane

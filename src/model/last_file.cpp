@@ -65,18 +65,14 @@ bool SaveVectors(const OrvaneDynamicModel& m, const std::string& path, std::vect
         text += kLineEnd;
         lines.push_back(std::move(line));
     }
-    switch (ReplaceFileContents(path, text)) {
-        case ReplaceFileResult::Ok:
-            lineBuffer = std::move(lines);
-            return true;
-        case ReplaceFileResult::CannotCreate:
-            Report(console, prefix + "Error! Could not open file: " + path);
-            return false;
-        default:
-            Report(console,
-                   prefix + "Error! Could not write file: " + path + " (the previous file is unchanged)");
-            return false;
+    int systemError = 0;
+    const ReplaceFileResult result = ReplaceFileContents(path, text, &systemError);
+    if (result == ReplaceFileResult::Ok) {
+        lineBuffer = std::move(lines);
+        return true;
     }
+    Report(console, prefix + "Error! " + SaveFailureText("file", path, result, systemError));
+    return false;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "model/model_file_common.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace orvane {
 
@@ -166,26 +167,33 @@ bool NextRequiredLine(TextLineReader& reader, std::string& line, const char* wha
     return false;
 }
 
+// A key field; a scrambled key must also be one the native writer can store (KeyFitsNativeFile).
 bool ReadKey(FieldScanner& scanner, int width, KeyStorage storage, int32_t& key) {
     int64_t field = 0;
     if (!scanner.Integer(width, field)) return false;
-    if (storage == KeyStorage::Scrambled) return UnscrambleKey(field, key);
+    if (storage == KeyStorage::Scrambled) return UnscrambleKey(field, key) && KeyFitsNativeFile(key);
     if (field < INT32_MIN || field > INT32_MAX) return false;
     key = static_cast<int32_t>(field);
     return true;
 }
 
-bool ReadFlag(FieldScanner& scanner, int32_t& flag) {
-    int64_t field = 0;
-    if (!scanner.Integer(kFlagWidth, field)) return false;
-    flag = static_cast<int32_t>(field);
-    return true;
-}
+bool ReadFlag(FieldScanner& scanner, int32_t& flag) { return scanner.Digit(flag); }
 
-bool ReadReal(FieldScanner& scanner, int width, double& value) {
+// A real field of `width` characters that the writers fill with `decimals` decimals. Values are read in
+// single precision and widened; a value whose stored text would not fit the field (3.4e38, or 422193 in ten
+// characters) is refused, since no file the program writes holds it and the model could not be saved.
+bool ReadReal(FieldScanner& scanner, int width, int decimals, double& value) {
     float field = 0.0f;
     if (!scanner.Real(width, field)) return false;
-    value = field;  // values are read in single precision and widened
+    // Below 10^(width - decimals - 3) the text has a character to spare for the sign and one for a carry of
+    // the rounding, so only values near the field's limit need their text.
+    double inside = 1.0;
+    for (int k = 0; k < width - decimals - 3; ++k) inside *= 10.0;
+    std::string text;
+    if (!(std::fabs(field) < inside) &&
+        (!StoredRealText(field, decimals, text) || text.size() > static_cast<size_t>(width)))
+        return false;
+    value = field;
     return true;
 }
 
@@ -197,6 +205,41 @@ void SkipLines(TextLineReader& reader, int count) {
     }
 }
 
+bool ExpectLine(TextLineReader& reader, const std::string& expected, bool prefix, const std::string& after,
+                std::string& error) {
+    std::string line;
+    const std::string what = "\"" + expected + (prefix ? "...\"" : "\"");
+    if (!reader.Next(line)) {
+        error =
+            reader.ReadFailed()
+                ? "The file could not be read after line " + std::to_string(reader.LineNumber()) + "."
+                : "The file ends after line " + std::to_string(reader.LineNumber()) + " before " + what + ".";
+        return false;
+    }
+    size_t first = 0, last = line.size();
+    while (first < last && (line[first] == ' ' || line[first] == '\t')) ++first;
+    while (last > first && (line[last - 1] == ' ' || line[last - 1] == '\t' || line[last - 1] == '\r'))
+        --last;
+    const std::string_view text(line.data() + first, last - first);
+    if (prefix ? text.substr(0, expected.size()) == expected : text == expected) return true;
+    error = LineText(reader.LineNumber()) + " should read " + what;
+    error += after.empty() ? "." : " after " + after + ": the file does not match its counts.";
+    return false;
+}
+
+bool ExpectNothingMore(TextLineReader& reader, std::string& error) {
+    std::string line;
+    while (reader.Next(line)) {
+        if (IsBlankLine(line)) continue;
+        error =
+            LineText(reader.LineNumber()) + " follows the last record: the file does not match its counts.";
+        return false;
+    }
+    if (!reader.ReadFailed()) return true;
+    error = "The file could not be read after line " + std::to_string(reader.LineNumber()) + ".";
+    return false;
+}
+
 bool ReadNodeLines(TextLineReader& reader, KeyStorage storage, ParsedModel& parsed, std::string& error) {
     const int64_t count = parsed.counts.allNodes;
     std::string line;
@@ -206,9 +249,10 @@ bool ReadNodeLines(TextLineReader& reader, KeyStorage storage, ParsedModel& pars
         ParsedNode& node = parsed.nodes[static_cast<size_t>(n)];
         FieldScanner scanner(line);
         if (!ReadKey(scanner, kNodeKeyWidth, storage, node.key) ||
-            !ReadReal(scanner, kPositionWidth, node.x) || !ReadReal(scanner, kPositionWidth, node.y) ||
-            !ReadReal(scanner, kPositionWidth, node.z) || !ReadFlag(scanner, node.freeX) ||
-            !ReadFlag(scanner, node.freeY) || !ReadFlag(scanner, node.freeZ)) {
+            !ReadReal(scanner, kPositionWidth, kRealDecimals, node.x) ||
+            !ReadReal(scanner, kPositionWidth, kRealDecimals, node.y) ||
+            !ReadReal(scanner, kPositionWidth, kRealDecimals, node.z) || !ReadFlag(scanner, node.freeX) ||
+            !ReadFlag(scanner, node.freeY) || !ReadFlag(scanner, node.freeZ) || !scanner.OnlyBlanksLeft()) {
             error = LineText(reader.LineNumber()) + " is not a valid node line.";
             return false;
         }
@@ -226,10 +270,14 @@ bool ReadLinkLines(TextLineReader& reader, KeyStorage storage, const FirstMatchK
         ParsedLink& link = parsed.links[static_cast<size_t>(n)];
         FieldScanner scanner(line);
         int32_t keyA = 0, keyB = 0;
+        float ignored = 0.0f;  // an optional sixth field
         if (!ReadKey(scanner, kNarrowFieldWidth, storage, keyA) ||
             !ReadKey(scanner, kNarrowFieldWidth, storage, keyB) ||
-            !ReadReal(scanner, kNarrowFieldWidth, link.L0) || !ReadReal(scanner, kNarrowFieldWidth, link.q) ||
-            !ReadReal(scanner, kNarrowFieldWidth, link.EA)) {
+            !ReadReal(scanner, kNarrowFieldWidth, kRealDecimals, link.L0) ||
+            !ReadReal(scanner, kNarrowFieldWidth, kRealDecimals, link.q) ||
+            !ReadReal(scanner, kNarrowFieldWidth, kStiffnessDecimals, link.EA) ||
+            !(scanner.OnlyBlanksLeft() ||
+              (scanner.Real(kNarrowFieldWidth, ignored) && scanner.OnlyBlanksLeft()))) {
             error = LineText(reader.LineNumber()) + " is not a valid link line.";
             return false;
         }
@@ -256,7 +304,8 @@ bool ReadTElementLines(TextLineReader& reader, KeyStorage storage, const FirstMa
         int32_t keyA = 0, keyB = 0;
         double r = 0.0;
         if (!ReadKey(scanner, kNarrowFieldWidth, storage, keyA) ||
-            !ReadKey(scanner, kNarrowFieldWidth, storage, keyB) || !ReadReal(scanner, kNarrowFieldWidth, r)) {
+            !ReadKey(scanner, kNarrowFieldWidth, storage, keyB) ||
+            !ReadReal(scanner, kNarrowFieldWidth, kRealDecimals, r) || !scanner.OnlyBlanksLeft()) {
             error = LineText(reader.LineNumber()) + " is not a valid T-element line.";
             return false;
         }

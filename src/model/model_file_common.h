@@ -37,12 +37,16 @@ bool KeyFitsNativeFile(int32_t key);
 
 // --- field widths of the line formats (reader widths; see FieldScanner) -----------------------------
 // Node line: key 12, x y z 15 each, three one-digit freedom flags.
-// Link line: key A, key B, L0, q, EA: 10 each. T-element line: key, key, ratio: 10 each.
-// Triangle line: three keys of 10.
+// Link line: key A, key B, L0, q, EA: 10 each, and an optional sixth field that is ignored.
+// T-element line: key, key, ratio: 10 each. Triangle line: three keys of 10.
+// Fields are separated by blanks (but for the flags) and nothing else may follow the last one.
 inline constexpr int kNodeKeyWidth = 12;
 inline constexpr int kPositionWidth = 15;
 inline constexpr int kFlagWidth = 1;
 inline constexpr int kNarrowFieldWidth = 10;
+// Decimals of the real fields: four, EA two.
+inline constexpr int kRealDecimals = 4;
+inline constexpr int kStiffnessDecimals = 2;
 
 // --- the temporary record of a read -----------------------------------------------------------------
 struct ModelCounts {
@@ -149,6 +153,16 @@ bool ReadTElementLines(TextLineReader& reader, KeyStorage storage, const FirstMa
 
 // Skips `count` lines; a file that ends early is not an error here (a later required line reports it).
 void SkipLines(TextLineReader& reader, int count);
+
+// Reads the next line, which must read `expected` (blanks around it aside), or, when `prefix` is set, begin
+// with it. False with the reason in `error` otherwise or when the file ends. `after` (when not empty) says
+// what comes before the line ("the 12 node lines"), so that a line missing from or added to a block is
+// reported as a file that does not match its counts.
+bool ExpectLine(TextLineReader& reader, const std::string& expected, bool prefix, const std::string& after,
+                std::string& error);
+// True when every line left in the file is blank; otherwise false with the number of the first other line
+// in `error`: a file holds nothing after its last record.
+bool ExpectNothingMore(TextLineReader& reader, std::string& error);
 
 // Appends the count lines that both readers report after the header, prefixed with `prefix`
 // (for example "Model.LoadFromEinFile: ").

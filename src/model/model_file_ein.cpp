@@ -135,8 +135,9 @@ bool OrvaneDynamicModel::LoadFromEinFile(const std::string& path, ConsoleSink* c
     error = CheckModelCounts(counts);
     if (error.empty() && ReadNodeLines(reader, KeyStorage::Plain, parsed, error)) {
         const FirstMatchKeyIndex keys = FirstMatchKeyIndex::Of(parsed.nodes);
-        if (ReadLinkLines(reader, KeyStorage::Plain, keys, console, parsed, error))
-            ReadTElementLines(reader, KeyStorage::Plain, keys, console, parsed, error);
+        if (ReadLinkLines(reader, KeyStorage::Plain, keys, console, parsed, error) &&
+            ReadTElementLines(reader, KeyStorage::Plain, keys, console, parsed, error))
+            ExpectNothingMore(reader, error);  // a line more than the counts say is no line to ignore
     }
     if (!error.empty()) {
         ReportReadFailure(console, prefix, error);

@@ -1,7 +1,8 @@
 // Reading the native model file (".ovm"): a format line, a version line, a brace and a name line, eight
 // scrambled count lines, then the braced blocks "Nodes {", "Links {", "T-elements {" and "Triangles {".
-// Counts and node keys pass through the scramble of model_file_common.h; everything is validated before the
-// model changes.
+// Counts and node keys pass through the scramble of model_file_common.h; every line is checked where it must
+// stand (braces, section names, counts, the end of the file) and everything is validated before the model
+// changes.
 
 #include "model/model_file_common.h"
 #include "model/orvane_dynamic_model.h"
@@ -52,10 +53,15 @@ bool ReadTriangleLines(TextLineReader& reader, const FirstMatchKeyIndex& keys, C
         int32_t corner[3] = {};
         for (int32_t& key : corner) {
             int64_t stored = 0;
-            if (!scanner.Integer(kNarrowFieldWidth, stored) || !UnscrambleKey(stored, key)) {
+            if (!scanner.Integer(kNarrowFieldWidth, stored) || !UnscrambleKey(stored, key) ||
+                !KeyFitsNativeFile(key)) {
                 error = "Line " + std::to_string(reader.LineNumber()) + " is not a valid triangle line.";
                 return false;
             }
+        }
+        if (!scanner.OnlyBlanksLeft()) {
+            error = "Line " + std::to_string(reader.LineNumber()) + " is not a valid triangle line.";
+            return false;
         }
         ParsedTriangle triangle;
         int32_t* const index[3] = {&triangle.nodeA, &triangle.nodeB, &triangle.nodeC};
@@ -89,31 +95,39 @@ bool OrvaneDynamicModel::LoadFromOVMFile(const std::string& path, ConsoleSink* c
     std::string line;
     if (reader.Next(line)) Report(console, prefix + "Format: " + line);
     if (reader.Next(line)) Report(console, prefix + "Version: " + line);
-    SkipLines(reader, 2);  // "{" and the name line: the model keeps its name
 
+    // Every line stands where the format puts it: a line doubled or lost anywhere is refused, never read as
+    // another model. The name line is checked but not read (the model keeps its name).
     ParsedModel parsed;
     std::string error;
-    if (!ReadCountLines(reader, parsed.counts, error)) {
+    if (!ExpectLine(reader, "{", false, "", error) || !ExpectLine(reader, "Name =", true, "", error) ||
+        !ReadCountLines(reader, parsed.counts, error)) {
         ReportReadFailure(console, prefix, error);
         return false;
     }
     const int32_t maxOuterIterations = MaxOuterIterations == 0 ? 50 : MaxOuterIterations;
     ReportModelCounts(console, prefix, parsed.counts, maxOuterIterations);
 
-    error = CheckModelCounts(parsed.counts);
-    if (error.empty()) {
-        SkipLines(reader, 1);  // "Nodes {"
-        if (ReadNodeLines(reader, KeyStorage::Scrambled, parsed, error)) {
-            const FirstMatchKeyIndex keys = FirstMatchKeyIndex::Of(parsed.nodes);
-            SkipLines(reader, 2);  // "}", "Links {"
-            if (ReadLinkLines(reader, KeyStorage::Scrambled, keys, console, parsed, error)) {
-                SkipLines(reader, 2);  // "}", "T-elements {"
-                if (ReadTElementLines(reader, KeyStorage::Scrambled, keys, console, parsed, error)) {
-                    SkipLines(reader, 2);  // "}", "Triangles {"
-                    ReadTriangleLines(reader, keys, console, parsed, error);
-                }
-            }
-        }
+    const ModelCounts& c = parsed.counts;
+    auto lines = [](int64_t count, const char* what) {
+        return std::to_string(count) + " " + what + " lines";
+    };
+    error = CheckModelCounts(c);
+    if (error.empty() && ExpectLine(reader, "Nodes {", false, "the counts", error) &&
+        ReadNodeLines(reader, KeyStorage::Scrambled, parsed, error) &&
+        ExpectLine(reader, "}", false, lines(c.allNodes, "node"), error)) {
+        const FirstMatchKeyIndex keys = FirstMatchKeyIndex::Of(parsed.nodes);
+        if (ExpectLine(reader, "Links {", false, "", error) &&
+            ReadLinkLines(reader, KeyStorage::Scrambled, keys, console, parsed, error) &&
+            ExpectLine(reader, "}", false, lines(c.allLinks, "link"), error) &&
+            ExpectLine(reader, "T-elements {", false, "", error) &&
+            ReadTElementLines(reader, KeyStorage::Scrambled, keys, console, parsed, error) &&
+            ExpectLine(reader, "}", false, lines(c.tElements, "T-element"), error) &&
+            ExpectLine(reader, "Triangles {", false, "", error) &&
+            ReadTriangleLines(reader, keys, console, parsed, error) &&
+            ExpectLine(reader, "}", false, lines(c.triangles, "triangle"), error) &&
+            ExpectLine(reader, "}", false, "", error))
+            ExpectNothingMore(reader, error);
     }
     if (!error.empty()) {
         ReportReadFailure(console, prefix, error);

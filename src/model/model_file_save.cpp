@@ -7,6 +7,7 @@
 
 #include "model/model_file_common.h"
 #include "model/orvane_dynamic_model.h"
+#include "platform/number_text.h"
 #include "platform/replace_file.h"
 
 namespace orvane {
@@ -112,11 +113,21 @@ class ModelTextWriter {
             Fail(What() + ": key " + std::to_string(key) + " is wider than its field.");
     }
 
+    // The value as it will read back (StoredRealText), so that the file saves again unchanged; refused when
+    // that text does not fit the reader's field.
     void RealField(double value, int width, int decimals, int maxChars, const char* field) {
         text += ' ';
-        if (!AppendFixed(text, value, width, decimals, maxChars))
-            Fail(What() + field + " = " + NumberText(value) + " does not fit its " +
-                 std::to_string(maxChars) + "-character field.");
+        std::string stored;
+        if (StoredRealText(value, decimals, stored) && stored.size() <= static_cast<size_t>(maxChars)) {
+            if (stored.size() < static_cast<size_t>(width)) text.append(width - stored.size(), ' ');
+            text += stored;
+            return;
+        }
+        std::string readsBack;
+        if (!stored.empty() && stored != FormatFixed(value, decimals))
+            readsBack = " reads back as " + stored + ", which";
+        Fail(What() + field + " = " + NumberText(value) + readsBack + " does not fit its " +
+             std::to_string(maxChars) + "-character field.");
     }
 
     const char* kind_ = "";
@@ -192,17 +203,10 @@ bool OrvaneDynamicModel::SaveToFile(const std::string& path, int format, Console
         Report(console, prefix + writer.error + " Nothing was written to " + path);
         return false;
     }
-    switch (ReplaceFileContents(path, writer.text)) {
-        case ReplaceFileResult::Ok:
-            return true;
-        case ReplaceFileResult::CannotCreate:
-            Report(console, prefix + "Could not open file: " + path);
-            return false;
-        case ReplaceFileResult::WriteFailed:
-        case ReplaceFileResult::CannotReplace:
-            break;
-    }
-    Report(console, prefix + "Could not write file: " + path + " (the previous file is unchanged)");
+    int systemError = 0;
+    const ReplaceFileResult result = ReplaceFileContents(path, writer.text, &systemError);
+    if (result == ReplaceFileResult::Ok) return true;
+    Report(console, prefix + SaveFailureText("file", path, result, systemError));
     return false;
 }
 

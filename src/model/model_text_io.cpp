@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/number_text.h"
 #include "platform/open_regular_file.h"
@@ -20,25 +21,25 @@ TextLineReader::TextLineReader(const std::string& path) {
 
 TextLineReader::~TextLineReader() {
     if (file_) std::fclose(file_);
+    std::free(buffer_);
 }
 
 bool TextLineReader::Next(std::string& line) {
     if (!file_) return false;
-    char* buffer = nullptr;
-    size_t capacity = 0;
-    const ssize_t length = getline(&buffer, &capacity, file_);
+    const ssize_t length = getline(&buffer_, &capacity_, file_);
     if (length < 0) {
         readFailed_ = std::ferror(file_) != 0;
-        std::free(buffer);
         return false;
     }
     size_t end = static_cast<size_t>(length);
-    if (end > 0 && buffer[end - 1] == '\n') {
+    if (end > 0 && buffer_[end - 1] == '\n') {
         --end;
-        if (end > 0 && buffer[end - 1] == '\r') --end;
+        if (end > 0 && buffer_[end - 1] == '\r') --end;
     }
-    line.assign(buffer, end);
-    std::free(buffer);
+    // A UTF-8 byte order mark, which some editors put before the first line, is no part of the text.
+    size_t begin = 0;
+    if (lineNumber_ == 0 && end >= 3 && std::memcmp(buffer_, "\xEF\xBB\xBF", 3) == 0) begin = 3;
+    line.assign(buffer_ + begin, end - begin);
     ++lineNumber_;
     return true;
 }
@@ -76,6 +77,15 @@ bool FieldScanner::OnlyBlanksLeft() {
     return pos_ == line_.size();
 }
 
+bool FieldScanner::EndsField(size_t pos) const { return pos == line_.size() || IsBlank(line_[pos]); }
+
+bool FieldScanner::Digit(int32_t& value) {
+    SkipBlanks();
+    if (pos_ == line_.size() || !IsDigit(line_[pos_])) return false;
+    value = line_[pos_++] - '0';
+    return true;
+}
+
 bool FieldScanner::Integer(int width, int64_t& value) {
     SkipBlanks();
     const size_t limit = std::min(line_.size(), pos_ + static_cast<size_t>(width));
@@ -88,7 +98,7 @@ bool FieldScanner::Integer(int width, int64_t& value) {
         if (p - firstDigit >= 18) return false;  // beyond any field of the formats
         magnitude = magnitude * 10 + (line_[p++] - '0');
     }
-    if (p == firstDigit) return false;
+    if (p == firstDigit || !EndsField(p)) return false;
     value = negative ? -magnitude : magnitude;
     pos_ = p;
     return true;
@@ -116,6 +126,7 @@ bool FieldScanner::Real(int width, float& value) {
     const char* first = line_.data() + pos_;
     if (*first == '+') ++first;  // from_chars takes no plus sign
     float parsed = 0.0f;
+    if (!EndsField(p)) return false;
     const auto [end, error] = std::from_chars(first, line_.data() + p, parsed, std::chars_format::general);
     if (error != std::errc() || end != line_.data() + p || !std::isfinite(parsed)) return false;
     value = parsed;
@@ -162,6 +173,14 @@ bool AppendInteger(std::string& out, int64_t value, int width, int maxChars) {
     const auto [end, error] = std::to_chars(text, text + sizeof text, value);
     if (error != std::errc()) return false;
     return AppendRightAligned(out, text, static_cast<size_t>(end - text), width, maxChars);
+}
+
+bool StoredRealText(double value, int decimals, std::string& text) {
+    if (!std::isfinite(value)) return false;
+    float readBack = 0.0f;
+    if (!ParseFloat(FormatFixed(value, decimals), readBack)) return false;
+    text = FormatFixed(readBack, decimals);
+    return true;
 }
 
 bool AppendFixed(std::string& out, double value, int width, int decimals, int maxChars) {

@@ -36,8 +36,9 @@ class TextLineReader {
     bool IsOpen() const { return file_ != nullptr; }
     // True when the path names something other than a regular file (a folder, a device, a pipe).
     bool NotAFile() const { return notAFile_; }
-    // Reads the next line into `line` without its line end (LF, or CR LF). Returns false at the end of the
-    // file or on a read error (see ReadFailed). A last line without a line end is still returned.
+    // Reads the next line into `line` without its line end (LF, or CR LF) and, on the first line, without a
+    // UTF-8 byte order mark. Returns false at the end of the file or on a read error (see ReadFailed). A last
+    // line without a line end is still returned.
     bool Next(std::string& line);
     // True when reading stopped because of an I/O error rather than the end of the file.
     bool ReadFailed() const { return readFailed_; }
@@ -46,6 +47,8 @@ class TextLineReader {
 
   private:
     std::FILE* file_ = nullptr;
+    char* buffer_ = nullptr;  // getline's buffer, kept from line to line
+    size_t capacity_ = 0;
     bool notAFile_ = false;
     bool readFailed_ = false;
     int lineNumber_ = 0;
@@ -59,12 +62,16 @@ bool ReadAllTextLines(const std::string& path, std::vector<std::string>& lines, 
 // True when `path` names an existing file system entry.
 bool FileExists(const std::string& path);
 
-// Reads width-limited numeric fields from one line, left to right.
+// Reads width-limited numeric fields from one line, left to right. A field ends at a blank or the line's
+// end: text that runs on past the field's width or into other characters ("10.0000" where an integer is
+// due) is no field, so a line of another kind is refused rather than read in part.
 class FieldScanner {
   public:
     explicit FieldScanner(std::string_view line) : line_(line) {}
     // An optional sign and at least one digit, at most `width` characters after leading blanks.
     bool Integer(int width, int64_t& value);
+    // One digit, after leading blanks; the next field may follow at once (freedom flags "111").
+    bool Digit(int32_t& value);
     // A decimal number (sign, digits, point, digits, optional exponent), at most `width` characters after
     // leading blanks, converted to single precision; fails on text that is no number or out of float range.
     bool Real(int width, float& value);
@@ -73,6 +80,7 @@ class FieldScanner {
 
   private:
     void SkipBlanks();
+    bool EndsField(size_t pos) const;
     std::string_view line_;
     size_t pos_ = 0;
 };
@@ -109,5 +117,11 @@ bool AppendInteger(std::string& out, int64_t value, int width, int maxChars);
 // Appends `value` with `decimals` decimals right-aligned in `width` characters ("%*.*f"). Returns false,
 // appending nothing, when `value` is not finite or its text is longer than `maxChars`.
 bool AppendFixed(std::string& out, double value, int width, int decimals, int maxChars);
+
+// The text of a real value as a model file stores it, with `decimals` decimals: readers take the text in
+// single precision, so the text written is that of the value it reads back as (`value` rounded to
+// `decimals`, then to single precision), which reads back as itself and saves again unchanged. False for a
+// value that is not finite or reads back beyond the single-precision range.
+bool StoredRealText(double value, int decimals, std::string& text);
 
 }  // namespace orvane

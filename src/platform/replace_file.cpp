@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace orvane {
 
@@ -65,27 +66,46 @@ bool WriteAll(int fd, const std::string& contents) {
 
 }  // namespace
 
-ReplaceFileResult ReplaceFileContents(const std::string& path, const std::string& contents) {
+ReplaceFileResult ReplaceFileContents(const std::string& path, const std::string& contents,
+                                      int* systemError) {
+    int ignored = 0;
+    int& error = systemError ? *systemError : ignored;
+    error = 0;
     const std::string target = ResolveTarget(path);
     std::string temporary;
     const int fd = CreateTemporaryBeside(target, temporary);
-    if (fd < 0) return ReplaceFileResult::CannotCreate;
+    if (fd < 0) {
+        error = errno;
+        return ReplaceFileResult::CannotCreate;
+    }
 
     struct stat existing {};
     bool ok = true;
     if (stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
         ok = fchmod(fd, existing.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd, contents) && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
+    if (!ok) error = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         unlink(temporary.c_str());
         return ReplaceFileResult::WriteFailed;
     }
     if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = errno;
         unlink(temporary.c_str());
         return ReplaceFileResult::CannotReplace;
     }
     return ReplaceFileResult::Ok;
+}
+
+std::string SaveFailureText(const std::string& what, const std::string& path, ReplaceFileResult result,
+                            int systemError) {
+    const std::string reason = systemError != 0 ? std::string(": ") + std::strerror(systemError) : "";
+    if (result == ReplaceFileResult::CannotCreate) return "Could not open " + what + ": " + path + reason;
+    return "Could not write " + what + ": " + path + reason + " (the previous file is unchanged)";
 }
 
 }  // namespace orvane

@@ -16,7 +16,16 @@ enum class ReplaceFileResult {
 // Replaces the file at `path` with `contents` (bytes written as given). A symbolic link at `path` is
 // followed, so the file it names is replaced and the link kept. An existing target's permission bits are
 // kept; a new file gets the usual ones (0666 less the umask). On any failure the temporary file is removed
-// and `path` is unchanged.
-ReplaceFileResult ReplaceFileContents(const std::string& path, const std::string& contents);
+// and `path` is unchanged, and `systemError` (when given) receives the errno of the call that failed
+// (EROFS, ENOSPC, EACCES, ...; 0 on success).
+ReplaceFileResult ReplaceFileContents(const std::string& path, const std::string& contents,
+                                      int* systemError = nullptr);
+
+// The text a failed save reports: "Could not open <what>: <path>: <reason>" when the file could not be
+// created, otherwise "Could not write <what>: <path>: <reason> (the previous file is unchanged)", with the
+// system's reason for `systemError` ("Read-only file system", "No space left on device", ...). `what` names
+// the file ("file", "DRE file").
+std::string SaveFailureText(const std::string& what, const std::string& path, ReplaceFileResult result,
+                            int systemError);
 
 }  // namespace orvane

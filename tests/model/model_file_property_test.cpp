@@ -56,10 +56,11 @@ void FillRandomModel(std::mt19937& rng, M& m) {
     m.NumberOfFullyFixedNodes = nodes - free;
     std::uniform_int_distribution<int> anyFlag(0, 9), coin(0, 7);
     for (int i = 1; i <= nodes; ++i) {
-        // Positions fill their 15 columns; flags are single digits.
-        m.NodePositionX[i] = PickValue(rng, -999999999.0, 999999999.0, 4);
-        m.NodePositionY[i] = PickValue(rng, -999999999.0, 999999999.0, 4);
-        m.NodePositionZ[i] = PickValue(rng, -999999999.0, 999999999.0, 4);
+        // Positions fill their 15 columns as they read back in single precision ("-999999936.0000"); flags
+        // are single digits.
+        m.NodePositionX[i] = PickValue(rng, -999999936.0, 999999999.0, 4);
+        m.NodePositionY[i] = PickValue(rng, -999999936.0, 999999999.0, 4);
+        m.NodePositionZ[i] = PickValue(rng, -999999936.0, 999999999.0, 4);
         for (auto* flag : {&m.NodeFreeX, &m.NodeFreeY, &m.NodeFreeZ})
             (*flag)[i] = coin(rng) == 0 ? anyFlag(rng) : (i <= free ? 1 : 0);
         // Last files store single precision in 14 columns: 99999992 is the largest float that fits.
@@ -80,9 +81,10 @@ void FillRandomModel(std::mt19937& rng, M& m) {
     for (int i = 1; i <= links; ++i) {
         m.LinkNodeA[i] = end();
         m.LinkNodeB[i] = end();
-        m.LinkUnstressedLength[i] = PickValue(rng, -9999.9999, 99999.9999, 4);  // ten columns
-        m.LinkForceDensity[i] = PickValue(rng, -9999.9999, 99999.9999, 4);
-        m.LinkStiffness[i] = PickValue(rng, -999999.99, 9999999.99, 2);
+        // Ten columns as the values read back: 99999.9999 reads back as 100000.0, 99999.9922 as itself.
+        m.LinkUnstressedLength[i] = PickValue(rng, -9999.999, 99999.9922, 4);
+        m.LinkForceDensity[i] = PickValue(rng, -9999.999, 99999.9922, 4);
+        m.LinkStiffness[i] = PickValue(rng, -999999.94, 9999999.0, 2);
     }
     for (int i = 1; i <= m.NumberOfTElements; ++i) {
         m.TElementNodeA[i] = end();

@@ -5,8 +5,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "model_file_test_support.h"
@@ -82,10 +85,12 @@ TEST(ModelFileRoundTrip, EinKeepsEverythingButTrianglesNameAndIterations) {
 TEST(ModelFileRoundTrip, WidestValuesThatFitTheirFieldsReadBack) {
     const std::string path = ScratchFolder() + "/wide.ovm";
     auto saved = SampleModel();
-    saved->LinkUnstressedLength[1] = 99999.9999;
-    saved->LinkForceDensity[3] = -9999.9999;
-    saved->LinkStiffness[2] = 9999999.99;
-    saved->NodePositionX[1] = -999999.9999;
+    // The widest values as they read back in single precision (99999.9999 would read back as 100000.0).
+    saved->LinkUnstressedLength[1] = 99999.9922;
+    saved->LinkForceDensity[3] = -9999.999;
+    saved->LinkStiffness[2] = 9999999.0;
+    saved->NodePositionX[1] = -999999936.0;
+    saved->NodePositionY[1] = 9999998976.0;
     saved->NodeKey[4] = 715000000;  // large keys pass the scramble
     saved->NodeKey[3] = -333000000;
     for (int format : {1, 2}) {
@@ -274,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"ein_compression_over_elastic.ein", false, "link counts are inconsistent"},
                       BadFile{"ein_bad_node_line.ein", false, "Line 5 is not a valid node line"},
                       BadFile{"golden_3node.ovm", false, "Line 1 is not a valid EIN header"},
-                      BadFile{"sample.ein", true, "does not hold a valid count"},
+                      BadFile{"sample.ein", true, "Line 3 should read \"{\""},
                       BadFile{"ovm_plain_counts.ovm", true, "Line 5 does not hold a valid count"},
                       BadFile{"ovm_truncated.ovm", true, "node 3 of 3 is missing"},
                       BadFile{"ovm_key_does_not_decode.ovm", true, "Line 15 is not a valid node line"},
@@ -371,6 +376,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "Link 3: q = -10000.0000"},
         UnwritableModel{"LargeEA", 1, [](OrvaneDynamicModel& m) { m.LinkStiffness[1] = 1.0e7; },
                         "Link 1: EA = 10000000.0000"},
+        UnwritableModel{
+            "L0ReadingBackWider", 1, [](OrvaneDynamicModel& m) { m.LinkUnstressedLength[2] = 99999.9999; },
+            "Link 2: L0 = 99999.9999 reads back as 100000.0000, which does not fit its 10-character"},
+        UnwritableModel{"EAReadingBackWider", 2,
+                        [](OrvaneDynamicModel& m) { m.LinkStiffness[1] = 9999999.99; },
+                        "Link 1: EA = 9999999.9900 reads back as 10000000.00, which does not fit"},
+        UnwritableModel{
+            "PositionReadingBackWider", 2, [](OrvaneDynamicModel& m) { m.NodePositionX[3] = -999999999.99; },
+            "Node 3 position = -999999999.9900 reads back as -1000000000.0000, which does not fit"},
         UnwritableModel{"NotANumber", 2, [](OrvaneDynamicModel& m) { m.NodePositionY[1] = std::nan(""); },
                         "Node 1 position"},
         UnwritableModel{"KeyBeyondTheScramble", 1, [](OrvaneDynamicModel& m) { m.NodeKey[2] = 800000000; },
@@ -385,35 +399,85 @@ INSTANTIATE_TEST_SUITE_P(
                         "10001 links"}),
     [](const ::testing::TestParamInfo<UnwritableModel>& p) { return std::string(p.param.name); });
 
-TEST(ModelFileSave, UnopenableTargetIsReported) {
+TEST(ModelFileSave, UnopenableTargetIsReportedWithTheSystemsReason) {
     auto model = SampleModel();
     StringListConsole console;
     const std::string path = ScratchFolder() + "/no/such/folder/model.ovm";
     EXPECT_FALSE(model->SaveToFile(path, 1, &console));
     ASSERT_EQ(console.lines.size(), 1u);
-    EXPECT_EQ(console.lines[0], "Model.SaveToFile: Error! Could not open file: " + path);
+    EXPECT_EQ(console.lines[0],
+              "Model.SaveToFile: Error! Could not open file: " + path + ": " + std::strerror(ENOENT));
 }
 
-TEST(ModelFileSave, WriteErrorKeepsThePreviousFile) {
-    // A file size limit makes write() fail half-way, as a full disk would.
-    const std::string path = ScratchFolder() + "/limited.ovm";
-    WriteWholeFile(path, "previous contents\r\n");
-    auto model = SampleModel();
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = old;
-    limited.rlim_cur = 200;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    StringListConsole console;
-    const bool saved = model->SaveToFile(path, 1, &console);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
-
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(ReadWholeFile(path), "previous contents\r\n");
-    ASSERT_EQ(console.lines.size(), 1u);
-    EXPECT_EQ(console.lines[0].rfind("Model.SaveToFile: Error! Could not write file: " + path, 0), 0u);
+// A save that fails says why in the system's words, in every writer of model files: a folder that denies
+// writing, a write cut short (a file size limit, as a full disk cuts it), a target that is a folder.
+TEST(ModelFileSave, FailedSavesGiveTheSystemsReason) {
+    const std::string folder = ScratchFolder();
+    struct Writer {
+        const char* name;
+        bool (*save)(OrvaneDynamicModel&, const std::string&, ConsoleSink*);
+        const char* what;  // "<prefix>Could not <open|write> <what>: "
+    };
+    static std::vector<std::string> buffer;
+    const Writer writers[] = {
+        {"native",
+         [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) { return m.SaveToFile(p, 1, c); },
+         "Model.SaveToFile: Error! Could not # file: "},
+        {"EIN",
+         [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) { return m.SaveToFile(p, 2, c); },
+         "Model.SaveToFile: Error! Could not # file: "},
+        {"DRE",
+         [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) {
+             return m.SaveTrianglesToDreiFile(p, c);
+         },
+         "Model.SaveTrianglesToDreiFile: Error! Could not # DRE file: "},
+        {"Last",
+         [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) {
+             return m.SaveLoadingToLastFile(p, buffer, c);
+         },
+         "Model.SaveLoadingToLastFile: Error! Could not # file: "},
+    };
+    const bool root = geteuid() == 0;  // root writes into any folder
+    const std::string locked = folder + "/locked", target = folder + "/target";
+    std::filesystem::create_directories(locked);
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        // Saves `path` with the file size limited to `sizeLimit` bytes (0: no limit), expects the message
+        // that starts with "Could not <verb>" and the previous contents of `path`, if it held any, unchanged.
+        auto expect = [&](const std::string& verb, const std::string& path, rlim_t sizeLimit, int error) {
+            std::string text = writer.what;
+            text.replace(text.find('#'), 1, verb);
+            text += path + ": " + std::strerror(error);
+            if (verb == "write") text += " (the previous file is unchanged)";
+            const bool regular = std::filesystem::is_regular_file(path);
+            if (regular) WriteWholeFile(path, "previous contents\r\n");
+            auto model = SampleModel();
+            StringListConsole console;
+            struct rlimit old {};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+            const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limited = old;
+            if (sizeLimit > 0) limited.rlim_cur = sizeLimit;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+            const bool saved = writer.save(*model, path, &console);
+            setrlimit(RLIMIT_FSIZE, &old);
+            signal(SIGXFSZ, oldHandler);
+            EXPECT_FALSE(saved);
+            ASSERT_FALSE(console.lines.empty());
+            EXPECT_EQ(console.lines.back(), text);
+            if (regular) {
+                EXPECT_EQ(ReadWholeFile(path), "previous contents\r\n");
+            }
+        };
+        expect("open", folder + "/no/such/folder/model", 0, ENOENT);
+        if (!root) expect("open", locked + "/model", 0, EACCES);
+        WriteWholeFile(target, "");
+        expect("write", target, 20, EFBIG);
+        expect("write", folder, 0, EISDIR);
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 TEST(ModelFileSave, ReplacesTheFileALinkNamesAndKeepsItsPermissions) {
