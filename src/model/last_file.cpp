@@ -24,10 +24,19 @@ struct LastLine {
     double fx = 0, fy = 0, fz = 0;
 };
 
-// Parses one line's four columns; false when a column holds no number.
+// A component as the writers store it: four decimals in at most 14 characters (checked on the single
+// precision value, as the file holds it).
+bool ComponentFits(float value) {
+    std::string text;
+    return StoredRealText(value, 4, text) && text.size() <= static_cast<size_t>(kComponentWidth);
+}
+
+// Parses one line's four columns; false when a column holds no number or a component that no save writes
+// (wider than its columns once formatted), so every load read can be saved again.
 bool ParseLastLine(std::string_view line, int32_t& key, float (&f)[3]) {
     return ParseInt32(Columns(line, 0, 12), key) && ParseFloat(Columns(line, 12, 15), f[0]) &&
-           ParseFloat(Columns(line, 27, 15), f[1]) && ParseFloat(Columns(line, 42, 15), f[2]);
+           ParseFloat(Columns(line, 27, 15), f[1]) && ParseFloat(Columns(line, 42, 15), f[2]) &&
+           ComponentFits(f[0]) && ComponentFits(f[1]) && ComponentFits(f[2]);
 }
 
 // Formats one component as the file stores it: rounded to single precision, four decimals.

@@ -159,6 +159,34 @@ TEST(LastFile, RepeatedKeysAddUpAndBadLinesAreSkipped) {
     EXPECT_EQ(std::vector<std::string>(console.lines.end() - 2, console.lines.end()), expectedTail);
 }
 
+// A component no save writes (wider than its 14 characters once formatted in single precision) makes its line
+// one that holds no nodal load, so the loads read can always be saved again.
+TEST(LastFile, ComponentsNoSaveWritesAreSkippedAndTheLoadsReadSaveAgain) {
+    const std::string folder = ScratchFolder(), path = folder + "/edges.last";
+    // Key in columns 1-12, the components in 13-27, 28-42 and 43-57, each right-aligned.
+    auto line = [](const char* key, const char* x, const char* y) {
+        char text[80];
+        std::snprintf(text, sizeof text, "%12s%15s%15s%15s\r\n", key, x, y, "2.0000");
+        return std::string(text);
+    };
+    WriteWholeFile(path,
+                   line("40010001", "-99999992.0000", "1.0000") +       // the widest that fits
+                       line("40010002", "-999999936.0000", "1.0000") +  // 15 characters
+                       line("40010002", "3.4e38", "1.0000") +           // 39 digits once formatted
+                       line("40010002", "0.0000", "999999999.9999") +   // reads back as 1e9, 15 characters
+                       line("40010002", "0.5000", "1.0000"));
+    auto m = SampleModel();
+    std::vector<std::string> buffer;
+    StringListConsole console;
+    ASSERT_TRUE(m->LoadLoadingFromLastFile(path, buffer, &console));
+    EXPECT_EQ(m->NodalLoadX[1], -99999992.0);
+    EXPECT_EQ(m->NodalLoadX[2], 0.5);
+    for (int bad : {2, 3, 4})
+        EXPECT_TRUE(
+            HasLineContaining(console, "Error! Line " + std::to_string(bad) + " does not hold a nodal load"));
+    EXPECT_TRUE(m->SaveLoadingToLastFile(folder + "/again.last", buffer, &console)) << console.lines.back();
+}
+
 TEST(LastFile, AMissingOrUnusableFileLeavesTheLoadsAsTheyWere) {
     const std::string folder = ScratchFolder();
     std::string garbage;
