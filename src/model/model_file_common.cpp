@@ -1,5 +1,6 @@
 #include "model/model_file_common.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -187,8 +188,8 @@ bool ReadReal(FieldScanner& scanner, int width, int decimals, double& value) {
     if (!scanner.Real(width, field)) return false;
     // Below 10^(width - decimals - 3) the text has a character to spare for the sign and one for a carry of
     // the rounding, so only values near the field's limit need their text.
-    double inside = 1.0;
-    for (int k = 0; k < width - decimals - 3; ++k) inside *= 10.0;
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
+    const double inside = kPowersOfTen[std::clamp(width - decimals - 3, 0, 11)];
     std::string text;
     if (!(std::fabs(field) < inside) &&
         (!StoredRealText(field, decimals, text) || text.size() > static_cast<size_t>(width)))
@@ -283,6 +284,7 @@ bool ReadLinkLines(TextLineReader& reader, KeyStorage storage, const FirstMatchK
         }
         link.nodeA = keys.Find(keyA);
         link.nodeB = keys.Find(keyB);
+        if (link.nodeA != 0 && link.nodeB != 0) continue;
         const std::string linkText = "Model.LoadFromFile: Error! Link index: " + std::to_string(n + 1);
         if (link.nodeA == 0)
             Report(console, linkText + " Could not find index of NodeA with key: " + std::to_string(keyA));
@@ -313,6 +315,7 @@ bool ReadTElementLines(TextLineReader& reader, KeyStorage storage, const FirstMa
         t.nodeB = keys.Find(keyB);
         t.weightA = (1.0 - r) * 0.5;
         t.weightB = (r + 1.0) * 0.5;
+        if (t.nodeA != 0 && t.nodeB != 0) continue;
         const std::string text = "Model.LoadFromFile: Error!  T-element index: " + std::to_string(n + 1) +
                                  " Could not find index of first reference node with key: ";
         if (t.nodeA == 0) Report(console, text + std::to_string(keyA));
