@@ -471,9 +471,11 @@ FrontEnd::FrontEnd(Application& app, QtServices& services) : app_(app), services
         if (!shutting_down_) app_.SetActive(state == Qt::ApplicationActive);
     });
     qApp->installEventFilter(this);
+    qApp->installEventFilter(&wheel_guard_);
 }
 
 FrontEnd::~FrontEnd() {
+    qApp->removeEventFilter(&wheel_guard_);
     qApp->removeEventFilter(this);
     Shutdown();
 }
@@ -919,8 +921,14 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
             auto* layout = new QHBoxLayout(box);
             layout->setContentsMargins(0, 0, 0, 0);
             auto* label = new QLabel(box);
-            auto* slider = new QSlider(bar.BarOrientation() == Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical, box);
-            slider->setMinimumWidth(80);
+            const bool horizontal = bar.BarOrientation() == Orientation::Horizontal;
+            auto* slider = new QSlider(horizontal ? Qt::Horizontal : Qt::Vertical, box);
+            // Long enough to set a position along the bar; a vertical bar is as narrow as its handle.
+            if (horizontal) {
+                slider->setMinimumWidth(80);
+            } else {
+                slider->setMinimumHeight(80);
+            }
             layout->addWidget(label);
             layout->addWidget(slider, 1);
             sync = [label, slider, &bar](ControlChange) {
@@ -954,6 +962,12 @@ QWidget* FrontEnd::BuildControl(Control& control, QWidget* parent, QWidget* wind
             } else {
                 box = line = new QLineEdit(parent);
                 line->setMaximumWidth(120);
+                // Never narrower than the text it starts with (up to its greatest width), so a row that gives
+                // way in a narrow window keeps a file name such as "Untitled1.avi" readable.  The room beside
+                // the text is the frame's and the text margins'.
+                line->ensurePolished();
+                const int text_width = line->fontMetrics().horizontalAdvance(Q(edit.Text()));
+                line->setMinimumWidth(std::min(line->maximumWidth(), text_width + 12));
             }
             connect(line, &QLineEdit::textEdited, this,
                     [&app, &edit](const QString& text) { app.Dispatch([&] { edit.SetText(text.toStdString()); }); });

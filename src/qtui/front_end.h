@@ -27,6 +27,7 @@
 #include "app/startup.h"
 #include "controls/application.h"
 #include "qtui/qt_services.h"
+#include "qtui/wheel_guard.h"
 
 namespace orvane {
 
@@ -116,6 +117,7 @@ private:
     std::map<const Control*, QPointer<QWidget>> set_aside_;
     std::unique_ptr<QWidget> set_aside_holder_;
     QTimer idle_timer_;
+    WheelGuard wheel_guard_;
     int last_input_type_ = 0;
     unsigned long long last_input_time_ = 0;
     bool shutting_down_ = false;

@@ -95,6 +95,13 @@ int WrapLayout::Arrange(const QRect& rect, bool place) const {
     int line_width = 0, line_height = 0;
     auto finish_line = [&] {
         if (line.empty()) return;
+        // An item whose height follows its width (a column of rows that wrap) is as high as it needs at the
+        // width it got.
+        for (Entry& e : line) {
+            if (!e.item->hasHeightForWidth()) continue;
+            e.size.setHeight(std::max(e.size.height(), e.item->heightForWidth(e.size.width())));
+            line_height = std::max(line_height, e.size.height());
+        }
         if (place) {
             int x = area.x();
             for (const Entry& e : line) {

@@ -3,7 +3,8 @@
 // right at their preferred sizes, centred in the line's height.  When a control no longer fits the width, the
 // controls of the line that can give way shrink towards their minimum widths first; only when that is not
 // enough does the control start the next line.  A toolbar thus stays whole in a narrow window, however many
-// controls it holds.
+// controls it holds.  A control whose height follows its width (a panel of such rows) is as high as its
+// content needs at the width it is given.
 
 #include <QLayout>
 #include <QList>

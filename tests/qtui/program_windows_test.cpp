@@ -9,16 +9,26 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGuiApplication>
-#include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QToolButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <memory>
 
 #include "program_windows.h"
@@ -156,6 +166,124 @@ TEST(FrontEndProgram, EveryToolWindowLiesWhollyOnTheScreenWithItsFrame) {
     check("\"Demo\" pressed", {demo, animation, library, textile});
 }
 
+// The animation controller enlarged to show its key frames, at widths from narrow to wide, as high as its
+// content needs at that width: the graph whole at its own size, every control whole in the window and clear
+// of every other, the seven key-value bars at full length and the file names readable.
+TEST(FrontEndProgram, AnimationControllerShowsItsKeyFramesWholeAtEveryWidth) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    ProgramWindows p(ProgramWindows::kSampleModel);
+    TForm3& animation = *p.forms->form3;
+    p.app.Dispatch([&] { animation.ShowForm(); });
+    ProgramWindows::Settle();
+    p.SettleFrames();
+    QWidget* window = p.WindowOf(animation);
+    for (const int width : {360, 480, 640, 800}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        const QSize size(width, window->layout()->totalHeightForWidth(width));
+        window->resize(size);
+        testing::WaitUntil([&] { return window->size() == size; });
+        ProgramWindows::Settle(100);
+        ASSERT_EQ(window->size(), size);
+        const QRect client = window->rect();
+        auto rect_of = [&](const QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+
+        QWidget* graph = p.Find(animation, "Image1");
+        EXPECT_EQ(graph->size(), QSize(164, 124));
+        EXPECT_TRUE(client.contains(rect_of(graph))) << "the graph lies whole in the window";
+        EXPECT_TRUE(graph->parentWidget()->rect().contains(graph->geometry())) << "and in its panel";
+
+        // The controls themselves (not the panels that hold them).
+        std::vector<QWidget*> controls;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            const QVariant v = w->property("orvaneControl");
+            if (!v.isValid() || !w->isVisible()) continue;
+            const ControlKind kind = reinterpret_cast<const Control*>(v.value<quintptr>())->Kind();
+            if (kind == ControlKind::Panel || kind == ControlKind::HeaderSection) continue;
+            controls.push_back(w);
+        }
+        ASSERT_GE(controls.size(), 40u);
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const QRect a = rect_of(controls[i]);
+            const std::string name = controls[i]->objectName().toStdString();
+            EXPECT_TRUE(client.contains(a)) << name << " is cut by the window's edge";
+            for (size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(a.intersects(rect_of(controls[j])))
+                    << name << " overlaps " << controls[j]->objectName().toStdString();
+        }
+
+        for (const char* name : {"TeTrackBar1", "TeTrackBar2", "TeTrackBar3", "TeTrackBar4", "TeTrackBar5",
+                                 "TeTrackBar7", "TeTrackBar6"}) {
+            QWidget* bar = p.Find(animation, name);
+            ASSERT_NE(bar, nullptr) << name;
+            EXPECT_TRUE(bar->isVisible()) << name;
+            EXPECT_GE(bar->findChild<QSlider*>()->height(), 80) << name;
+        }
+        for (const char* name : {"AviFilenameEdit", "SwfFilenameEdit"}) {
+            auto* edit = p.Find<QLineEdit>(animation, name);
+            EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()) + 8)
+                << name << " cuts \"" << edit->text().toStdString() << "\"";
+        }
+        p.Shot(animation, ("animation_controller_" + std::to_string(width)).c_str());
+    }
+}
+
+// Rolling the wheel down the properties panel over "Surface style" and the transparency bar scrolls the panel
+// and leaves both settings; once the user has clicked into one, the wheel changes it.
+TEST(FrontEndProgram, TheWheelScrollsThePropertiesPanelAndChangesOnlyTheSettingWithTheFocus) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    ProgramWindows p(ProgramWindows::kSampleModel);
+    p.MaximiseMain();
+    TForm1& w = *p.forms->form1;
+    p.app.Dispatch([&] {
+        w.TopPanel.ParametersPanelVisibleCheckBox.SetChecked(true);
+        w.Display.SetRolled(false);
+        w.TextileSurfaces.SetRolled(false);
+    });
+    ProgramWindows::Settle();
+    p.Main()->activateWindow();
+    ASSERT_TRUE(testing::WaitUntil([&] { return p.Main()->isActiveWindow(); }));
+    auto* combo = p.Find<QComboBox>(w, "SurfaceStyleComboBox");
+    auto* slider = p.Find(w, "TransparencyTrackBar")->findChild<QSlider*>();
+    ASSERT_TRUE(combo && slider);
+    QScrollArea* panel = nullptr;
+    for (QWidget* up = combo->parentWidget(); up && !panel; up = up->parentWidget())
+        panel = qobject_cast<QScrollArea*>(up);
+    ASSERT_NE(panel, nullptr);
+    QScrollBar* bar = panel->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the open sections are taller than the panel";
+
+    struct Case {
+        QWidget* widget;
+        std::function<int()> setting;
+    };
+    for (const Case& c : {Case{combo, [&] { return w.TextileSurfaces.SurfaceStyleComboBox.ItemIndex(); }},
+                          Case{slider, [&] { return w.Display.TransparencyTrackBar.Position(); }}}) {
+        SCOPED_TRACE(c.widget->metaObject()->className());
+        panel->ensureWidgetVisible(c.widget, 0, bar->pageStep() / 3);
+        ProgramWindows::Settle(50);
+        p.Find(w, "ControlPanel")->setFocus();
+        const int setting = c.setting(), scrolled = bar->value();
+        ASSERT_LT(scrolled, bar->maximum());
+        const QPointF at(c.widget->width() / 2.0, c.widget->height() / 2.0);
+        auto turn_wheel_down = [&] {
+            QWheelEvent wheel(at, c.widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(c.widget, &wheel);
+            ProgramWindows::Settle(30);
+        };
+        turn_wheel_down();
+        EXPECT_EQ(c.setting(), setting) << "the setting the pointer passed over stays";
+        EXPECT_GT(bar->value(), scrolled) << "the panel scrolls";
+
+        c.widget->setFocus();
+        ASSERT_TRUE(testing::WaitUntil([&] { return c.widget->hasFocus(); }));
+        const int still = bar->value();
+        turn_wheel_down();
+        EXPECT_NE(c.setting(), setting) << "with the focus the wheel changes the setting";
+        EXPECT_EQ(bar->value(), still);
+    }
+}
+
 // Started in demo mode, and opened with "Demo" after a start with a model file.
 TEST(FrontEndProgram, DemoControllerSitsCentredAtTheBottomEdgeOfTheMaximisedWindow) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
@@ -260,6 +388,69 @@ TEST(FrontEndProgram, DropDownButtonsDrawAnArrowNotABlackBlockUnderTheShippedSki
         const QRect menu_part(button->width() - 14, 3, 11, button->height() - 6);
         EXPECT_LT(ShareDarkerThan(button, menu_part, 50), 0.05) << c.button << ": a black block";
         EXPECT_GT(ShareDarkerThan(button, menu_part, 160), 0.0) << c.button << ": no arrow";
+    }
+}
+
+// The grey level of the ground of `part` of `picture`: the most common one.
+int GroundGray(const QImage& picture, const QRect& part) {
+    std::array<int, 256> count{};
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x) ++count[qGray(picture.pixel(x, y))];
+    return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+}
+
+// The number of pixels in `part` of `picture` whose grey level differs from its ground's by at least
+// `contrast`.
+int PixelsStandingOut(const QImage& picture, const QRect& part, int contrast) {
+    const int ground = GroundGray(picture, part);
+    int count = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            count += std::abs(qGray(picture.pixel(x, y)) - ground) >= contrast;
+    return count;
+}
+
+// The highlighted item of an open drop-down list under the shipped skin: in the save dialog's "Files of type"
+// and in the properties panel's "Surface style", its text stands out from its ground, and its ground from
+// that of the other items.
+TEST(FrontEndProgram, TheHighlightedItemOfAnOpenDropDownListIsReadableUnderTheShippedSkin) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    ProgramWindows p(ProgramWindows::kSampleModel);
+    TForm1& w = *p.forms->form1;
+    p.app.Dispatch([&] {
+        w.TopPanel.ParametersPanelVisibleCheckBox.SetChecked(true);
+        w.TextileSurfaces.SetRolled(false);
+    });
+    QFileDialog dialog(p.Main(), "Save");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(
+        QtFileFilter("All files (*.*)|*.*|Orvane model files (*.ovm)|*.ovm|EIN files (*.ein)|"
+                     "*.ein|DRE files (*.dre)|*.dre")
+            .split(";;"));
+    dialog.show();
+    ProgramWindows::Settle();
+    auto* files_of_type = dialog.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(files_of_type, nullptr);
+    for (QComboBox* combo : {files_of_type, p.Find<QComboBox>(w, "SurfaceStyleComboBox")}) {
+        SCOPED_TRACE(combo->objectName().toStdString());
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(testing::WaitUntil([&] { return list->isVisible(); }));
+        const QModelIndex highlighted = list->model()->index(combo->currentIndex() == 1 ? 2 : 1, 0);
+        list->setCurrentIndex(highlighted);
+        ProgramWindows::Settle(100);
+        const QImage picture = list->viewport()->grab().toImage();
+        // Inside the item, clear of any frame drawn around it.
+        const QRect item = list->visualRect(highlighted).intersected(picture.rect()).adjusted(3, 2, -3, -2);
+        ASSERT_FALSE(item.isEmpty());
+        EXPECT_GE(PixelsStandingOut(picture, item, 80), 20) << "the highlighted item's text cannot be read";
+        const QRect other =
+            list->visualRect(list->model()->index(0, 0)).intersected(picture.rect()).adjusted(3, 2, -3, -2);
+        EXPECT_GE(std::abs(GroundGray(picture, item) - GroundGray(picture, other)), 40)
+            << "the highlight does not show";
+        if (const char* folder = std::getenv("ORVANE_FRONT_END_SHOTS"))
+            list->window()->grab().save(QString(folder) + "/drop_down_" + combo->objectName() + ".png");
+        combo->hidePopup();
     }
 }
 
