@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/orvane_dynamic_model.h"
+#include "support/model_building.h"
 
 namespace orvane {
 namespace solver_nets {
@@ -17,32 +18,6 @@ constexpr int kSide = 70;
 constexpr int kHangers = 50;
 
 enum class NetKind { ForceDensity, Elastic, TElements };
-
-// Appends a node keyed by its index at (x, y, z) with the freedom flags fx, fy, fz; it counts as free or
-// partially fixed when any flag is set.  Free nodes belong before fully fixed ones, which the caller keeps.
-inline int AppendNode(OrvaneDynamicModel& m, double x, double y, double z, int fx, int fy, int fz) {
-    const int n = ++m.NumberOfAllNodes;
-    m.NodeKey[n] = n;
-    m.NodePositionX[n] = x;
-    m.NodePositionY[n] = y;
-    m.NodePositionZ[n] = z;
-    m.NodeFreeX[n] = fx;
-    m.NodeFreeY[n] = fy;
-    m.NodeFreeZ[n] = fz;
-    (fx + fy + fz > 0 ? m.NumberOfFreeOrPartiallyFixedNodes : m.NumberOfFullyFixedNodes)++;
-    return n;
-}
-
-// Appends the link a-b (node indices) with force density q, stiffness EA and unstressed length L0.
-inline int AppendLink(OrvaneDynamicModel& m, int a, int b, double q, double EA, double L0) {
-    const int i = ++m.NumberOfAllLinks;
-    m.LinkNodeA[i] = a;
-    m.LinkNodeB[i] = b;
-    m.LinkForceDensity[i] = q;
-    m.LinkStiffness[i] = EA;
-    m.LinkUnstressedLength[i] = L0;
-    return i;
-}
 
 // A 70 x 70 net (4900 nodes, 9660 links, the edge cables included).  Grid point (i, j) lies at (i, j); the
 // boundary is fixed on the saddle z = c·(x - 34.5)·(y - 34.5), the interior starts flat under a load of
@@ -56,7 +31,7 @@ inline std::unique_ptr<OrvaneDynamicModel> BuildNet(NetKind kind) {
     const double c = 0.004, mid = 0.5 * (kSide - 1);
     std::vector<int> at(kSide * kSide, 0);
     auto node = [&](double x, double y, double z, int flag) {
-        return AppendNode(m, x, y, z, flag, flag, flag);
+        return testing::AppendNode(m, x, y, z, {flag, flag, flag});
     };
     auto onBoundary = [](int i, int j) { return i == 0 || j == 0 || i == kSide - 1 || j == kSide - 1; };
     for (int i = 0; i < kSide; ++i)
@@ -73,7 +48,9 @@ inline std::unique_ptr<OrvaneDynamicModel> BuildNet(NetKind kind) {
             if (onBoundary(i, j)) at[i * kSide + j] = node(i, j, c * (i - mid) * (j - mid), 0);
     for (int h = 0; h < hangers; ++h) anchor[h] = node(10 + h + 0.5, 35.0, -3.0, 0);
 
-    auto link = [&](int a, int b, double q, double EA, double L0) { AppendLink(m, a, b, q, EA, L0); };
+    auto link = [&](int a, int b, double q, double EA, double L0) {
+        testing::AppendLink(m, a, b, q, EA, L0);
+    };
     const bool elastic = kind == NetKind::Elastic;
     for (int i = 0; i < kSide; ++i)
         for (int j = 0; j < kSide; ++j) {

@@ -130,7 +130,7 @@ struct PictureFixture : ShellFixture {
         frame = kept;
         return block;
     }
-    EglPanelSurface surface;
+    testing::EglTestSurface surface;
     std::vector<uint8_t> frame;
 };
 

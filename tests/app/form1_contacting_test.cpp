@@ -10,34 +10,36 @@
 #include <string>
 #include <vector>
 
-#include "../model/small_models.h"
 #include "model/contacting_tools.h"
 #include "model/globals.h"
+#include "support/model_building.h"
 #include "view_capture_fixture.h"
 
 namespace orvane {
 namespace {
 
-using testing::AddNode;
-using testing::AddTriangle;
+using testing::AppendNode;
+using testing::AppendTriangle;
+using testing::kFixed;
+using testing::kFree;
 
 // The plane z = 3 over the working area, two triangles.
 void LoadPlane(OrvaneDynamicModel& m) {
     m.Clear();
-    AddNode(m, 99000001, 0, 0, 3, false);
-    AddNode(m, 99000002, 20, 0, 3, false);
-    AddNode(m, 99000003, 20, 20, 3, false);
-    AddNode(m, 99000004, 0, 20, 3, false);
-    AddTriangle(m, 1, 2, 3);
-    AddTriangle(m, 1, 3, 4);
+    AppendNode(m, 99000001, 0, 0, 3, kFixed);
+    AppendNode(m, 99000002, 20, 0, 3, kFixed);
+    AppendNode(m, 99000003, 20, 20, 3, kFixed);
+    AppendNode(m, 99000004, 0, 20, 3, kFixed);
+    AppendTriangle(m, 1, 2, 3);
+    AppendTriangle(m, 1, 3, 4);
 }
 
 // A free centre at (10, 10, 0) held by four force-density links (q = 1) to fixed ends 10 away in the plane.
 void LoadCross(OrvaneDynamicModel& m) {
     m.Clear();
-    AddNode(m, 40010001, 10, 10, 0, true);
+    AppendNode(m, 40010001, 10, 10, 0, kFree);
     const double ends[][2] = {{0, 10}, {10, 0}, {20, 10}, {10, 20}};
-    for (int k = 0; k < 4; ++k) AddNode(m, 99000001 + k, ends[k][0], ends[k][1], 0, false);
+    for (int k = 0; k < 4; ++k) AppendNode(m, 99000001 + k, ends[k][0], ends[k][1], 0, kFixed);
     for (int l = 1; l <= 4; ++l) {
         m.LinkNodeA[l] = 1;
         m.LinkNodeB[l] = l + 1;
@@ -47,7 +49,7 @@ void LoadCross(OrvaneDynamicModel& m) {
     }
     m.NumberOfAllLinks = 4;
     const int around[] = {2, 3, 4, 5, 2};
-    for (int t = 0; t < 4; ++t) AddTriangle(m, 1, around[t], around[t + 1]);
+    for (int t = 0; t < 4; ++t) AppendTriangle(m, 1, around[t], around[t + 1]);
     m.EPS = 1e-9;
     m.MaxOuterIterations = 200;
 }
@@ -111,13 +113,13 @@ TEST(ContactingWindow, MiddleAndOnPropReportWhatTheyFoundAndAdd) {
     EXPECT_EQ(CurrentModel.NumberOfAllNodes, 0);
 
     w.Console.ConsolePopupClearCustomItemClick();
-    AddNode(CurrentModel, 40010001, 9, 10, 4.5, true);
-    AddNode(CurrentModel, 99000001, 10, 10, 5, false);
+    AppendNode(CurrentModel, 40010001, 9, 10, 4.5, kFree);
+    AppendNode(CurrentModel, 99000001, 10, 10, 5, kFixed);
     // The props: one triangle in the plane z = 0, shown raised by 3 (and scaled by 1.01, the least scale).
-    AddNode(AuxiliaryModel, 1, 0, 0, 0, false);
-    AddNode(AuxiliaryModel, 2, 20, 0, 0, false);
-    AddNode(AuxiliaryModel, 3, 0, 20, 0, false);
-    AddTriangle(AuxiliaryModel, 1, 2, 3);
+    AppendNode(AuxiliaryModel, 1, 0, 0, 0, kFixed);
+    AppendNode(AuxiliaryModel, 2, 20, 0, 0, kFixed);
+    AppendNode(AuxiliaryModel, 3, 0, 20, 0, kFixed);
+    AppendTriangle(AuxiliaryModel, 1, 2, 3);
     w.Props.PropsTranslationZTrackBar.SetPosition(30);
     w.Contacting.TeButton5.Click();
     w.Contacting.TeButton10.Click();
@@ -215,7 +217,7 @@ TEST(ContactingWindow, ResetOntoSphereStopsAfterFiftyRestraints) {
     ContactingFixture f;
     TForm1& w = f.form();
     CurrentModel.Clear();
-    for (int k = 0; k < 60; ++k) AddNode(CurrentModel, 40010001 + k, 10 + 0.05 * k, 10, 0.1, true);
+    for (int k = 0; k < 60; ++k) AppendNode(CurrentModel, 40010001 + k, 10 + 0.05 * k, 10, 0.1, kFree);
     w.Props.PropsTranslationXTrackBar.SetPosition(100);
     w.Props.PropsTranslationYTrackBar.SetPosition(100);
     w.Props.PropsTranslationZTrackBar.SetPosition(0);

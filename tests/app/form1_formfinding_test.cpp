@@ -15,13 +15,10 @@
 #include "model/node_key.h"
 #include "platform/bmp.h"
 #include "platform/egl_context.h"
-#include "offscreen_egl_surface.h"
 #include "shell_fixture.h"
 
 namespace orvane {
 namespace {
-
-using EglSurface = OffscreenEglSurface;
 
 constexpr int32_t kCentreKey = 40010001;
 constexpr int32_t kCornerKey = 99000001;
@@ -84,6 +81,7 @@ double CrossSag(double load, double EA = kEA) {
 
 struct FormfindingFixture : ShellFixture {
     FormfindingFixture() : ShellFixture(BuiltApplicationFolder()) {
+        EXPECT_NE(surface.context, nullptr) << surface.error;
         form().OglPanel1.AttachSurface(&surface);
         form().ShowForm();
         form().Formfinding.hooks.recordUndoStep = [this](const std::string& text) { undo.push_back(text); };
@@ -102,7 +100,7 @@ struct FormfindingFixture : ShellFixture {
         form().Loading.ConstantZLoadRadioButton.SetChecked(true);
     }
 
-    EglSurface surface;
+    testing::EglTestSurface surface{64, 64};
     std::vector<std::string> undo;
 };
 
@@ -458,7 +456,8 @@ namespace {
 // changed load gives another one.
 TEST(Formfinding, TheStartSaddleFindsItsShapeAndFollowsTheLoad) {
     ShellFixture f(BuiltApplicationFolder());
-    EglSurface surface;
+    testing::EglTestSurface surface(64, 64);
+    EXPECT_NE(surface.context, nullptr) << surface.error;
     f.form().OglPanel1.AttachSurface(&surface);
     f.form().ShowForm();
     ASSERT_GT(CurrentModel.NumberOfFreeOrPartiallyFixedNodes, 0);

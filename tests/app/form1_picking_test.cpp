@@ -74,7 +74,7 @@ class Form1Picking : public ::testing::Test {
     std::vector<std::string> ConsoleLines() { return w().Console.Memo1.Lines().Lines(); }
 
     ShellFixture shell;
-    EglPanelSurface surface;
+    testing::EglTestSurface surface;
 };
 
 TEST_F(Form1Picking, HoverOverACornerHighlightsItAndShowsItsText) {

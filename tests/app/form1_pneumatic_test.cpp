@@ -11,7 +11,6 @@
 #include "model/constant_volume_state.h"
 #include "model/globals.h"
 #include "model/surface_measures.h"
-#include "offscreen_egl_surface.h"
 #include "shell_fixture.h"
 
 namespace orvane {
@@ -52,6 +51,7 @@ double LiftAtHeight(double z) {
 
 struct PneumaticFixture : ShellFixture {
     PneumaticFixture() : ShellFixture(BuiltApplicationFolder()) {
+        EXPECT_NE(surface.context, nullptr) << surface.error;
         form().OglPanel1.AttachSurface(&surface);
         form().ShowForm();
         form().Formfinding.hooks.recordUndoStep = [this](const std::string& text) { undo.push_back(text); };
@@ -72,7 +72,7 @@ struct PneumaticFixture : ShellFixture {
                            [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     }
 
-    OffscreenEglSurface surface;
+    testing::EglTestSurface surface{64, 64};
     std::vector<std::string> undo;
 };
 

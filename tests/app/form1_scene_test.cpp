@@ -16,20 +16,9 @@
 namespace orvane {
 namespace {
 
-class SceneSurface : public GlSurface {
-public:
-    SceneSurface() {
-        std::string error;
-        context = EglContext::Create(200, 100, error);
-        EXPECT_NE(context, nullptr) << error;
-    }
-    bool MakeCurrent() override { return context && context->MakeCurrent(); }
-    void Present() override {}
-    std::unique_ptr<EglContext> context;
-};
-
 struct SceneFixture : ShellFixture {
     SceneFixture() : ShellFixture(BuiltApplicationFolder()) {
+        EXPECT_NE(surface.context, nullptr) << surface.error;
         form().OglPanel1.SetWidth(200);
         form().OglPanel1.SetHeight(100);
         form().OglPanel1.AttachSurface(&surface);
@@ -71,7 +60,7 @@ struct SceneFixture : ShellFixture {
         for (int k = 0; k < 3; ++k)
             bars[k]->SetPosition(10 * eye[k]), bars[k + 3]->SetPosition(10 * lookAt[k]);
     }
-    SceneSurface surface;
+    testing::EglTestSurface surface{200, 100};
 };
 
 uint8_t Red(uint32_t c) { return c >> 16; }

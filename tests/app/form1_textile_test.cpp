@@ -222,7 +222,7 @@ struct DisplayFixture {
         ASSERT_TRUE(form().MakeViewCurrent());
         RenderFrame(form());
     }
-    EglPanelSurface surface{200, 100};
+    testing::EglTestSurface surface{200, 100};
     ShellFixture shell;
 };
 

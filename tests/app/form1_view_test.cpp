@@ -10,7 +10,7 @@
 namespace orvane {
 namespace {
 
-using EglSurface = EglPanelSurface;
+using EglSurface = testing::EglTestSurface;
 
 constexpr int kWidth = 200, kHeight = 100;
 

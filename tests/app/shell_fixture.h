@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
-#include "platform/egl_context.h"
+#include "support/egl_test_surface.h"
 #include "support/recording_services.h"
 
 namespace orvane {
@@ -21,17 +21,6 @@ public:
     bool MakeCurrent() override { return usable; }
     void Present() override { ++presents; }
     bool usable = false;
-    int presents = 0;
-};
-
-// The window's GL surface on an off-screen EGL pbuffer of the panel's size; counts presents.
-class EglPanelSurface : public GlSurface {
-public:
-    EglPanelSurface(int width, int height) { context = EglContext::Create(width, height, error); }
-    bool MakeCurrent() override { return context && context->MakeCurrent(); }
-    void Present() override { ++presents; }
-    std::unique_ptr<EglContext> context;
-    std::string error;  // why the context could not be made
     int presents = 0;
 };
 

@@ -9,33 +9,9 @@
 #include <string>
 
 #include "app/form1.h"
-#include "platform/egl_context.h"
 #include "shell_fixture.h"
 
 namespace orvane {
-
-// An EGL pbuffer that takes the panel's current size whenever it is made current, and counts presents.
-class PanelSizedSurface : public GlSurface {
-  public:
-    explicit PanelSizedSurface(GlPanel& panel) : panel_(panel) {
-        std::string error;
-        context = EglContext::Create(panel.Width(), panel.Height(), error);
-        EXPECT_NE(context, nullptr) << error;
-    }
-    bool MakeCurrent() override {
-        if (!context) return false;
-        if (context->Width() != panel_.Width() || context->Height() != panel_.Height()) {
-            return context->Resize(panel_.Width(), panel_.Height());
-        }
-        return context->MakeCurrent();
-    }
-    void Present() override { ++presents; }
-    std::unique_ptr<EglContext> context;
-    int presents = 0;
-
-  private:
-    GlPanel& panel_;
-};
 
 // The window over the built application folder with the view area laid out as `views_width` x
 // `views_height` (ViewsPanel and OglBorderPanel1) and a 200 x 100 panel; UtdFolder is a fresh folder of the
@@ -43,6 +19,7 @@ class PanelSizedSurface : public GlSurface {
 struct CaptureFixture : ShellFixture {
     explicit CaptureFixture(int views_width = 800, int views_height = 600)
         : ShellFixture(BuiltApplicationFolder()), surface((SetUpPanel(), form().OglPanel1)) {
+        EXPECT_NE(surface.context, nullptr) << surface.error;
         form().ViewsPanel.UpdateBoundsFromToolkit(0, 0, views_width, views_height);
         form().OglBorderPanel1.UpdateBoundsFromToolkit(0, 0, views_width, views_height);
         form().OglPanel1.AttachSurface(&surface);
@@ -59,7 +36,7 @@ struct CaptureFixture : ShellFixture {
         form().OglPanel1.SetWidth(200);
         form().OglPanel1.SetHeight(100);
     }
-    PanelSizedSurface surface;
+    testing::EglTestSurface surface;  // follows OglPanel1's size
     std::string utd;
 };
 

@@ -51,25 +51,26 @@ std::unique_ptr<OrvaneDynamicModel> BuildMixedNet() {
         for (int j = 0; j < side; ++j)
             if (!onBoundary(i, j)) {
                 const bool zOnly = i == 3 && j == 3, xz = i == 5 && j == 2;
-                const int n = solver_nets::AppendNode(m, i, j, 0.0, zOnly ? 0 : 1, zOnly || xz ? 0 : 1, 1);
+                const int n = testing::AppendNode(m, i, j, 0.0, {zOnly ? 0 : 1, zOnly || xz ? 0 : 1, 1});
                 at[i * side + j] = n;
                 m.NodalLoadZ[n] = -0.05;
                 m.NodalLoadX[n] = 0.002 * (j - 4);
             }
-    const int dependent[3] = {solver_nets::AppendNode(m, 2.5, 5.0, 0.0, 1, 1, 1),
-                              solver_nets::AppendNode(m, 4.5, 5.0, 0.0, 1, 1, 1),
-                              solver_nets::AppendNode(m, 6.5, 5.0, 0.0, 1, 1, 1)};
+    const int dependent[3] = {testing::AppendNode(m, 2.5, 5.0, 0.0, testing::kFree),
+                              testing::AppendNode(m, 4.5, 5.0, 0.0, testing::kFree),
+                              testing::AppendNode(m, 6.5, 5.0, 0.0, testing::kFree)};
     m.NodalLoadZ[dependent[1]] = -0.3;
     for (int i = 0; i < side; ++i)
         for (int j = 0; j < side; ++j)
             if (onBoundary(i, j))
-                at[i * side + j] = solver_nets::AppendNode(m, i, j, 0.05 * (i - 4.5) * (j - 4.5), 0, 0, 0);
-    const int ground = solver_nets::AppendNode(m, 4.5, 4.5, -4.0, 0, 0, 0);
+                at[i * side + j] =
+                    testing::AppendNode(m, i, j, 0.05 * (i - 4.5) * (j - 4.5), testing::kFixed);
+    const int ground = testing::AppendNode(m, 4.5, 4.5, -4.0, testing::kFixed);
     int anchor[3];
-    for (int h = 0; h < 3; ++h) anchor[h] = solver_nets::AppendNode(m, 2.5 + 2 * h, 5.0, -3.0, 0, 0, 0);
+    for (int h = 0; h < 3; ++h) anchor[h] = testing::AppendNode(m, 2.5 + 2 * h, 5.0, -3.0, testing::kFixed);
 
     auto link = [&](int a, int b, double q, double EA, double L0) {
-        return solver_nets::AppendLink(m, a, b, q, EA, L0);
+        return testing::AppendLink(m, a, b, q, EA, L0);
     };
     link(ground, at[4 * side + 4], -1.0, 5000.0, 4.6);
     link(at[5 * side + 5], ground, -1.0, 5000.0, 4.6);

@@ -23,8 +23,10 @@
 namespace orvane {
 namespace {
 
-using solver_nets::AppendLink;
-using solver_nets::AppendNode;
+using testing::AppendLink;
+using testing::AppendNode;
+using testing::kFixed;
+using testing::kFree;
 
 struct OracleNet {
     const char* what;
@@ -51,7 +53,7 @@ std::unique_ptr<OrvaneDynamicModel> BuildOracleNet(const OracleNet& net) {
     if (net.scrambled) std::shuffle(interior.begin(), interior.end(), random);
     std::vector<int> at(side * side, 0);
     for (const auto& [i, j] : interior) {
-        const int n = AppendNode(m, i, j, 0.0, 1, 1, 1);
+        const int n = AppendNode(m, i, j, 0.0, kFree);
         at[i * side + j] = n;
         m.NodalLoadX[n] = 0.01 * ((i + 2 * j) % 3 - 1);
         m.NodalLoadY[n] = 0.02 * ((3 * i + j) % 4 - 1.5);
@@ -59,13 +61,13 @@ std::unique_ptr<OrvaneDynamicModel> BuildOracleNet(const OracleNet& net) {
     }
     const int row = side / 2;
     std::vector<int> dependent;
-    for (int h = 0; h < net.hangers; ++h) dependent.push_back(AppendNode(m, 2 + h + 0.5, row, 0.0, 1, 1, 1));
+    for (int h = 0; h < net.hangers; ++h) dependent.push_back(AppendNode(m, 2 + h + 0.5, row, 0.0, kFree));
     for (int i = 0; i < side; ++i)
         for (int j = 0; j < side; ++j)
-            if (onBoundary(i, j)) at[i * side + j] = AppendNode(m, i, j, 0.03 * (i - c) * (j - c), 0, 0, 0);
+            if (onBoundary(i, j)) at[i * side + j] = AppendNode(m, i, j, 0.03 * (i - c) * (j - c), kFixed);
     std::vector<int> anchor;
     for (int h = 0; h < net.hangers; ++h)
-        anchor.push_back(AppendNode(m, 2 + h + 0.5, row + 0.3, -2.0, 0, 0, 0));
+        anchor.push_back(AppendNode(m, 2 + h + 0.5, row + 0.3, -2.0, kFixed));
     auto q = [](int i, int j, int k) { return 0.5 + 0.3 * ((i * 7 + j * 3 + k) % 7); };
     for (int i = 0; i < side; ++i)
         for (int j = 0; j < side; ++j) {

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "model_file_test_support.h"
-#include "small_models.h"
+#include "support/model_building.h"
 
 namespace orvane {
 namespace {
 
-using testing::AddNode;
+using testing::AppendNode;
+using testing::kFixed;
+using testing::kFree;
 using testing::NewModel;
 
 double DistanceFrom(const OrvaneDynamicModel& m, int i, double x, double y, double z) {
@@ -51,7 +53,8 @@ struct SphereFixture {
         } nodes[] = {{40010001, 3, 0, 0, true},     {40010002, 0, 1, 0, true}, {40010003, 0, 0, -4, true},
                      {40010004, 1.2, 1.6, 0, true}, {40010005, 0, 6, 0, true}, {55000001, 0.5, 0, 0, false},
                      {99000001, 0, 0, 4.5, false}};
-        for (const auto& n : nodes) AddNode(*m, n.key, 2 + n.dx, 3 + n.dy, 1 + n.dz, n.free);
+        for (const auto& n : nodes)
+            AppendNode(*m, n.key, 2 + n.dx, 3 + n.dy, 1 + n.dz, n.free ? kFree : kFixed);
         PrepareSphereRestraintFlags(*m);
     }
     std::unique_ptr<OrvaneDynamicModel> m = NewModel();
@@ -102,7 +105,7 @@ TEST(SphereRestraints, OutsideAnchorsTiesAndTakenKeys) {
     f.sphere.inside = false;
     f.sphere.tie = true;
     // A restraint anchor already in the model (a loaded model): its key is skipped, the node stays put.
-    AddNode(*f.m, ContactRestraintKeyBase + 1, 50, 50, 50, false);
+    AppendNode(*f.m, ContactRestraintKeyBase + 1, 50, 50, 50, kFixed);
     f.m->NodeSelected[f.m->NumberOfAllNodes] = 1;
     const std::vector<SphereRestraintPass> made = RunSphere(*f.m, f.sphere, f.count, 1);
     ASSERT_EQ(made.size(), 1u);
@@ -119,7 +122,7 @@ TEST(SphereRestraints, OutsideAnchorsTiesAndTakenKeys) {
 
 TEST(SphereRestraints, FiftyPassesAtMostAndANodeOnTheCentreGoesUp) {
     auto m = NewModel();
-    for (int k = 0; k < 60; ++k) AddNode(*m, 40010001 + k, 10 + 0.05 * k, 10, 0, true);
+    for (int k = 0; k < 60; ++k) AppendNode(*m, 40010001 + k, 10 + 0.05 * k, 10, 0, kFree);
     PrepareSphereRestraintFlags(*m);
     SphereRestraintSettings s;
     s.centre = Vector3f(10, 10, 0);
@@ -167,9 +170,9 @@ TEST(SphereRestraints, FullModelIsRefusedAndLeftAsItWas) {
 
 TEST(ContactNodes, StrutFromTheOriginToTheNearestFreeNode) {
     auto m = NewModel();
-    AddNode(*m, 40010001, 9, 10, 5, true);
-    AddNode(*m, 40010002, 11, 10, 5, true);  // as near as the first: the lower index wins
-    AddNode(*m, 8, 10, 10, 5, false);        // nearest, but fixed: not searched
+    AppendNode(*m, 40010001, 9, 10, 5, kFree);
+    AppendNode(*m, 40010002, 11, 10, 5, kFree);  // as near as the first: the lower index wins
+    AppendNode(*m, 8, 10, 10, 5, kFixed);        // nearest, but fixed: not searched
     float d = 0;
     const int nearest = FindNearestNodeUpTo(*m, m->NumberOfFreeOrPartiallyFixedNodes, Vector3f(10, 10, 5), d);
     EXPECT_EQ(nearest, 1);
@@ -189,14 +192,14 @@ TEST(ContactNodes, StrutFromTheOriginToTheNearestFreeNode) {
 
     // The next free key number is taken by the existing fixed node keyed 8 once there are 7 nodes: the new
     // node gets 9 and the existing one keeps its place.
-    while (m->NumberOfAllNodes < 7) AddNode(*m, 1000 + m->NumberOfAllNodes, 0, 0, 0, false);
+    while (m->NumberOfAllNodes < 7) AppendNode(*m, 1000 + m->NumberOfAllNodes, 0, 0, 0, kFixed);
     EXPECT_EQ(AddStrutFromOrigin(*m, 2, nullptr, "Test"), 9);
     EXPECT_DOUBLE_EQ(m->NodePositionX[3], 10.0);
     EXPECT_EQ(m->LinkNodeA[1], m->FindNodeIndex(9));
 
     // No free node: nothing found.
     auto fixedOnly = NewModel();
-    AddNode(*fixedOnly, 1, 10, 10, 5, false);
+    AppendNode(*fixedOnly, 1, 10, 10, 5, kFixed);
     EXPECT_EQ(
         FindNearestNodeUpTo(*fixedOnly, fixedOnly->NumberOfFreeOrPartiallyFixedNodes, Vector3f(10, 10, 5), d),
         0);
@@ -204,7 +207,7 @@ TEST(ContactNodes, StrutFromTheOriginToTheNearestFreeNode) {
 
 TEST(ContactNodes, RefusalsLeaveTheModelUnchanged) {
     auto m = NewModel();
-    AddNode(*m, 40010001, 9, 10, 5, true);
+    AppendNode(*m, 40010001, 9, 10, 5, kFree);
     StringListConsole console;
     EXPECT_EQ(AddStrutFromOrigin(*m, 2, &console, "TeButton5Click"), 0);  // no node 2
     m->NumberOfAllLinks = m->NumberOfElasticLinks = OrvaneDynamicModel::MaxLinks;

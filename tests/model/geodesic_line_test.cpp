@@ -11,13 +11,13 @@
 #include <memory>
 
 #include "model_file_test_support.h"
-#include "small_models.h"
+#include "support/model_building.h"
 
 namespace orvane {
 namespace {
 
-using testing::AddNode;
-using testing::AddTriangle;
+using testing::AppendNode;
+using testing::AppendTriangle;
 using testing::NewModel;
 
 // A rows x columns grid of nodes from `at(u, v)` (u across, v along) split into two triangles a cell.
@@ -27,13 +27,13 @@ std::unique_ptr<OrvaneDynamicModel> GridMesh(int columns, int rows, At at) {
     for (int v = 0; v < rows; ++v)
         for (int u = 0; u < columns; ++u) {
             const Vector3f p = at(u, v);
-            AddNode(*m, m->NumberOfAllNodes + 1, p.x, p.y, p.z, false);
+            AppendNode(*m, p.x, p.y, p.z);  // keyed by its index
         }
     auto node = [columns](int u, int v) { return v * columns + u + 1; };
     for (int v = 0; v + 1 < rows; ++v)
         for (int u = 0; u + 1 < columns; ++u) {
-            AddTriangle(*m, node(u, v), node(u + 1, v), node(u + 1, v + 1));
-            AddTriangle(*m, node(u, v), node(u + 1, v + 1), node(u, v + 1));
+            AppendTriangle(*m, node(u, v), node(u + 1, v), node(u + 1, v + 1));
+            AppendTriangle(*m, node(u, v), node(u + 1, v + 1), node(u, v + 1));
         }
     return m;
 }

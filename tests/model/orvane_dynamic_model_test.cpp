@@ -5,10 +5,15 @@
 #include <cmath>
 #include <memory>
 
+#include "support/model_building.h"
+
 namespace orvane {
 namespace {
 
 using Model = OrvaneDynamicModel;
+using testing::AppendNode;
+using testing::kFixed;
+using testing::kFree;
 
 // The record is about a megabyte: keep it off the stack.
 std::unique_ptr<Model> NewModel() { return std::make_unique<Model>(); }
@@ -36,17 +41,6 @@ bool SameRecord(const Model& a, const Model& b) {
            a.MaxOuterIterations == b.MaxOuterIterations;
 }
 
-// Appends a node as a model reader would: free nodes must come before fixed ones.
-void AppendNode(Model& m, int32_t key, double x, double y, double z, bool free) {
-    const int n = ++m.NumberOfAllNodes;
-    (free ? m.NumberOfFreeOrPartiallyFixedNodes : m.NumberOfFullyFixedNodes)++;
-    m.NodeKey[n] = key;
-    m.NodePositionX[n] = x;
-    m.NodePositionY[n] = y;
-    m.NodePositionZ[n] = z;
-    m.NodeFreeX[n] = m.NodeFreeY[n] = m.NodeFreeZ[n] = free ? 1 : 0;
-}
-
 void AppendLink(Model& m, int a, int b, double L0) {
     const int i = ++m.NumberOfAllLinks;
     m.LinkNodeA[i] = a;
@@ -60,7 +54,7 @@ void AppendLink(Model& m, int a, int b, double L0) {
 // link i has L0 = i so every link can be told by its length.
 std::unique_ptr<Model> LinkFixture() {
     auto m = NewModel();
-    for (int k = 1; k <= 10; ++k) AppendNode(*m, 1000 + k, k, 0, 0, k <= 6);
+    for (int k = 1; k <= 10; ++k) AppendNode(*m, 1000 + k, k, 0, 0, k <= 6 ? kFree : kFixed);
     for (int i = 1; i <= 12; ++i) AppendLink(*m, 1 + (i % 10), 1 + ((i + 1) % 10), i);
     m->NumberOfElasticLinks = 5;
     m->NumberOfCompressiveLinks = 3;
@@ -101,10 +95,10 @@ TEST(ModelRecord, ConstructionAndClear) {
 
 TEST(ModelRecord, LookupsTakeTheFirstMatch) {
     auto m = NewModel();
-    AppendNode(*m, 7, 0, 0, 0, true);
-    AppendNode(*m, 5, 0, 0, 0, false);
-    AppendNode(*m, 7, 0, 0, 0, false);
-    AppendNode(*m, 5, 0, 0, 0, false);
+    AppendNode(*m, 7, 0, 0, 0, kFree);
+    AppendNode(*m, 5, 0, 0, 0, kFixed);
+    AppendNode(*m, 7, 0, 0, 0, kFixed);
+    AppendNode(*m, 5, 0, 0, 0, kFixed);
     EXPECT_EQ(m->FindNodeIndex(7), 1);
     EXPECT_EQ(m->FindNodeIndex(5), 2);
     EXPECT_EQ(m->FindNodeIndex(6), 0);
@@ -120,7 +114,7 @@ TEST(ModelRecord, LookupsTakeTheFirstMatch) {
 
 TEST(ModelRecord, AddOrMoveNode) {
     auto m = NewModel();
-    AppendNode(*m, 1, 0, 0, 0, true);
+    AppendNode(*m, 1, 0, 0, 0, kFree);
     // A new key appends a fully fixed node whatever flags are asked for.
     m->AddOrMoveNode(77, GeomLibPoint(1, 2, 3), 1, 1, 1, true);
     EXPECT_EQ(m->NumberOfAllNodes, 2);
@@ -145,8 +139,8 @@ TEST(ModelRecord, AddOrMoveNode) {
 
 TEST(ModelRecord, AddedNodeDoesNotInheritWhatItsSlotLastHeld) {
     auto m = NewModel();
-    AppendNode(*m, 1, 0, 0, 0, false);
-    AppendNode(*m, 2, 0, 0, 0, false);
+    AppendNode(*m, 1, 0, 0, 0, kFixed);
+    AppendNode(*m, 2, 0, 0, 0, kFixed);
     m->NodeSelected[2] = 1;
     m->NodalLoadX[2] = 3;
     m->NodalLoadZ[2] = -5;
@@ -246,7 +240,7 @@ TEST(ModelRecord, CapacityRefusalsLeaveTheModelUnchanged) {
 // a link, a triangle and a T-element.
 std::unique_ptr<Model> DeleteFixture() {
     auto m = NewModel();
-    for (int k = 1; k <= 6; ++k) AppendNode(*m, k, k, 10 * k, 0, k <= 2);
+    for (int k = 1; k <= 6; ++k) AppendNode(*m, k, k, 10 * k, 0, k <= 2 ? kFree : kFixed);
     m->NodalLoadZ[6] = -6;
     m->NodalResidualX[6] = 0.6;
     m->NodeSelected[6] = 1;
@@ -362,8 +356,8 @@ TEST(ModelRecord, DeleteTriangleMovesTheLastIntoTheGap) {
 
 TEST(ModelRecord, TransformsMoveEveryNode) {
     auto m = NewModel();
-    AppendNode(*m, 1, 1, 0, 5, true);
-    AppendNode(*m, 2, 0, 2, -1, false);
+    AppendNode(*m, 1, 1, 0, 5, kFree);
+    AppendNode(*m, 2, 0, 2, -1, kFixed);
     m->NodalLoadX[2] = 3;
     m->Rotate(90);
     EXPECT_NEAR(m->NodePositionX[1], 0.0, 1e-15);
@@ -384,7 +378,7 @@ TEST(ModelRecord, TransformsMoveEveryNode) {
 
 TEST(ModelRecord, InvertLoading) {
     auto m = NewModel();
-    AppendNode(*m, 1, 0, 0, 0, true);
+    AppendNode(*m, 1, 0, 0, 0, kFree);
     m->NodalLoadX[1] = 1;
     m->NodalLoadY[1] = -2;
     m->NodalLoadZ[1] = 3;

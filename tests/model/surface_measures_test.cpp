@@ -9,25 +9,26 @@
 #include <memory>
 
 #include "model/surface_measures.h"
-#include "model_builder.h"
 #include "model_file_test_support.h"
+#include "support/model_building.h"
 
 namespace orvane {
 namespace {
 
+using testing::AppendNode;
+using testing::AppendTriangle;
 using testing::NewModel;
-using testing::AddNode;
-using testing::AddTriangle;
 
 // The unit cube [0,1]^3 as 12 triangles running counter-clockwise seen from outside, moved by `offset`.
 std::unique_ptr<OrvaneDynamicModel> UnitCube(double offset = 0.0) {
     auto m = NewModel();
-    for (int i = 0; i < 8; ++i) AddNode(*m, (i & 1) + offset, ((i >> 1) & 1) + offset, ((i >> 2) & 1) + offset);
+    for (int i = 0; i < 8; ++i)
+        AppendNode(*m, (i & 1) + offset, ((i >> 1) & 1) + offset, ((i >> 2) & 1) + offset);
     // Corner i + 1 has x = bit 0, y = bit 1, z = bit 2 of i.
     const int faces[6][4] = {{1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5}, {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}};
     for (const auto& f : faces) {
-        AddTriangle(*m, f[0], f[1], f[2]);
-        AddTriangle(*m, f[0], f[2], f[3]);
+        AppendTriangle(*m, f[0], f[1], f[2]);
+        AppendTriangle(*m, f[0], f[2], f[3]);
     }
     return m;
 }
@@ -93,9 +94,10 @@ TEST(TriangleArea, AnyOrientationGivesTheTrueArea) {
 
 TEST(TotalSurfaceArea, AFlatRectangleAndTheUnitCube) {
     auto m = NewModel();
-    const int a = AddNode(*m, 1, 1, 2), b = AddNode(*m, 4, 1, 2), c = AddNode(*m, 4, 3, 2), d = AddNode(*m, 1, 3, 2);
-    AddTriangle(*m, a, b, c);
-    AddTriangle(*m, a, c, d);
+    const int a = AppendNode(*m, 1, 1, 2), b = AppendNode(*m, 4, 1, 2), c = AppendNode(*m, 4, 3, 2),
+              d = AppendNode(*m, 1, 3, 2);
+    AppendTriangle(*m, a, b, c);
+    AppendTriangle(*m, a, c, d);
     TriangleNormalArray normals{};
     normals[1] = normals[2] = GeomLibVector(0, 0, 1);
     EXPECT_NEAR(TotalSurfaceArea(*m, normals), 6.0, 1e-9);
@@ -126,12 +128,12 @@ TEST(EnclosedVolume, ClosedFormsAndOrientation) {
 
     // The corner tetrahedron of edge 2: 8 / 6.
     auto tet = NewModel();
-    const int o = AddNode(*tet, 0, 0, 0), x = AddNode(*tet, 2, 0, 0), y = AddNode(*tet, 0, 2, 0),
-              z = AddNode(*tet, 0, 0, 2);
-    AddTriangle(*tet, o, y, x);
-    AddTriangle(*tet, o, x, z);
-    AddTriangle(*tet, o, z, y);
-    AddTriangle(*tet, x, y, z);
+    const int o = AppendNode(*tet, 0, 0, 0), x = AppendNode(*tet, 2, 0, 0), y = AppendNode(*tet, 0, 2, 0),
+              z = AppendNode(*tet, 0, 0, 2);
+    AppendTriangle(*tet, o, y, x);
+    AppendTriangle(*tet, o, x, z);
+    AppendTriangle(*tet, o, z, y);
+    AppendTriangle(*tet, x, y, z);
     EXPECT_NEAR(EnclosedVolume(*tet), 8.0 / 6.0, 1e-12);
 
     EXPECT_EQ(EnclosedVolume(*NewModel()), 0.0);
@@ -139,8 +141,8 @@ TEST(EnclosedVolume, ClosedFormsAndOrientation) {
 
 TEST(SurfaceMeasures, TrianglesNamingMissingNodesAddNothing) {
     auto cube = UnitCube();
-    AddTriangle(*cube, 1, 2, 999);  // node 999 does not exist
-    AddTriangle(*cube, 0, 1, 2);
+    AppendTriangle(*cube, 1, 2, 999);  // node 999 does not exist
+    AppendTriangle(*cube, 0, 1, 2);
     TriangleNormalArray normals{};
     for (auto& n : normals) n = GeomLibVector(0, 0, 1);
     EXPECT_NEAR(EnclosedVolume(*cube), 1.0, 1e-12);
@@ -150,8 +152,9 @@ TEST(SurfaceMeasures, TrianglesNamingMissingNodesAddNothing) {
 
 TEST(FindNearestSurfacePoint, KnownTriangles) {
     auto m = NewModel();
-    AddTriangle(*m, AddNode(*m, 0, 0, 0), AddNode(*m, 4, 0, 0), AddNode(*m, 0, 4, 0));
-    AddTriangle(*m, AddNode(*m, 10, 0, 0), AddNode(*m, 10, 4, 0), AddNode(*m, 10, 0, 4));  // vertical, in x = 10
+    AppendTriangle(*m, AppendNode(*m, 0, 0, 0), AppendNode(*m, 4, 0, 0), AppendNode(*m, 0, 4, 0));
+    AppendTriangle(*m, AppendNode(*m, 10, 0, 0), AppendNode(*m, 10, 4, 0),
+                   AppendNode(*m, 10, 0, 4));  // vertical, in x = 10
     struct Case {
         Vector3f P;
         int triangle;
@@ -186,9 +189,9 @@ TEST(FindNearestSurfacePoint, NoTrianglesFarPointsAndTies) {
     EXPECT_FALSE(none.weightsValid);
 
     auto m = NewModel();
-    const int a = AddNode(*m, 0, 0, 0), b = AddNode(*m, 1, 0, 0), c = AddNode(*m, 0, 1, 0);
-    AddTriangle(*m, a, b, c);
-    AddTriangle(*m, a, c, b);  // the same triangle again: the first wins
+    const int a = AppendNode(*m, 0, 0, 0), b = AppendNode(*m, 1, 0, 0), c = AppendNode(*m, 0, 1, 0);
+    AppendTriangle(*m, a, b, c);
+    AppendTriangle(*m, a, c, b);  // the same triangle again: the first wins
     EXPECT_EQ(FindNearestSurfacePoint(*m, Vector3f(0.2f, 0.2f, 1)).triangle, 1);
     // A squared distance of 100000 or more finds nothing: 316 away is 99856, 317 is 100489.
     EXPECT_EQ(FindNearestSurfacePoint(*m, Vector3f(0, 0, 316)).triangle, 1);

@@ -9,33 +9,16 @@
 #include <memory>
 
 #include "model_file_test_support.h"
+#include "support/model_building.h"
 
 namespace orvane {
 namespace {
 
+using testing::AppendLink;
+using testing::AppendNode;
 using testing::NewModel;
 
 constexpr int32_t kRow = 10000;
-
-int AddNode(OrvaneDynamicModel& m, int32_t key, double x, double y, double z = 0.0) {
-    const int i = ++m.NumberOfAllNodes;
-    m.NodeKey[i] = key;
-    m.NodePositionX[i] = x;
-    m.NodePositionY[i] = y;
-    m.NodePositionZ[i] = z;
-    ++m.NumberOfFullyFixedNodes;
-    return i;
-}
-
-int AddLink(OrvaneDynamicModel& m, int a, int b, double q, double EA, double L0) {
-    const int l = ++m.NumberOfAllLinks;
-    m.LinkNodeA[l] = a;
-    m.LinkNodeB[l] = b;
-    m.LinkForceDensity[l] = q;
-    m.LinkStiffness[l] = EA;
-    m.LinkUnstressedLength[l] = L0;
-    return l;
-}
 
 // A 3 x 3 textile grid, rows 4101..4103 and columns 1..3 (keys 41010001 ...), node (row r, column c) at
 // x = 2c, y = 3r; every node linked to its key - 1 neighbour (warp, length 2) and its key - 10000 neighbour
@@ -43,11 +26,11 @@ int AddLink(OrvaneDynamicModel& m, int a, int b, double q, double EA, double L0)
 int CentreGrid(OrvaneDynamicModel& m) {
     int index[4][4] = {};
     for (int r = 1; r <= 3; ++r)
-        for (int c = 1; c <= 3; ++c) index[r][c] = AddNode(m, (4100 + r) * kRow + c, 2.0 * c, 3.0 * r);
+        for (int c = 1; c <= 3; ++c) index[r][c] = AppendNode(m, (4100 + r) * kRow + c, 2.0 * c, 3.0 * r, 0);
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 3; ++c) {
-            if (c > 1) AddLink(m, index[r][c], index[r][c - 1], 1.0, 100.0, 2.0);
-            if (r > 1) AddLink(m, index[r][c], index[r - 1][c], 1.0, 100.0, 3.0);
+            if (c > 1) AppendLink(m, index[r][c], index[r][c - 1], 1.0, 100.0, 2.0);
+            if (r > 1) AppendLink(m, index[r][c], index[r - 1][c], 1.0, 100.0, 3.0);
         }
     return index[2][2];
 }
@@ -82,11 +65,11 @@ TEST(TextileElements, KeysOutsideTheTextileRangeMakeNoElements) {
     } cases[] = {{40010002, 1}, {49980002, 1}, {39990002, 0}, {50010002, 0}, {1020002, 0}, {99020002, 0}};
     for (const Case& c : cases) {
         auto m = NewModel();
-        const int root = AddNode(*m, c.root, 0, 0);
-        AddNode(*m, c.root - 1, -1, 0);
-        AddNode(*m, c.root + 1, 1, 0);
-        AddNode(*m, c.root - kRow, 0, -1);
-        AddNode(*m, c.root + kRow, 0, 1);
+        const int root = AppendNode(*m, c.root, 0, 0, 0);
+        AppendNode(*m, c.root - 1, -1, 0, 0);
+        AppendNode(*m, c.root + 1, 1, 0, 0);
+        AppendNode(*m, c.root - kRow, 0, -1, 0);
+        AppendNode(*m, c.root + kRow, 0, 1, 0);
         TextileElementList list;
         CreateTextileElements(*m, list);
         ASSERT_EQ(list.Count, c.expected) << c.root;
@@ -99,15 +82,15 @@ TEST(TextileElements, KeysOutsideTheTextileRangeMakeNoElements) {
 
 TEST(TextileElements, LowestLinkInEitherDirectionIsRecordedAndTheLastNodeCanBeARoot) {
     auto m = NewModel();
-    const int warp = AddNode(*m, 42000001, -1, 0);
-    const int opposite = AddNode(*m, 42000003, 1, 0);
-    const int weft = AddNode(*m, 41990002, 0, -1);
-    const int weftOpposite = AddNode(*m, 42010002, 0, 1);
-    AddLink(*m, weft, opposite, 1, 1, 1);                    // unrelated
-    const int root = AddNode(*m, 42000002, 0, 0);            // the last node of the model
-    const int warpFirst = AddLink(*m, warp, root, 1, 1, 1);  // reversed ends still count
-    AddLink(*m, root, warp, 1, 1, 1);
-    const int weftLink = AddLink(*m, root, weft, 1, 1, 1.5);
+    const int warp = AppendNode(*m, 42000001, -1, 0, 0);
+    const int opposite = AppendNode(*m, 42000003, 1, 0, 0);
+    const int weft = AppendNode(*m, 41990002, 0, -1, 0);
+    const int weftOpposite = AppendNode(*m, 42010002, 0, 1, 0);
+    AppendLink(*m, weft, opposite, 1, 1, 1);                    // unrelated
+    const int root = AppendNode(*m, 42000002, 0, 0, 0);         // the last node of the model
+    const int warpFirst = AppendLink(*m, warp, root, 1, 1, 1);  // reversed ends still count
+    AppendLink(*m, root, warp, 1, 1, 1);
+    const int weftLink = AppendLink(*m, root, weft, 1, 1, 1.5);
     TextileElementList list;
     CreateTextileElements(*m, list);
     ASSERT_EQ(list.Count, 1);
@@ -173,7 +156,7 @@ TEST(TextileElementForces, RefuseElementsThatNoLongerFitTheModel) {
     EXPECT_FALSE(GetTextileElementForces(*m, list, -1, f));
     // A smaller model loaded after the list was made: the element names nodes past the node count.
     auto small = NewModel();
-    AddNode(*small, 1, 0, 0);
+    AppendNode(*small, 1, 0, 0, 0);
     EXPECT_FALSE(GetTextileElementForces(*small, list, 0, f));
     EXPECT_EQ(f.warpLength, 0.0);
     // Without links or reference lengths the strains are undefined (0) rather than infinite.

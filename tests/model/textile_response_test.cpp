@@ -11,15 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "model_builder.h"
 #include "model_file_test_support.h"
 #include "platform/number_text.h"
+#include "support/model_building.h"
 
 namespace orvane {
 namespace {
 
-using testing::AddNode;
-using testing::AddTriangle;
+using testing::AppendNode;
+using testing::AppendTriangle;
 using testing::NewModel;
 using testing::ReadWholeFile;
 using testing::ScratchFolder;
@@ -32,12 +32,12 @@ struct SquareSurfaces {
     SquareSurfaces() {
         const double corners[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
         for (const auto& c : corners) {
-            AddNode(*warp, c[0], c[1], 0.05 * WarpPlane(c[0], c[1]));
-            AddNode(*weft, c[0], c[1], 0.05 * WeftPlane(c[0], c[1]));
+            AppendNode(*warp, c[0], c[1], 0.05 * WarpPlane(c[0], c[1]));
+            AppendNode(*weft, c[0], c[1], 0.05 * WeftPlane(c[0], c[1]));
         }
         for (auto* m : {warp.get(), weft.get()}) {
-            AddTriangle(*m, 1, 2, 3);
-            AddTriangle(*m, 1, 3, 4);
+            AppendTriangle(*m, 1, 2, 3);
+            AppendTriangle(*m, 1, 3, 4);
         }
     }
     static double WarpPlane(double x, double y) { return 100 + 3 * x + 2 * y; }
@@ -101,18 +101,18 @@ TEST(ResponseLookup, FirstQualifyingTriangleWinsAndBrokenTrianglesArePassedOver)
     auto warp = NewModel(), weft = NewModel();
     for (double z : {1.0, 2.0}) {  // nodes 1-3 at height 1 (stress 20), 4-6 at height 2 (stress 40)
         for (auto* m : {warp.get(), weft.get()}) {
-            AddNode(*m, 0, 0, z);
-            AddNode(*m, 10, 0, z);
-            AddNode(*m, 0, 10, z);
+            AppendNode(*m, 0, 0, z);
+            AppendNode(*m, 10, 0, z);
+            AppendNode(*m, 0, 10, z);
         }
     }
     for (auto* m : {warp.get(), weft.get()}) {
-        AddNode(*m, 2, 2, 9);       // node 7
-        AddNode(*m, 4, 4, 9);       // node 8
-        AddTriangle(*m, 1, 7, 8);   // degenerate: (0,0), (2,2), (4,4) all on y = x
-        AddTriangle(*m, 1, 2, 99);  // node 99 does not exist
-        AddTriangle(*m, 4, 5, 6);   // stress 40
-        AddTriangle(*m, 1, 2, 3);   // stress 20
+        AppendNode(*m, 2, 2, 9);       // node 7
+        AppendNode(*m, 4, 4, 9);       // node 8
+        AppendTriangle(*m, 1, 7, 8);   // degenerate: (0,0), (2,2), (4,4) all on y = x
+        AppendTriangle(*m, 1, 2, 99);  // node 99 does not exist
+        AppendTriangle(*m, 4, 5, 6);   // stress 40
+        AppendTriangle(*m, 1, 2, 3);   // stress 20
     }
     double sw = 0, sf = 0;
     ASSERT_TRUE(LookUpResponseStresses(*warp, *weft, 0.02, 0.02, sw, sf, nullptr));
@@ -156,8 +156,8 @@ class ResponseFiles : public ::testing::Test {
 };
 
 TEST_F(ResponseFiles, MissingFilesAreSilentAndACorruptFileIsReportedAndChangesNothing) {
-    AddNode(*warp, 1, 2, 3);
-    AddNode(*weft, 4, 5, 6);
+    AppendNode(*warp, 1, 2, 3);
+    AppendNode(*weft, 4, 5, 6);
     StringListConsole log;
     EXPECT_FALSE(LoadResponseModels(folder, *warp, *weft, &log));
     EXPECT_TRUE(log.lines.empty());
@@ -263,7 +263,7 @@ TEST_F(ResponseFiles, GeneratingWithoutResponseFilesWorksOnTheEmptySurfacesSafel
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(emptyWarp->NumberOfAllNodes, 0);
     auto back = NewModel();
-    AddNode(*back, 1, 1, 1);
+    AppendNode(*back, 1, 1, 1);
     ASSERT_TRUE(back->LoadFromOVMFile(folder + "WarpResponseGen.ovm", nullptr));
     EXPECT_EQ(back->NumberOfAllNodes, 0);
 }

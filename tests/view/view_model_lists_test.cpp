@@ -13,6 +13,7 @@
 #include "gl_feedback.h"
 #include "gl_test_context.h"
 #include "model/globals.h"
+#include "support/model_building.h"
 #include "view/view_setup.h"
 #include "view/view_textures.h"
 
@@ -20,30 +21,9 @@ namespace orvane {
 namespace {
 
 using ViewModelListsTest = GlTest;
-
-// Appends a node (key, x, y, z) to `m` without going through the editing operations.
-int AddNode(OrvaneDynamicModel& m, int32_t key, double x, double y, double z) {
-    const int i = ++m.NumberOfAllNodes;
-    ++m.NumberOfFullyFixedNodes;
-    m.NodeKey[i] = key;
-    m.NodePositionX[i] = x;
-    m.NodePositionY[i] = y;
-    m.NodePositionZ[i] = z;
-    return i;
-}
-
-void AddLink(OrvaneDynamicModel& m, int a, int b) {
-    const int i = ++m.NumberOfAllLinks;
-    m.LinkNodeA[i] = a;
-    m.LinkNodeB[i] = b;
-}
-
-void AddTriangle(OrvaneDynamicModel& m, int a, int b, int c) {
-    const int t = ++m.NumberOfTriangles;
-    m.TriangleNodeA[t] = a;
-    m.TriangleNodeB[t] = b;
-    m.TriangleNodeC[t] = c;
-}
+using testing::AppendLink;
+using testing::AppendNode;
+using testing::AppendTriangle;
 
 using L = LinkLineList;
 
@@ -70,13 +50,13 @@ TEST_F(ViewModelListsTest, LinksLandInTheirLineLists) {
     auto model = std::make_unique<OrvaneDynamicModel>();
     OrvaneDynamicModel& m = *model;
     for (size_t k = 0; k < cases.size(); ++k) {
-        const int a = AddNode(m, cases[k].keyA, static_cast<double>(k), 1.0, 0.0);
-        const int b = AddNode(m, cases[k].keyB, static_cast<double>(k), 2.0, 0.5);
-        AddLink(m, a, b);
+        const int a = AppendNode(m, cases[k].keyA, static_cast<double>(k), 1.0, 0.0);
+        const int b = AppendNode(m, cases[k].keyB, static_cast<double>(k), 2.0, 0.5);
+        AppendLink(m, a, b);
     }
     // A link whose end names no node is left out of every list.
-    AddLink(m, 1, 0);
-    AddLink(m, 1, m.NumberOfAllNodes + 1);
+    AppendLink(m, 1, 0);
+    AppendLink(m, 1, m.NumberOfAllNodes + 1);
 
     const L all[] = {L::Cables, L::Seams, L::WarpNetLines, L::WeftNetLines, L::CurvatureLines, L::TextileLinks};
     ViewDisplayLists lists;
@@ -114,16 +94,16 @@ TEST_F(ViewModelListsTest, LinksLandInTheirLineLists) {
 // A flat square of two triangles at height z, nodes 1..4 at (0,0) (2,0) (2,2) (0,2), facing up.
 std::unique_ptr<OrvaneDynamicModel> Square(double z, bool facingUp = true) {
     auto m = std::make_unique<OrvaneDynamicModel>();
-    AddNode(*m, 1, 0, 0, z);
-    AddNode(*m, 2, 2, 0, z);
-    AddNode(*m, 3, 2, 2, z);
-    AddNode(*m, 4, 0, 2, z);
+    AppendNode(*m, 1, 0, 0, z);
+    AppendNode(*m, 2, 2, 0, z);
+    AppendNode(*m, 3, 2, 2, z);
+    AppendNode(*m, 4, 0, 2, z);
     if (facingUp) {
-        AddTriangle(*m, 1, 2, 3);
-        AddTriangle(*m, 1, 3, 4);
+        AppendTriangle(*m, 1, 2, 3);
+        AppendTriangle(*m, 1, 3, 4);
     } else {
-        AddTriangle(*m, 1, 3, 2);
-        AddTriangle(*m, 1, 4, 3);
+        AppendTriangle(*m, 1, 3, 2);
+        AppendTriangle(*m, 1, 4, 3);
     }
     return m;
 }
@@ -147,14 +127,14 @@ TEST_F(ViewModelListsTest, NormalPoolsHoldACapacityModel) {
     // A strip of 5000 nodes and close to 10000 triangles, the last ones degenerate.
     auto m = std::make_unique<OrvaneDynamicModel>();
     for (int i = 0; i < 2500; ++i) {
-        AddNode(*m, 1, i, 0, 0);
-        AddNode(*m, 2, i, 1, 0);
+        AppendNode(*m, 1, i, 0, 0);
+        AppendNode(*m, 2, i, 1, 0);
     }
     for (int i = 0; i < 2499; ++i) {
-        AddTriangle(*m, 2 * i + 1, 2 * i + 3, 2 * i + 4);
-        AddTriangle(*m, 2 * i + 1, 2 * i + 4, 2 * i + 2);
+        AppendTriangle(*m, 2 * i + 1, 2 * i + 3, 2 * i + 4);
+        AppendTriangle(*m, 2 * i + 1, 2 * i + 4, 2 * i + 2);
     }
-    while (m->NumberOfTriangles < OrvaneDynamicModel::MaxTriangles) AddTriangle(*m, 5000, 5000, 4999);
+    while (m->NumberOfTriangles < OrvaneDynamicModel::MaxTriangles) AppendTriangle(*m, 5000, 5000, 4999);
     NodeNormals[5000] = GeomLibVector(9, 9, 9);
     TriangleNormals[10000] = GeomLibVector(9, 9, 9);
     ComputeMeshNormals(*m, SurfaceMeshNormals());
@@ -168,8 +148,8 @@ TEST_F(ViewModelListsTest, SurfaceTextureFollowsTheReferenceNodesThatExist) {
     auto current = Square(1.0);
     // The reference holds the first two nodes only, shifted by (20, 40); its stale slots 3 and 4 hold junk.
     auto reference = std::make_unique<OrvaneDynamicModel>();
-    AddNode(*reference, 1, 20, 40, 0);
-    AddNode(*reference, 2, 22, 40, 0);
+    AppendNode(*reference, 1, 20, 40, 0);
+    AppendNode(*reference, 2, 22, 40, 0);
     reference->NodePositionX[3] = reference->NodePositionX[4] = 1e9;
     const TexturePlacement placement{1.0, 2.0, 0.0, 4.0};  // width 0 falls back to 20
     ViewDisplayLists lists;
@@ -257,11 +237,11 @@ std::unique_ptr<OrvaneDynamicModel> SaddleNet() {
     m->NumberOfAllNodes = m->NumberOfFullyFixedNodes = rows * columns;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
-            if (c + 1 < columns) AddLink(*m, index(r, c), index(r, c + 1));
-            if (r + 1 < rows) AddLink(*m, index(r, c), index(r + 1, c));
+            if (c + 1 < columns) AppendLink(*m, index(r, c), index(r, c + 1));
+            if (r + 1 < rows) AppendLink(*m, index(r, c), index(r + 1, c));
             if (r + 1 < rows && c + 1 < columns) {
-                AddTriangle(*m, index(r, c), index(r, c + 1), index(r + 1, c + 1));
-                AddTriangle(*m, index(r, c), index(r + 1, c + 1), index(r + 1, c));
+                AppendTriangle(*m, index(r, c), index(r, c + 1), index(r + 1, c + 1));
+                AppendTriangle(*m, index(r, c), index(r + 1, c + 1), index(r + 1, c));
             }
         }
     return m;
@@ -321,8 +301,8 @@ GLuint CompiledShadow(const OrvaneDynamicModel& m, const Vector3f& ray) {
 TEST_F(ViewModelListsTest, RebuildFillsTheLineListsAsTheirOwnBuildsAndFollowsKeyAndRestraintChanges) {
     auto m = SaddleNet();
     // A restraint node with a link from it, for the textile links' restraint rule.
-    const int restraint = AddNode(*m, 66000001, 0, 0, 9);
-    AddLink(*m, restraint, 1);
+    const int restraint = AppendNode(*m, 66000001, 0, 0, 9);
+    AppendLink(*m, restraint, 1);
     const auto reference = std::make_unique<OrvaneDynamicModel>();
     ViewDisplayLists rebuilt;
     ViewTextures textures;
