@@ -12,6 +12,7 @@
 
 #include "model/analysis_ff.h"
 #include "model/orvane_dynamic_model.h"
+#include "support/model_building.h"
 
 namespace orvane {
 namespace {
@@ -25,43 +26,20 @@ class ConstantModel {
         m_->MaxOuterIterations = 1;
     }
     int FreeInZ(double x, double y, double z, double loadZ) {
-        const int n = Add(x, y, z);
-        m_->NodeFreeZ[n] = 1;
+        const int n = testing::AppendNode(*m_, x, y, z, {0, 0, 1});
         m_->NodalLoadZ[n] = loadZ;
-        ++m_->NumberOfFreeOrPartiallyFixedNodes;
         return n;
     }
-    int Fixed(double x, double y, double z) {
-        const int n = Add(x, y, z);
-        ++m_->NumberOfFullyFixedNodes;
-        return n;
-    }
-    int Cable(int a, int b, double q) { return AddLink(a, b, q, 0.0, 0.0); }
+    int Fixed(double x, double y, double z) { return testing::AppendNode(*m_, x, y, z); }
+    int Cable(int a, int b, double q) { return testing::AppendLink(*m_, a, b, q); }
     int Tie(int a, int b, double q, double EA, double L0) {
         ++m_->NumberOfElasticLinks;
-        return AddLink(a, b, q, EA, L0);
+        return testing::AppendLink(*m_, a, b, q, EA, L0);
     }
     OrvaneDynamicModel& operator*() { return *m_; }
     OrvaneDynamicModel* operator->() { return m_.get(); }
 
   private:
-    int Add(double x, double y, double z) {
-        const int n = ++m_->NumberOfAllNodes;
-        m_->NodeKey[n] = n;
-        m_->NodePositionX[n] = x;
-        m_->NodePositionY[n] = y;
-        m_->NodePositionZ[n] = z;
-        return n;
-    }
-    int AddLink(int a, int b, double q, double EA, double L0) {
-        const int i = ++m_->NumberOfAllLinks;
-        m_->LinkNodeA[i] = a;
-        m_->LinkNodeB[i] = b;
-        m_->LinkForceDensity[i] = q;
-        m_->LinkStiffness[i] = EA;
-        m_->LinkUnstressedLength[i] = L0;
-        return i;
-    }
     std::unique_ptr<OrvaneDynamicModel> m_;
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/globals.h"
+#include "support/model_building.h"
 
 namespace orvane {
 
@@ -31,21 +32,10 @@ public:
     }
 
     int Node(double x, double y, double z, int fx = 1, int fy = 1, int fz = 1) {
-        const int n = ++m_->NumberOfAllNodes;
-        m_->NodeKey[n] = 1000 + n;
-        m_->NodePositionX[n] = x;
-        m_->NodePositionY[n] = y;
-        m_->NodePositionZ[n] = z;
-        m_->NodeFreeX[n] = fx;
-        m_->NodeFreeY[n] = fy;
-        m_->NodeFreeZ[n] = fz;
-        if (fx + fy + fz > 0) {
-            if (m_->NumberOfFullyFixedNodes > 0) ADD_FAILURE() << "free node added after a fixed one";
-            ++m_->NumberOfFreeOrPartiallyFixedNodes;
-        } else {
-            ++m_->NumberOfFullyFixedNodes;
+        if (fx + fy + fz > 0 && m_->NumberOfFullyFixedNodes > 0) {
+            ADD_FAILURE() << "free node added after a fixed one";
         }
-        return n;
+        return testing::AppendNode(*m_, 1000 + m_->NumberOfAllNodes + 1, x, y, z, {fx, fy, fz});
     }
     int FixedNode(double x, double y, double z) { return Node(x, y, z, 0, 0, 0); }
 
@@ -58,11 +48,11 @@ public:
     int Tie(int a, int b, double q, double EA, double L0) {
         if (m_->NumberOfAllLinks != m_->NumberOfElasticLinks) ADD_FAILURE() << "tie after a cable link";
         ++m_->NumberOfElasticLinks;
-        return AddLink(a, b, q, EA, L0);
+        return testing::AppendLink(*m_, a, b, q, EA, L0);
     }
     int Link(int a, int b, double q) {
         if (m_->NumberOfTElements > 0) ADD_FAILURE() << "cable link after a T-element";
-        return AddLink(a, b, q, 0.0, 0.0);
+        return testing::AppendLink(*m_, a, b, q);
     }
     // T-element link from node a to the dependent node, which lies at w1·t1 + w2·t2.
     int TElement(int a, int dependent, int t1, int t2, double w1, double w2, double q) {
@@ -71,22 +61,13 @@ public:
         m_->TElementNodeB[j] = t2;
         m_->TElementWeightA[j] = w1;
         m_->TElementWeightB[j] = w2;
-        return AddLink(a, dependent, q, 0.0, 0.0);
+        return testing::AppendLink(*m_, a, dependent, q);
     }
 
     OrvaneDynamicModel& operator*() { return *m_; }
     OrvaneDynamicModel* operator->() { return m_.get(); }
 
 private:
-    int AddLink(int a, int b, double q, double EA, double L0) {
-        const int i = ++m_->NumberOfAllLinks;
-        m_->LinkNodeA[i] = a;
-        m_->LinkNodeB[i] = b;
-        m_->LinkForceDensity[i] = q;
-        m_->LinkStiffness[i] = EA;
-        m_->LinkUnstressedLength[i] = L0;
-        return i;
-    }
     std::unique_ptr<OrvaneDynamicModel> m_;
 };
 
