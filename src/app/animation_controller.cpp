@@ -6,9 +6,11 @@
 //   [SECTION] Timeline step
 //   [SECTION] Export and clean
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 #include "app/form1.h"
@@ -210,9 +212,66 @@ namespace {
 std::string AnimationFolder(const TForm1& main) { return main.ApplicationFolder + "Animation/"; }
 }  // namespace
 
+namespace {
+// How long the window's thread waits for an encoding frame before it lets the window's events run again.
+constexpr std::chrono::milliseconds kEventTurn(20);
+
+// One frame read from its image file and appended to the AVI file on a thread of its own, while the window's
+// thread draws the next one and lets the window's events run.  Frames are appended one after the other in
+// their order, so the file is the one the window's thread would write itself.
+class FrameEncoding {
+  public:
+    // What became of a frame: the AVI writer's result, or why its image could not be read.
+    struct Result {
+        int avi = kAviOk;
+        std::string read_error;
+        bool Ok() const { return avi == kAviOk && read_error.empty(); }
+    };
+
+    FrameEncoding() = default;
+    FrameEncoding(const FrameEncoding&) = delete;
+    FrameEncoding& operator=(const FrameEncoding&) = delete;
+    ~FrameEncoding() {
+        if (result_.valid()) result_.wait();
+    }
+
+    // Starts reading frame `n` from `image_name` and appending it to `writer` (first setting the writer's
+    // Cinepak compression from it when `first`).  The writer must outlive the encoding, and nothing else may
+    // touch it until Finish returned.
+    void Start(AviWriter* writer, const std::string& image_name, int n, bool first) {
+        n_ = n;
+        result_ = std::async(std::launch::async, [writer, image_name, first] {
+            Result r;
+            BmpImage frame;
+            if (!ReadBmpFile(image_name, frame, r.read_error)) return r;
+            if (first) r.avi = SetAviCompression(writer, &frame, kAviHandlerCinepak);
+            if (r.avi == kAviOk) r.avi = AddAviFrame(writer, &frame);
+            return r;
+        });
+    }
+    // Waits for the frame started last, letting the window's events run every kEventTurn meanwhile; returns
+    // its result (success when no frame was started).
+    Result Finish(Application& app) {
+        if (!result_.valid()) return {};
+        while (result_.wait_for(kEventTurn) != std::future_status::ready) app.ProcessMessages();
+        return result_.get();
+    }
+    int FrameNumber() const { return n_; }
+
+  private:
+    int n_ = 0;
+    std::future<Result> result_;
+};
+}  // namespace
+
 void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
     if (!Form1) return;
     TForm1& main = *Form1;
+    if (export_running_) {
+        // The export lets events run, so this click can come during one.
+        Report(std::string(kExportOperation) + "Error! A video export is already running.");
+        return;
+    }
     const int fps = ReadFrameRate(kExportOperation);
     if (fps == 0) return;
     const int M = AnimationTimelineTrackBar.Max();
@@ -244,28 +303,45 @@ void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
         main.Annotations.AnnotationTextEdit.SetText("Shading analysis: " + ShadingTime(ShadingSteps(day)));
     }
 
+    export_running_ = true;
+    struct ExportEnds {
+        bool& running;
+        ~ExportEnds() { running = false; }
+    } export_ends{export_running_};
+    Application& app = main.App();
+    const auto stopped_by_close = [&] {
+        if (!app.Terminated()) return false;
+        Report(std::string(kExportOperation) + "Error! The program is closing; the video was not written.");
+        return true;
+    };
+    // Reports a frame that failed; false when it did not.
+    const auto frame_failed = [&](const FrameEncoding::Result& r, int n) {
+        if (r.Ok()) return false;
+        if (!r.read_error.empty()) {
+            Report(std::string(kExportOperation) + "Error! " + r.read_error);
+        } else {
+            Report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) + ": " +
+                   AviResultText(r.avi) + "; the video was not written.");
+        }
+        return true;
+    };
+    FrameEncoding encoding;  // after the writer: finished before the writer is dropped
     for (int n = 1; n <= M; ++n) {
         OutputLabel.SetCaption("Rendering frame " + std::to_string(n) + " of " + std::to_string(M));
+        app.ProcessMessages();  // the progress shows before the frame is drawn
         AnimationTimelineTrackBar.SetPosition(n);
+        if (stopped_by_close()) return;
         const std::string image_name = folder + FrameImageName(n);
         if (!SaveDisplayPanelImageToFile(main, image_name)) {
             Report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) +
                    " could not be saved; the video was not written.");
             return;
         }
-        BmpImage frame;
-        if (!ReadBmpFile(image_name, frame, error)) {
-            Report(std::string(kExportOperation) + "Error! " + error);
-            return;
-        }
-        int result = n == 1 ? SetAviCompression(writer.get(), &frame, kAviHandlerCinepak) : kAviOk;
-        if (result == kAviOk) result = AddAviFrame(writer.get(), &frame);
-        if (result != kAviOk) {
-            Report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) + ": " +
-                   AviResultText(result) + "; the video was not written.");
-            return;
-        }
+        // The previous frame is encoded by now (or this waits for it), then this one starts.
+        if (frame_failed(encoding.Finish(app), encoding.FrameNumber()) || stopped_by_close()) return;
+        encoding.Start(writer.get(), image_name, n, n == 1);
     }
+    if (frame_failed(encoding.Finish(app), encoding.FrameNumber()) || stopped_by_close()) return;
     const int closed = CloseAviWriter(std::move(writer));
     if (closed != kAviOk) {
         Report(std::string(kExportOperation) + "Error! " + AviResultText(closed) +
@@ -276,7 +352,7 @@ void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
     DesktopServices& services = main.App().Services();
     services.MessageBox("Created AVI.", "Export video", MessageButtons::Ok);
 
-    if (!ExportSWFVideoCheckBox.Checked()) return;
+    if (!ExportSWFVideoCheckBox.Checked() || app.Terminated()) return;
     // The converter gets the name as typed, as one argument, and resolves it in the same working folder.
     ProcessOptions options;
     options.hidden = true;

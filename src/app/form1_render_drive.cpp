@@ -47,8 +47,13 @@ static void RenderGuarded(TForm1& form, int pick_mode, bool& failure_reported) {
 
 void TForm1::RenderAndPresentFrame() { RenderGuarded(*this, -1, frame_failure_reported_); }
 
+// While the animation controller exports, it alone draws the view (the export lets events run between its
+// frames; a frame drawn then would advance the view's animations between two exported frames).
+static bool ExportDrawsTheView() { return Form3 && Form3->ExportRunning(); }
+
 void TForm1::AppIdle(bool& done) {
-    if (!ModeToolbarContainerPanel.Mode_0_0_ToolbarPanel.OglPaintngOnIdleCheckBox.Checked() || !ReadyToRender) {
+    if (!ModeToolbarContainerPanel.Mode_0_0_ToolbarPanel.OglPaintngOnIdleCheckBox.Checked() || !ReadyToRender ||
+        ExportDrawsTheView()) {
         return;
     }
     done = false;
@@ -57,7 +62,8 @@ void TForm1::AppIdle(bool& done) {
 }
 
 void TForm1::Timer1Timer() {
-    if (ModeToolbarContainerPanel.Mode_0_0_ToolbarPanel.OglPaintngOnIdleCheckBox.Checked() || !ReadyToRender) {
+    if (ModeToolbarContainerPanel.Mode_0_0_ToolbarPanel.OglPaintngOnIdleCheckBox.Checked() || !ReadyToRender ||
+        ExportDrawsTheView()) {
         return;
     }
     RenderAndPresentFrame();

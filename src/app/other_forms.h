@@ -137,8 +137,14 @@ class TForm3 : public Form {
     // redraws the graph, lets pending events run and draws and presents a frame.
     void AnimationTimelineTrackBarChange();
     // "Export AVI video": every frame of the timeline rendered, saved under the application folder's
-    // Animation folder and appended to the AVI file; then, when ticked, the SWF conversion.
+    // Animation folder and appended to the AVI file; then, when ticked, the SWF conversion.  Frames are
+    // encoded off the window's thread (one frame encodes while the next one renders) and the window's events
+    // run meanwhile; the view's own frame loop pauses (ExportRunning).  A click during an export is refused;
+    // closing the main window (Application::Terminated) abandons the export and writes no video.
     void CreateAndSaveAnimationToAviFileButtonClick();
+    // True while an export runs: the main window's idle handler and Timer1 draw nothing then, so the view's
+    // own animations advance only with the exported frames.
+    bool ExportRunning() const { return export_running_; }
     // "Clean": deletes the frame images Render001.bmp ... of the Animation folder.
     void CleanUpOldImagesButtonClick();
     void NumberOfFramesEditChange();
@@ -172,6 +178,7 @@ class TForm3 : public Form {
     void WireKeyFrameHandlers();
     // Writes a line to the main window's console (nothing without a main window).
     void Report(const std::string& line);
+    bool export_running_ = false;
 };
 
 // The script server TOrvaneScriptServerForm: see app/script/orvane_script_server_form.h.

@@ -72,7 +72,9 @@ public:
     // Lets pending events run (the services' loop step).
     void ProcessMessages() { services_->ProcessPendingEvents(); }
 
-    // Ends the event loop at its next turn.
+    // Ends the run: the front end calls it when the main window is closed, and then ends its event loop.
+    // Long work that lets events run (a script, a video export) checks Terminated() after each turn of
+    // events and stops, so the loop can end and the program with it.
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
 

@@ -20,6 +20,7 @@ constexpr uint32_t kAvifHasIndex = 0x10;   // avih dwFlags: an idx1 chunk follow
 constexpr uint32_t kAviifKeyframe = 0x10;  // idx1 flags of a key frame
 constexpr size_t kHeaderBytes = 12 + 12 + 8 + 56 + 12 + 8 + 56 + 8 + 40;  // RIFF ... strf, before LIST movi
 constexpr uint32_t kMaxRiffBytes = 0xFFFFFFF0u;                           // one RIFF chunk: 4 GiB
+constexpr int kFastCinepakPixels = 640 * 480;  // frames this large are encoded with the faster options
 
 void Put16(std::vector<uint8_t>& b, uint32_t v) {
     b.push_back(v & 0xFF);
@@ -220,6 +221,17 @@ class AviWriter {
             codec->height = height;
             codec->pix_fmt = AV_PIX_FMT_RGB24;
             codec->time_base = AVRational{frame_period_ms, 1000};
+            // Speed at the same picture for large frames: the encoder tries every strip count from
+            // min_strips to max_strips (3, the most old decoders take) and refines its codebooks
+            // max_extra_cb_iterations more times (2).  From 640 x 480 pixels on, trying 3 strips only,
+            // without the extra passes, encodes two to three times as fast at the same PSNR (a 1600 x 928
+            // view of the program: README; tests/platform/avi_writer_test.cpp).  Smaller frames take a
+            // fraction of a second with the defaults, which there keep up to 0.6 dB more on busy pictures.
+            if (width * height >= kFastCinepakPixels &&
+                (lib->opt_set_int(codec->priv_data, "min_strips", std::min(3, height / 4), 0) < 0 ||
+                 lib->opt_set_int(codec->priv_data, "max_extra_cb_iterations", 0, 0) < 0)) {
+                return Fail(kAviErrCompressor);
+            }
             picture->format = AV_PIX_FMT_RGB24;
             picture->width = width;
             picture->height = height;

@@ -49,7 +49,10 @@ AviWriterPtr OpenAviWriter(const std::string& file_name, int frame_period_ms, st
 // Sets the stream's codec (`handler`: kAviHandlerCinepak or kAviHandlerUncompressed) and its frame size from
 // `format_frame`, before the first frame.  Cinepak codes blocks of 4 x 4 pixels: the stream keeps the frame's
 // largest part whose sides are multiples of 4 (the top-left part; the last 1 to 3 columns and rows are left
-// out), and frames smaller than 4 x 4 are refused.  Returns kAviOk, or kAviErrBadHandle, kAviErrBadParam,
+// out), and frames smaller than 4 x 4 are refused.  Frames of 640 x 480 pixels or more are encoded with the
+// encoder's faster options (3 strips a frame, no extra codebook passes; the same picture quality).  Frames
+// may be appended from another thread than the one that set the compression, one call at a time.
+// Returns kAviOk, or kAviErrBadHandle, kAviErrBadParam,
 // kAviErrError, kAviErrCompressor (already set, unknown handler, codec refused).
 int SetAviCompression(AviWriter* writer, const BmpImage* format_frame, const char* handler);
 

@@ -8,6 +8,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
+#include <libavutil/opt.h>
 }
 
 namespace orvane {
@@ -26,7 +27,8 @@ namespace orvane {
     X(frame_alloc, av_frame_alloc)                    \
     X(frame_free, av_frame_free)                      \
     X(frame_get_buffer, av_frame_get_buffer)          \
-    X(frame_make_writable, av_frame_make_writable)
+    X(frame_make_writable, av_frame_make_writable)    \
+    X(opt_set_int, av_opt_set_int)
 
 struct CodecLibrary {
 #define ORVANE_CODEC_FIELD(field, function) decltype(&function) field = nullptr;

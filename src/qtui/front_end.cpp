@@ -415,8 +415,12 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override {
         if (is_main) {
+            // Closing the main window ends the program, also from within a script or an export that lets
+            // events run: they see Terminated() and stop; exit (unlike quit) ends the loop without asking
+            // the other windows, which hide instead of closing.
             e->accept();
-            QCoreApplication::quit();
+            app_.Terminate();
+            QCoreApplication::exit(0);
             return;
         }
         e->ignore();

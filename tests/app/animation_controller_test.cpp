@@ -10,6 +10,8 @@
 #include "../platform/media_tool_support.h"
 #include "app/other_forms.h"
 #include "model/globals.h"
+#include "platform/avi_writer.h"
+#include "platform/bmp.h"
 #include "view_capture_fixture.h"
 
 namespace orvane {
@@ -203,6 +205,25 @@ TEST(AnimationController, ExportWritesEveryFrameAndACinepakVideoAndStartsTheConv
     EXPECT_EQ(probe["r_frame_rate"], "8/1");
     EXPECT_EQ(probe["nb_read_frames"], "12");
     EXPECT_EQ(a.OutputLabel.Caption(), "Rendering frame 12 of 12");
+    // Frames are encoded on a thread of their own while the next one renders: the file is byte for byte the
+    // one the writer makes of the saved frames on the calling thread.
+    {
+        std::string error;
+        AviWriterPtr writer = OpenAviWriter("same frames.avi", 125, error);
+        ASSERT_NE(writer, nullptr) << error;
+        for (int n = 1; n <= 12; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Animation/Render%03d.bmp", n);
+            BmpImage frame;
+            ASSERT_TRUE(ReadBmpFile(f.app_folder + name, frame, error)) << error;
+            if (n == 1) {
+                ASSERT_EQ(SetAviCompression(writer.get(), &frame, kAviHandlerCinepak), kAviOk);
+            }
+            ASSERT_EQ(AddAviFrame(writer.get(), &frame), kAviOk);
+        }
+        ASSERT_EQ(CloseAviWriter(std::move(writer)), kAviOk);
+        EXPECT_EQ(ReadTextFile("same frames.avi"), ReadTextFile("my video.avi"));
+    }
     EXPECT_EQ(f.form().Console.Lines(),
               (std::vector<std::string>{"Creating file: my video.avi...", "Done."}));
     // The converter gets the name as typed, as one argument, and both messages follow.

@@ -1,5 +1,6 @@
 // The AVI writer, read back by ffprobe and ffmpeg: stream header, frame rate from the period, frame count,
-// Cinepak and uncompressed pixels, and the refusals that leave an earlier file in place.
+// Cinepak and uncompressed pixels, the Cinepak picture beside ffmpeg's encoder at its defaults, and the
+// refusals that leave an earlier file in place.
 
 #include "platform/avi_writer.h"
 
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "media_tool_support.h"
 
@@ -80,6 +83,17 @@ TEST(AviWriter, CinepakStreamHasTheFrameRateOfThePeriodAndEveryFrame) {
     }
 }
 
+// Frames of one to four rows of 4 x 4 blocks (fewer rows than the encoder's strips) encode and decode whole.
+TEST(AviWriter, CinepakFramesOfFewBlockRowsEncode) {
+    for (const int h : {4, 8, 12, 16}) {
+        SCOPED_TRACE(h);
+        const std::vector<BmpImage> frames = {HalvesFrame(16, h, 0xC02020, 0x2020C0),
+                                              HalvesFrame(16, h, 0x2020C0, 0xC02020)};
+        const std::string path = WriteVideo("rows_" + std::to_string(h) + ".avi", 125, kAviHandlerCinepak, frames);
+        EXPECT_EQ(DecodeVideoRgb(path).size(), 2u * 16 * h * 3);
+    }
+}
+
 // The codec library is opened when a Cinepak stream first needs it, not with the program; an uncompressed
 // stream never opens it.
 TEST(AviWriter, TheCodecLibraryIsOpenedOnlyWhenACinepakStreamNeedsIt) {
@@ -113,6 +127,70 @@ TEST(AviWriter, UncompressedFramesDecodePixelForPixel) {
                 EXPECT_EQ(std::vector<int>({p[0], p[1], p[2]}), std::vector<int>({q[0], q[1], q[2]}))
                     << f << " " << x << " " << y;
             }
+}
+
+// ffmpeg's decoding of our Cinepak video of `frames` frames of `source` (an ffmpeg test source) and of the one
+// its own encoder makes from the same frames with the encoder's default options, beside the frames themselves
+// (R, G, B bytes each).
+struct CinepakBesideDefaults {
+    std::vector<uint8_t> original, ours, defaults;
+};
+CinepakBesideDefaults EncodeBesideDefaults(const std::string& source, const std::string& stem, int frames) {
+    CinepakBesideDefaults r;
+    const std::string pattern = stem + "_%03d.bmp";
+    if (testing::RunTool({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", source, "-frames:v",
+                          std::to_string(frames), "-pix_fmt", "bgr24", pattern}) != 0) {
+        ADD_FAILURE() << "ffmpeg made no frames of " << source;
+        return r;
+    }
+    std::vector<BmpImage> images(frames);
+    for (int n = 1; n <= frames; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, pattern.c_str(), n);
+        std::string error;
+        EXPECT_TRUE(ReadBmpFile(name, images[n - 1], error)) << error;
+    }
+    r.original = DecodeVideoRgb(pattern);
+    r.ours = DecodeVideoRgb(WriteVideo(stem + "_ours.avi", 125, kAviHandlerCinepak, images));
+    EXPECT_EQ(testing::RunTool({"ffmpeg", "-v", "error", "-y", "-framerate", "8", "-i", pattern, "-c:v", "cinepak",
+                                stem + "_defaults.avi"}),
+              0);
+    r.defaults = DecodeVideoRgb(stem + "_defaults.avi");
+    EXPECT_EQ(r.ours.size(), r.original.size());
+    EXPECT_EQ(r.defaults.size(), r.original.size());
+    return r;
+}
+
+// The peak signal-to-noise ratio in dB of `decoded` against `source` (R, G, B bytes of the same frames).
+double Psnr(const std::vector<uint8_t>& source, const std::vector<uint8_t>& decoded) {
+    if (source.empty() || source.size() != decoded.size()) return 0;
+    double squares = 0;
+    for (size_t i = 0; i < source.size(); ++i) {
+        const double d = double(source[i]) - double(decoded[i]);
+        squares += d * d;
+    }
+    return 10.0 * std::log10(255.0 * 255.0 / (squares / double(source.size())));
+}
+
+// From 640 x 480 pixels on, our encoder's options trade speed for nothing the eye sees: over clips that
+// ffmpeg makes (moving and busy; smooth gradients), ffmpeg's decoding of our video is as close to the frames as its
+// decoding of the video its own encoder makes with the encoder's default options (PSNR within 0.1 dB; the
+// encoder's rate-distortion choices move it by a few hundredths to tenths of a dB either way: these clips
+// give +0.25 and +0.04 dB).  Smaller frames are encoded with the defaults: the same pictures.
+TEST(AviWriter, CinepakPictureIsAsGoodAsTheEncodersDefaults) {
+    for (const char* source :
+         {"testsrc2=size=640x480:rate=8",
+          "nullsrc=size=640x480:rate=8,format=rgb24,geq=r='X/3+40*T':g='Y/2':b='128+100*sin((X+Y)/90+T)'"}) {
+        SCOPED_TRACE(source);
+        const std::string stem = std::string(source).substr(0, std::string(source).find('='));
+        const CinepakBesideDefaults r = EncodeBesideDefaults(source, stem, 2);
+        const double ours_db = Psnr(r.original, r.ours), defaults_db = Psnr(r.original, r.defaults);
+        EXPECT_GT(ours_db, 30.0);
+        EXPECT_GE(ours_db, defaults_db - 0.1) << "ours " << ours_db << " dB, the defaults " << defaults_db << " dB";
+        std::printf("%s: ours %.3f dB, the encoder's defaults %.3f dB\n", source, ours_db, defaults_db);
+    }
+    const CinepakBesideDefaults small = EncodeBesideDefaults("testsrc2=size=320x240:rate=8", "small", 3);
+    EXPECT_TRUE(small.ours == small.defaults) << "a 320 x 240 video decodes to other pictures than the defaults'";
 }
 
 TEST(AviWriter, RefusalsSetTheFailedFlagAndLeaveTheEarlierFileInPlace) {

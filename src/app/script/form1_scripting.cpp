@@ -138,7 +138,12 @@ void TForm1::ScriptPlaySpeedButtonClick() {
         Console.AppendLine("Scripting: Error! A script is already running.");
         return;
     }
-    if (!server->processPendingEvents) server->processPendingEvents = [this] { App().ProcessMessages(); };
+    if (!server->processPendingEvents) {
+        server->processPendingEvents = [this, server] {
+            App().ProcessMessages();
+            if (App().Terminated()) server->StopScript();  // the main window was closed: the program ends
+        };
+    }
     s.ScriptStopSpeedButton.Show();
     const ScriptExchangeResult result = RunScriptExchange(CurrentModel, &Console, [&] {
         SetEditorLines(server->ScriptMemo, s.LocalScriptMemo.Lines().Lines());
