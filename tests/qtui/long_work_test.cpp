@@ -84,13 +84,19 @@ struct EventProbe {
     std::set<std::string> captions;
 };
 
-// Ends the test program when the work under test never ends, instead of waiting for the test's time limit.
-void EndTheTestProgramAfter(int ms, const char* what) {
-    QTimer::singleShot(ms, [what] {
-        std::fprintf(stderr, "long_work_test: %s did not end within the time allowed\n", what);
-        std::_Exit(1);
-    });
-}
+// Ends the test program when the work under test never ends, instead of waiting for the test's time limit;
+// disarmed when the test ends.
+struct Deadline {
+    Deadline(int ms, const char* what) {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [what] {
+            std::fprintf(stderr, "long_work_test: %s did not end within the time allowed\n", what);
+            std::_Exit(1);
+        });
+        timer.start(ms);
+    }
+    QTimer timer;
+};
 
 TEST(FrontEndLongWork, AviExportOfALargeViewKeepsTheWindowAnswering) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
@@ -123,7 +129,7 @@ TEST(FrontEndLongWork, ClosingTheMainWindowDuringAnExportEndsTheEventLoopAndWrit
         since_close.start();
         p.Main()->close();  // as the window manager's close button does
     });
-    EndTheTestProgramAfter(30000, "the export");
+    Deadline deadline(30000, "the export");
     EXPECT_EQ(QApplication::exec(), 0);
     ASSERT_TRUE(since_close.isValid()) << "the export ended before the window was closed";
     EXPECT_LT(since_close.elapsed(), 5000) << "ms from the close to the end of the event loop";
@@ -148,7 +154,7 @@ TEST(FrontEndLongWork, ClosingTheMainWindowDuringAScriptStopsItAndEndsTheEventLo
         since_close.start();
         p.Main()->close();
     });
-    EndTheTestProgramAfter(30000, "the script");
+    Deadline deadline(30000, "the script");
     EXPECT_EQ(QApplication::exec(), 0);
     ASSERT_TRUE(since_close.isValid()) << "the script ended before the window was closed";
     EXPECT_LT(since_close.elapsed(), 3000) << "ms from the close to the end of the event loop";
