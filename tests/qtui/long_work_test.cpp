@@ -104,9 +104,18 @@ TEST(FrontEndLongWork, AviExportOfALargeViewKeepsTheWindowAnswering) {
     QWidget* view = p.Find(*p.forms->form1, "OglPanel1");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->size(), QSize(kLargeWidth, kLargeHeight));
+    // Frames the view draws during the export: only the export's own (the first is the view as it stands),
+    // not Timer1's, which would advance the view's animations between two exported frames.
+    TForm1& w = *p.forms->form1;
+    int frames_drawn = 0;
+    w.hooks.renderFrame = [&frames_drawn, draw = w.hooks.renderFrame] {
+        ++frames_drawn;
+        if (draw) draw();
+    };
     EventProbe probe(p.Find<QLabel>(*p.forms->form3, "OutputLabel"));
     p.ClickExport();
     probe.timer.stop();
+    EXPECT_EQ(frames_drawn, 1);
 
     ASSERT_FALSE(p.Console().empty());
     EXPECT_EQ(p.Console().back(), "Done.");
