@@ -216,16 +216,16 @@ namespace {
 // How long the window's thread waits for an encoding frame before it lets the window's events run again.
 constexpr std::chrono::milliseconds kEventTurn(20);
 
-// One frame read from its image file and appended to the AVI file on a thread of its own, while the window's
-// thread draws the next one and lets the window's events run.  Frames are appended one after the other in
-// their order, so the file is the one the window's thread would write itself.
+// One frame, read back from the 3D panel, saved as its image file, read again from that file and appended
+// to the AVI file on a thread of its own, while the window's thread lets the window's events run.  Frames
+// are appended one after the other in their order, so the file is the one the window's thread would write.
 class FrameEncoding {
   public:
-    // What became of a frame: the AVI writer's result, or why its image could not be read.
+    // What became of a frame: the AVI writer's result, or why its image could not be saved or read.
     struct Result {
         int avi = kAviOk;
-        std::string read_error;
-        bool Ok() const { return avi == kAviOk && read_error.empty(); }
+        std::string save_error, read_error;
+        bool Ok() const { return avi == kAviOk && save_error.empty() && read_error.empty(); }
     };
 
     FrameEncoding() = default;
@@ -235,13 +235,13 @@ class FrameEncoding {
         if (result_.valid()) result_.wait();
     }
 
-    // Starts reading frame `n` from `image_name` and appending it to `writer` (first setting the writer's
-    // Cinepak compression from it when `first`).  The writer must outlive the encoding, and nothing else may
-    // touch it until Finish returned.
-    void Start(AviWriter* writer, const std::string& image_name, int n, bool first) {
-        n_ = n;
-        result_ = std::async(std::launch::async, [writer, image_name, first] {
+    // Starts saving `picture` as `image_name`, reading it again and appending it to `writer`
+    // (first setting the writer's Cinepak compression from it when `first`).  The writer must outlive the
+    // encoding, and nothing else may touch it until Finish returned.
+    void Start(AviWriter* writer, BmpImage picture, const std::string& image_name, bool first) {
+        result_ = std::async(std::launch::async, [writer, picture = std::move(picture), image_name, first] {
             Result r;
+            if (!WriteBmpFile(image_name, picture, r.save_error)) return r;
             BmpImage frame;
             if (!ReadBmpFile(image_name, frame, r.read_error)) return r;
             if (first) r.avi = SetAviCompression(writer, &frame, kAviHandlerCinepak);
@@ -256,10 +256,7 @@ class FrameEncoding {
         while (result_.wait_for(kEventTurn) != std::future_status::ready) app.ProcessMessages();
         return result_.get();
     }
-    int FrameNumber() const { return n_; }
-
   private:
-    int n_ = 0;
     std::future<Result> result_;
 };
 }  // namespace
@@ -317,7 +314,11 @@ void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
     // Reports a frame that failed; false when it did not.
     const auto frame_failed = [&](const FrameEncoding::Result& r, int n) {
         if (r.Ok()) return false;
-        if (!r.read_error.empty()) {
+        if (!r.save_error.empty()) {
+            Report("SaveDisplayPanelImageToFile: Error! " + r.save_error);
+            Report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) +
+                   " could not be saved; the video was not written.");
+        } else if (!r.read_error.empty()) {
             Report(std::string(kExportOperation) + "Error! " + r.read_error);
         } else {
             Report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) + ": " +
@@ -331,17 +332,15 @@ void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
         app.ProcessMessages();  // the progress shows before the frame is drawn
         AnimationTimelineTrackBar.SetPosition(n);
         if (stopped_by_close()) return;
-        const std::string image_name = folder + FrameImageName(n);
-        if (!SaveDisplayPanelImageToFile(main, image_name)) {
+        BmpImage picture;
+        if (!ReadDisplayPanelImage(main, picture)) {
             Report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) +
                    " could not be saved; the video was not written.");
             return;
         }
-        // The previous frame is encoded by now (or this waits for it), then this one starts.
-        if (frame_failed(encoding.Finish(app), encoding.FrameNumber()) || stopped_by_close()) return;
-        encoding.Start(writer.get(), image_name, n, n == 1);
+        encoding.Start(writer.get(), std::move(picture), folder + FrameImageName(n), n == 1);
+        if (frame_failed(encoding.Finish(app), n) || stopped_by_close()) return;
     }
-    if (frame_failed(encoding.Finish(app), encoding.FrameNumber()) || stopped_by_close()) return;
     const int closed = CloseAviWriter(std::move(writer));
     if (closed != kAviOk) {
         Report(std::string(kExportOperation) + "Error! " + AviResultText(closed) +

@@ -52,7 +52,7 @@ void SaveFixedSizeView(TForm1& form, float vertical, const char* file_name) {
 
 }  // namespace
 
-bool SaveDisplayPanelImageToFile(TForm1& form, const std::string& file_name) {
+bool ReadDisplayPanelImage(TForm1& form, BmpImage& image) {
     const int width = form.OglPanel1.Width();
     const int height = form.OglPanel1.Height();
     if (width < 1 || height < 1 || width > MaxBmpDimension || height > MaxBmpDimension) {
@@ -70,7 +70,6 @@ bool SaveDisplayPanelImageToFile(TForm1& form, const std::string& file_name) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run bottom first; the image's rows top first.
-    BmpImage image;
     image.width = width;
     image.height = height;
     image.rgba.resize(pixels.size());
@@ -79,6 +78,12 @@ bool SaveDisplayPanelImageToFile(TForm1& form, const std::string& file_name) {
         const uint8_t* from = pixels.data() + static_cast<size_t>(height - 1 - y) * row_bytes;
         std::copy(from, from + row_bytes, image.rgba.begin() + static_cast<ptrdiff_t>(y * row_bytes));
     }
+    return true;
+}
+
+bool SaveDisplayPanelImageToFile(TForm1& form, const std::string& file_name) {
+    BmpImage image;
+    if (!ReadDisplayPanelImage(form, image)) return false;
     std::string error;
     if (!WriteBmpFile(file_name, image, error)) {
         form.Console.AppendLine(std::string(kSaveOperation) + "Error! " + error);

@@ -8,6 +8,12 @@
 namespace orvane {
 
 class TForm1;
+struct BmpImage;
+
+// Reads the picture the 3D panel holds (the last frame drawn into OglPanel1's frame buffer) into `image`, rows
+// top first, at the panel's width and height.  Returns false after reporting "SaveDisplayPanelImageToFile:
+// Error! ..." on the console when the panel has no picture of a size to save or the view has no context.
+bool ReadDisplayPanelImage(TForm1& form, BmpImage& image);
 
 // Writes the picture the 3D panel holds (the last frame drawn into OglPanel1's frame buffer, so windows lying
 // over the panel are never captured) as a 24-bit BMP file of the panel's width and height.  The file is

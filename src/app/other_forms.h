@@ -137,9 +137,9 @@ class TForm3 : public Form {
     // redraws the graph, lets pending events run and draws and presents a frame.
     void AnimationTimelineTrackBarChange();
     // "Export AVI video": every frame of the timeline rendered, saved under the application folder's
-    // Animation folder and appended to the AVI file; then, when ticked, the SWF conversion.  Frames are
-    // encoded off the window's thread (one frame encodes while the next one renders) and the window's events
-    // run meanwhile; the view's own frame loop pauses (ExportRunning).  A click during an export is refused;
+    // Animation folder and appended to the AVI file; then, when ticked, the SWF conversion.  Each frame is
+    // saved, read again and encoded off the window's thread while the window's events run; the view's own
+    // frame loop pauses (ExportRunning).  A click during an export is refused;
     // closing the main window (Application::Terminated) abandons the export and writes no video.
     void CreateAndSaveAnimationToAviFileButtonClick();
     // True while an export runs: the main window's idle handler and Timer1 draw nothing then, so the view's
