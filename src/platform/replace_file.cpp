@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -38,11 +39,13 @@ std::string BaseNameOf(const std::string& path) {
 
 // Creates a new, empty temporary file beside `target`; returns its descriptor (or -1) and its name.
 int CreateTemporaryBeside(const std::string& target, std::string& name) {
-    static std::atomic<unsigned> counter{0};
-    const std::string stem =
-        FolderOf(target) + "/." + BaseNameOf(target) + ".tmp" + std::to_string(getpid()) + "-";
+    static std::atomic<unsigned long> counter{0};
+    if (BaseNameOf(target).size() > kMaxFileNameBytes) {
+        errno = ENAMETOOLONG;  // as open() would say of the target itself
+        return -1;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = stem + std::to_string(counter++);
+        name = TemporaryFileNameFor(target, static_cast<long>(getpid()), counter++);
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -65,6 +68,18 @@ bool WriteAll(int fd, const std::string& contents) {
 }
 
 }  // namespace
+
+std::string TemporaryFileNameFor(const std::string& target, long pid, unsigned long sequence) {
+    const std::string suffix = ".tmp" + std::to_string(pid) + "-" + std::to_string(sequence);
+    std::string base = BaseNameOf(target);
+    const size_t room = kMaxFileNameBytes - std::min(kMaxFileNameBytes, 1 + suffix.size());
+    if (base.size() > room) {
+        size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;  // inside a character
+        base.resize(cut);
+    }
+    return FolderOf(target) + "/." + base + suffix;
+}
 
 ReplaceFileResult ReplaceFileContents(const std::string& path, const std::string& contents,
                                       int* systemError) {

@@ -2,6 +2,7 @@
 // Saving a whole file safely: the new contents go to a temporary file in the target's folder, which is then
 // renamed over the target, so a failed save never destroys the previous file.
 
+#include <cstddef>
 #include <string>
 
 namespace orvane {
@@ -15,7 +16,8 @@ enum class ReplaceFileResult {
 
 // Replaces the file at `path` with `contents` (bytes written as given). A symbolic link at `path` is
 // followed, so the file it names is replaced and the link kept. An existing target's permission bits are
-// kept; a new file gets the usual ones (0666 less the umask). On any failure the temporary file is removed
+// kept; a new file gets the usual ones (0666 less the umask). A target whose name is longer than
+// kMaxFileNameBytes cannot be created (ENAMETOOLONG). On any failure the temporary file is removed
 // and `path` is unchanged, and `systemError` (when given) receives the errno of the call that failed
 // (EROFS, ENOSPC, EACCES, ...; 0 on success).
 ReplaceFileResult ReplaceFileContents(const std::string& path, const std::string& contents,
@@ -27,5 +29,14 @@ ReplaceFileResult ReplaceFileContents(const std::string& path, const std::string
 // the file ("file", "DRE file").
 std::string SaveFailureText(const std::string& what, const std::string& path, ReplaceFileResult result,
                             int systemError);
+
+// The longest file name (one path component) in bytes that the system takes.
+constexpr size_t kMaxFileNameBytes = 255;
+
+// The temporary file a save to `target` writes first, in the target's folder: "." + the target's name +
+// ".tmp<pid>-<sequence>".  A target's name too long for that is shortened in it (at a UTF-8 character
+// boundary) so that the temporary name keeps within kMaxFileNameBytes; the pid and the sequence still tell
+// two temporary names of one target apart.
+std::string TemporaryFileNameFor(const std::string& target, long pid, unsigned long sequence);
 
 }  // namespace orvane

@@ -399,6 +399,30 @@ INSTANTIATE_TEST_SUITE_P(
                         "10001 links"}),
     [](const ::testing::TestParamInfo<UnwritableModel>& p) { return std::string(p.param.name); });
 
+// A name of 250 bytes is one the system accepts: both formats save under it and read back, leaving only
+// that file.
+TEST(ModelFileSave, SavesUnderA250ByteNameAndReadsBack) {
+    const std::string folder = ScratchFolder();
+    for (const auto& [format, extension] : {std::pair<int, std::string>{1, ".ovm"}, {2, ".ein"}}) {
+        SCOPED_TRACE(extension);
+        const std::string name = std::string(250 - extension.size(), 'm') + extension;
+        ASSERT_EQ(name.size(), 250u);
+        const std::string path = folder + "/" + name;
+        auto saved = SampleModel();
+        StringListConsole console;
+        ASSERT_TRUE(saved->SaveToFile(path, format, &console)) << ::testing::PrintToString(console.lines);
+        EXPECT_TRUE(console.lines.empty());
+        auto loaded = NewModel();
+        ASSERT_TRUE(format == 1 ? loaded->LoadFromOVMFile(path, &console) : loaded->LoadFromEinFile(path, &console));
+        ExpectSameContent(*saved, *loaded, format == 1);
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            entries.push_back(entry.path().filename().string());
+        EXPECT_EQ(entries, std::vector<std::string>{name});
+        std::filesystem::remove(path);
+    }
+}
+
 TEST(ModelFileSave, UnopenableTargetIsReportedWithTheSystemsReason) {
     auto model = SampleModel();
     StringListConsole console;
