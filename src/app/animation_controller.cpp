@@ -6,15 +6,14 @@
 //   [SECTION] Timeline step
 //   [SECTION] Export and clean
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <future>
 #include <system_error>
 
 #include "app/form1.h"
 #include "app/form1_save_view_images.h"
+#include "app/frame_encoding.h"
 #include "app/other_forms.h"
 #include "platform/avi_writer.h"
 #include "platform/bmp.h"
@@ -212,55 +211,6 @@ namespace {
 std::string AnimationFolder(const TForm1& main) { return main.ApplicationFolder + "Animation/"; }
 }  // namespace
 
-namespace {
-// How long the window's thread waits for an encoding frame before it lets the window's events run again.
-constexpr std::chrono::milliseconds kEventTurn(20);
-
-// One frame, read back from the 3D panel, saved as its image file, read again from that file and appended
-// to the AVI file on a thread of its own, while the window's thread lets the window's events run.  Frames
-// are appended one after the other in their order, so the file is the one the window's thread would write.
-class FrameEncoding {
-  public:
-    // What became of a frame: the AVI writer's result, or why its image could not be saved or read.
-    struct Result {
-        int avi = kAviOk;
-        std::string save_error, read_error;
-        bool Ok() const { return avi == kAviOk && save_error.empty() && read_error.empty(); }
-    };
-
-    FrameEncoding() = default;
-    FrameEncoding(const FrameEncoding&) = delete;
-    FrameEncoding& operator=(const FrameEncoding&) = delete;
-    ~FrameEncoding() {
-        if (result_.valid()) result_.wait();
-    }
-
-    // Starts saving `picture` as `image_name`, reading it again and appending it to `writer`
-    // (first setting the writer's Cinepak compression from it when `first`).  The writer must outlive the
-    // encoding, and nothing else may touch it until Finish returned.
-    void Start(AviWriter* writer, BmpImage picture, const std::string& image_name, bool first) {
-        result_ = std::async(std::launch::async, [writer, picture = std::move(picture), image_name, first] {
-            Result r;
-            if (!WriteBmpFile(image_name, picture, r.save_error)) return r;
-            BmpImage frame;
-            if (!ReadBmpFile(image_name, frame, r.read_error)) return r;
-            if (first) r.avi = SetAviCompression(writer, &frame, kAviHandlerCinepak);
-            if (r.avi == kAviOk) r.avi = AddAviFrame(writer, &frame);
-            return r;
-        });
-    }
-    // Waits for the frame started last, letting the window's events run every kEventTurn meanwhile; returns
-    // its result (success when no frame was started).
-    Result Finish(Application& app) {
-        if (!result_.valid()) return {};
-        while (result_.wait_for(kEventTurn) != std::future_status::ready) app.ProcessMessages();
-        return result_.get();
-    }
-  private:
-    std::future<Result> result_;
-};
-}  // namespace
-
 void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
     if (!Form1) return;
     TForm1& main = *Form1;
@@ -326,7 +276,7 @@ void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
         }
         return true;
     };
-    FrameEncoding encoding;  // after the writer: finished before the writer is dropped
+    FrameEncoding encoding(std::move(writer));
     for (int n = 1; n <= M; ++n) {
         OutputLabel.SetCaption("Rendering frame " + std::to_string(n) + " of " + std::to_string(M));
         app.ProcessMessages();  // the progress shows before the frame is drawn
@@ -338,10 +288,10 @@ void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
                    " could not be saved; the video was not written.");
             return;
         }
-        encoding.Start(writer.get(), std::move(picture), folder + FrameImageName(n), n == 1);
+        encoding.Start(std::move(picture), folder + FrameImageName(n), n == 1);
         if (frame_failed(encoding.Finish(app), n) || stopped_by_close()) return;
     }
-    const int closed = CloseAviWriter(std::move(writer));
+    const int closed = CloseAviWriter(encoding.TakeWriter());
     if (closed != kAviOk) {
         Report(std::string(kExportOperation) + "Error! " + AviResultText(closed) +
                "; the video was not written.");

@@ -138,9 +138,10 @@ class TForm3 : public Form {
     void AnimationTimelineTrackBarChange();
     // "Export AVI video": every frame of the timeline rendered, saved under the application folder's
     // Animation folder and appended to the AVI file; then, when ticked, the SWF conversion.  Each frame is
-    // saved, read again and encoded off the window's thread while the window's events run; the view's own
-    // frame loop pauses (ExportRunning).  A click during an export is refused;
-    // closing the main window (Application::Terminated) abandons the export and writes no video.
+    // saved, read again and encoded off the window's thread while the window's events run (frame_encoding.h);
+    // the view's own frame loop pauses (ExportRunning).  A click during an export is refused; closing the main
+    // window (Application::Terminated) abandons the export, and the frame being encoded, at once and writes
+    // no video.
     void CreateAndSaveAnimationToAviFileButtonClick();
     // True while an export runs: the main window's idle handler and Timer1 draw nothing then, so the view's
     // own animations advance only with the exported frames.

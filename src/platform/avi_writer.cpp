@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -75,10 +76,11 @@ class AviWriter {
     std::unique_ptr<AVCodecContext, CodecDeleter> codec;
     std::unique_ptr<AVFrame, FrameDeleter> picture;
     std::unique_ptr<AVPacket, PacketDeleter> packet;
+    std::atomic<bool> discarded{false};  // the temporary file is removed already (DiscardAviWriterFile)
 
     ~AviWriter() {
         if (file) std::fclose(file);
-        if (!temp_path.empty()) ::unlink(temp_path.c_str());
+        if (!temp_path.empty() && !discarded) ::unlink(temp_path.c_str());
     }
 
     int Fail(int result) {
@@ -364,6 +366,11 @@ int AddAviFrame(AviWriter* writer, const BmpImage* frame) {
     if (const int r = writer->Encode(*frame)) return r;
     ++writer->frame_counter;
     return kAviOk;
+}
+
+void DiscardAviWriterFile(AviWriter* writer) {
+    if (!writer || writer->temp_path.empty() || writer->discarded.exchange(true)) return;
+    ::unlink(writer->temp_path.c_str());
 }
 
 int AviFrameCount(const AviWriter* writer) { return writer ? writer->frame_counter : 0; }

@@ -61,6 +61,11 @@ int SetAviCompression(AviWriter* writer, const BmpImage* format_frame, const cha
 // counts the frame, or an error (see AviResult) and sets the failed flag.
 int AddAviFrame(AviWriter* writer, const BmpImage* frame);
 
+// Removes the writer's temporary file at once, for a writer that will never be closed (the program ends
+// while a frame is being appended).  May be called while another thread appends a frame: that thread goes on
+// writing into the removed file, and dropping the writer later removes nothing more.
+void DiscardAviWriterFile(AviWriter* writer);
+
 // The number of frames written so far (0 for no writer).
 int AviFrameCount(const AviWriter* writer);
 

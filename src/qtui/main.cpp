@@ -21,6 +21,7 @@
 #include <ctime>
 #include <memory>
 
+#include "app/frame_encoding.h"
 #include "app/startup.h"
 #include "platform/message_box.h"
 #include "qtui/front_end.h"
@@ -115,5 +116,8 @@ int main(int argc, char** argv) {
         orvane::FreeSplashForm(app);
     }
     orvane::SetMessageBoxHandler(nullptr);
+    // A video frame whose export the close abandoned may still be encoding on its thread: the process ends
+    // now rather than wait for it or run the exit under it.
+    orvane::EndProcessIfFrameEncodingAbandoned();
     return 0;
 }

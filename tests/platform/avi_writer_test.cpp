@@ -257,5 +257,44 @@ TEST(AviWriter, RefusalsSetTheFailedFlagAndLeaveTheEarlierFileInPlace) {
         EXPECT_EQ(entry.path().filename().string().find("refused.avi."), std::string::npos) << entry.path();
 }
 
+// A writer given up while a frame may still be appended: its temporary file goes at once, the earlier video
+// stays, the writer still takes the frame, and dropping it later removes nothing that took the name since.
+TEST(AviWriter, DiscardedWriterRemovesItsTemporaryFileAtOnceAndNothingLater) {
+    const std::string path = "discarded.avi";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fputs("earlier video", f);
+        std::fclose(f);
+    }
+    auto temporaries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            if (entry.path().filename().string().rfind(path + ".", 0) == 0) names.push_back(entry.path().string());
+        return names;
+    };
+    std::string error;
+    AviWriterPtr w = OpenAviWriter(path, 125, error);
+    ASSERT_NE(w, nullptr) << error;
+    const BmpImage frame = BmpImage::Filled(16, 8, 1, 2, 3);
+    ASSERT_EQ(SetAviCompression(w.get(), &frame, kAviHandlerCinepak), kAviOk);
+    ASSERT_EQ(AddAviFrame(w.get(), &frame), kAviOk);
+    const std::vector<std::string> before = temporaries();
+    ASSERT_EQ(before.size(), 1u);
+    DiscardAviWriterFile(w.get());
+    DiscardAviWriterFile(w.get());
+    DiscardAviWriterFile(nullptr);
+    EXPECT_TRUE(temporaries().empty());
+    EXPECT_EQ(AddAviFrame(w.get(), &frame), kAviOk);
+    {
+        std::FILE* f = std::fopen(before[0].c_str(), "wb");  // another file under the freed name
+        std::fputs("someone else's", f);
+        std::fclose(f);
+    }
+    w.reset();
+    EXPECT_EQ(ReadTextFile(before[0]), "someone else's");
+    EXPECT_EQ(ReadTextFile(path), "earlier video");
+    std::filesystem::remove(before[0]);
+}
+
 }  // namespace
 }  // namespace orvane

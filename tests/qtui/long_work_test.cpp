@@ -1,23 +1,38 @@
 // Long work under the real front end on a virtual X server (src/qtui/CMakeLists.txt runs these on a
 // 1920 x 1080 screen; without a display they are skipped): an AVI export of a 1600 x 928 view keeps the
 // window answering, and closing the main window during an export or a running script ends the event loop
-// within seconds, as the program's entry routine needs to end the process.
+// within seconds, as the program's entry routine needs to end the process; closing it while a frame is
+// being encoded ends the whole process (started for the purpose) within 2 s.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "app/frame_encoding.h"
 #include "app/other_forms.h"
 #include "app/script/orvane_script_server_form.h"
 #include "program_windows.h"
+
+extern char** environ;
 
 namespace orvane {
 namespace {
@@ -28,10 +43,11 @@ using testing::UnderDisplay;
 constexpr int kLargeWidth = 1600, kLargeHeight = 928;
 
 // The program with the sample model, its main window filling the screen, the animation controller shown and
-// the 3D panel fixed at 1600 x 928; the export writes `avi` (a name in the scratch folder) and no SWF movie.
+// the 3D panel fixed at 1600 x 928; the export writes `avi` (a name in the scratch folder, or a full path)
+// and no SWF movie.
 struct LargeViewExport : ProgramWindows {
     LargeViewExport(int frames, const std::string& avi_name) : ProgramWindows(kSampleModel) {
-        avi = Path() + "/" + avi_name;
+        avi = avi_name.rfind('/', 0) == 0 ? avi_name : Path() + "/" + avi_name;
         MaximiseMain();
         TForm1& w = *forms->form1;
         TForm3& a = *forms->form3;
@@ -51,11 +67,13 @@ struct LargeViewExport : ProgramWindows {
         app.Dispatch([&] { forms->form3->CreateAndSaveAnimationToAviFileButton.Click(); });
     }
     // The temporary files the writer left beside the video.
-    int LeftoverTemporaryFiles() const {
+    int LeftoverTemporaryFiles() const { return FilesNamedAfter(avi, "."); }
+    // The files beside `path` whose names start with its name followed by `more`.
+    static int FilesNamedAfter(const std::string& path, const std::string& more) {
+        const std::filesystem::path p(path);
         int n = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(Path()))
-            n += entry.path().filename().string().rfind(std::filesystem::path(avi).filename().string() + ".",
-                                                        0) == 0;
+        for (const auto& entry : std::filesystem::directory_iterator(p.parent_path()))
+            n += entry.path().filename().string().rfind(p.filename().string() + more, 0) == 0;
         return n;
     }
     const std::vector<std::string>& Console() const { return forms->form1->Console.Lines(); }
@@ -148,6 +166,108 @@ TEST(FrontEndLongWork, ClosingTheMainWindowDuringAnExportEndsTheEventLoopAndWrit
               "ExportAviVideo: Error! The program is closing; the video was not written.");
     EXPECT_FALSE(std::filesystem::exists(p.avi));
     EXPECT_EQ(p.LeftoverTemporaryFiles(), 0);
+    // The abandoned frame's thread ends on its own (this process goes on with other tests).
+    EXPECT_TRUE(AbandonedFrameEncodingsEnded(std::chrono::seconds(60)));
+}
+
+int64_t MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// The folder of the video and the report of FrontEndLongWorkProcess.ClosingWhileAFrameEncodes, which runs
+// only in a process of its own that the test below starts.
+constexpr const char* kProcessFolderVariable = "ORVANE_LONG_WORK_PROCESS_FOLDER";
+
+// The whole process, ended as the program's entry routine ends it, when the main window closes while a
+// frame of an export is being encoded (an encoder made to take a minute over it): the process ends within
+// 2 s of the close, and neither the video nor its temporary file is left.
+TEST(FrontEndLongWork, ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithinTwoSeconds) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    namespace fs = std::filesystem;
+    const std::string folder = (fs::current_path() / "closing_process").string();
+    fs::remove_all(folder);
+    fs::create_directories(folder + "/tmp");
+    std::vector<std::string> environment = {std::string(kProcessFolderVariable) + "=" + folder,
+                                            "TMPDIR=" + folder + "/tmp"};  // the process's scratch folder
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("TMPDIR=", 0) != 0 && entry.rfind(std::string(kProcessFolderVariable) + "=", 0) != 0)
+            environment.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=FrontEndLongWorkProcess.ClosingWhileAFrameEncodes";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    bool ended = false;
+    for (int waited = 0; waited < 120000 && !ended; waited += 5) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) usleep(5000);
+    }
+    const int64_t ended_ns = MonotonicNs();
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "the process did not end within two minutes";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream report(folder + "/report");
+    std::string closed, verdict;
+    std::getline(report, closed);
+    std::getline(report, verdict);
+    EXPECT_EQ(verdict, "passed") << "see the process's own output above";
+    ASSERT_EQ(closed.rfind("closed at ", 0), 0u) << closed;
+    const int64_t since_close_ms = (ended_ns - std::stoll(closed.substr(10))) / 1000000;
+    EXPECT_LT(since_close_ms, 2000) << "ms from the close to the end of the process";
+    std::printf("the process ended %lld ms after the close\n", static_cast<long long>(since_close_ms));
+    EXPECT_EQ(LargeViewExport::FilesNamedAfter(folder + "/closed.avi", ""), 0) << "a video or its temporary file";
+}
+
+TEST(FrontEndLongWorkProcess, ClosingWhileAFrameEncodes) {
+    const char* folder = std::getenv(kProcessFolderVariable);
+    if (!folder || !UnderDisplay())
+        GTEST_SKIP() << "run in a process of its own by "
+                        "FrontEndLongWork.ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithinTwoSeconds";
+    // Frame 1 is encoded as usual; frame 2 takes a minute, as a large frame can on a busy machine, and its
+    // encoder looks at nothing meanwhile.
+    static std::atomic<int> seam_calls{0};
+    SetFrameEncodingSeam([] {
+        if (++seam_calls >= 2) std::this_thread::sleep_for(std::chrono::seconds(60));
+    });
+    std::string report = "not closed";
+    {
+        LargeViewExport p(4, std::string(folder) + "/closed.avi");
+        QTimer close_when_encoding;
+        close_when_encoding.setInterval(5);
+        QObject::connect(&close_when_encoding, &QTimer::timeout, [&] {
+            if (seam_calls < 2) return;
+            close_when_encoding.stop();
+            report = "closed at " + std::to_string(MonotonicNs());
+            p.Main()->close();  // as the window manager's close button does
+        });
+        QTimer::singleShot(0, [&] {
+            close_when_encoding.start();
+            p.ClickExport();
+        });
+        Deadline deadline(90000, "the export");
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_TRUE(p.app.Terminated());
+        ASSERT_FALSE(p.Console().empty());
+        EXPECT_EQ(p.Console().back(), "ExportAviVideo: Error! The program is closing; the video was not written.");
+        ASSERT_GE(p.Console().size(), 2u);
+        EXPECT_EQ(p.Console()[p.Console().size() - 2], "Creating file: " + p.avi + "...")
+            << "frame 1 is encoded without a failure";
+    }
+    std::ofstream(std::string(folder) + "/report") << report << "\n" << (HasFailure() ? "failed" : "passed") << "\n";
+    // The program's entry routine ends so, after its windows are gone.
+    EndProcessIfFrameEncodingAbandoned();
 }
 
 TEST(FrontEndLongWork, ClosingTheMainWindowDuringAScriptStopsItAndEndsTheEventLoop) {
