@@ -318,6 +318,12 @@ void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
 
 void TForm3::CleanUpOldImagesButtonClick() {
     if (!Form1) return;
+    if (export_running_) {
+        // The export lets events run, and its encoding thread reads the frame images back.
+        Report("CleanUpOldImagesButtonClick: Error! The frame images cannot be deleted while a video export is "
+               "running.");
+        return;
+    }
     const std::string folder = AnimationFolder(*Form1);
     if (!std::filesystem::is_directory(folder)) return;
     for (int n = 1; n <= AnimationTimelineTrackBar.Max(); ++n) {

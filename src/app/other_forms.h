@@ -146,7 +146,8 @@ class TForm3 : public Form {
     // True while an export runs: the main window's idle handler and Timer1 draw nothing then, so the view's
     // own animations advance only with the exported frames.
     bool ExportRunning() const { return export_running_; }
-    // "Clean": deletes the frame images Render001.bmp ... of the Animation folder.
+    // "Clean": deletes the frame images Render001.bmp ... of the Animation folder; refused (console line)
+    // while an export runs, whose encoding thread reads them back.
     void CleanUpOldImagesButtonClick();
     void NumberOfFramesEditChange();
     void FpsEditChange();

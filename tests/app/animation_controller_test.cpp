@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <thread>
 
 #include "../platform/media_tool_support.h"
+#include "app/frame_encoding.h"
 #include "app/other_forms.h"
 #include "model/globals.h"
 #include "platform/avi_writer.h"
@@ -248,6 +252,51 @@ TEST(AnimationController, ExportWritesEveryFrameAndACinepakVideoAndStartsTheConv
     EXPECT_FALSE(std::filesystem::exists(f.app_folder + "Animation/Render001.bmp"));
     EXPECT_FALSE(std::filesystem::exists(f.app_folder + "Animation/Render012.bmp"));
     EXPECT_TRUE(std::filesystem::exists(f.app_folder + "Animation/Render013.bmp"));
+}
+
+// "Clean" pressed while an export runs, also while a frame's image waits on the encoding thread to be read
+// back, is refused with a console line: the export writes every frame, and the images stay.
+TEST(AnimationController, CleanDuringAnExportIsRefusedAndTheExportWritesEveryFrame) {
+    AnimationFixture f;
+    TForm3& a = f.controller();
+    a.NumberOfFramesEdit.SetText("4");
+    a.AviFilenameEdit.SetText("cleaned.avi");
+    a.ExportSWFVideoCheckBox.SetChecked(false);
+    std::atomic<int> clean_clicks{0};
+    // Each saved image waits (at most 10 s) until "Clean" has been pressed once more, before it is read back.
+    SetFrameEncodingSeam([&clean_clicks] {
+        const int before = clean_clicks;
+        for (int waited = 0; clean_clicks == before && waited < 10000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    struct SeamRemoved {
+        ~SeamRemoved() { SetFrameEncodingSeam(nullptr); }
+    } seam_removed;
+    f.services.on_pending_events = [&] {
+        if (!a.ExportRunning()) return;
+        a.CleanUpOldImagesButton.Click();
+        ++clean_clicks;
+    };
+    a.CreateAndSaveAnimationToAviFileButton.Click();
+    f.services.on_pending_events = nullptr;
+
+    ASSERT_GE(clean_clicks, 4);
+    const std::string refusal =
+        "CleanUpOldImagesButtonClick: Error! The frame images cannot be deleted while a video export is running.";
+    std::vector<std::string> expected = {"Creating file: cleaned.avi..."};
+    expected.insert(expected.end(), static_cast<size_t>(clean_clicks.load()), refusal);
+    expected.push_back("Done.");
+    EXPECT_EQ(f.form().Console.Lines(), expected);
+    EXPECT_EQ(ProbeVideoStream("cleaned.avi")["nb_read_frames"], "4");
+    for (int n = 1; n <= 4; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Animation/Render%03d.bmp", n);
+        EXPECT_TRUE(std::filesystem::exists(f.app_folder + name)) << name;
+    }
+    // After the export "Clean" deletes them.
+    a.CleanUpOldImagesButton.Click();
+    EXPECT_FALSE(std::filesystem::exists(f.app_folder + "Animation/Render001.bmp"));
+    EXPECT_EQ(f.form().Console.Lines().back(), "Done.");
 }
 
 TEST(AnimationController, ExportRefusalsRenderNothingAndClaimNothing) {

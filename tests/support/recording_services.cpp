@@ -108,6 +108,9 @@ int RecordingServices::RunProcessAndWait(const std::string& program, const std::
     return process_exit_code;
 }
 
-void RecordingServices::ProcessPendingEvents() { ++pending_event_runs; }
+void RecordingServices::ProcessPendingEvents() {
+    ++pending_event_runs;
+    if (on_pending_events) on_pending_events();
+}
 
 }  // namespace orvane

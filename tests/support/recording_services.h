@@ -3,6 +3,7 @@
 // from scripted replies, so windows run headless and a test can read what they asked of the desktop.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     std::string clipboard;
     int process_exit_code = 0;
     int pending_event_runs = 0;
+    // Runs at every ProcessPendingEvents: a test acts there as a user would while long work lets events run.
+    std::function<void()> on_pending_events;
     int busy_depth = 0;
 };
 
