@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "view/view_display_lists.h"
@@ -60,6 +61,10 @@ struct Form1ViewState {
     ViewDisplayLists Lists;
     ViewTextures Textures;
     ViewLayerHooks ViewHooks;
+
+    // The texts of the four texture placement edits the surface list was last built from (empty before the
+    // first build): a frame rebuilds the list when they changed (FollowSurfaceTexturePlacement).
+    std::string SurfaceListPlacementTexts;
 
     // Per-edit readers that keep the last good value of the edits read on every frame.
     std::unique_ptr<Form1ViewReaders> viewReaders;
@@ -108,6 +113,10 @@ void CreateViewResources(TForm1& form);
 void RebuildModelDisplayLists(TForm1& form);
 // With a `drawOrder` (triangle indices) the triangles are compiled in that order (the transparent depth sort).
 void BuildTextileSurfaceDisplayList(TForm1& form, const std::vector<int>* drawOrder = nullptr);
+// Rebuilds the surface list (in the model's order) when a texture placement edit changed since the list was
+// built, so that the frame drawn next shows the texture where the edits put it, opaque or transparent (a
+// transparent surface then sorts the new list again).  Run by every frame before it draws.
+void FollowSurfaceTexturePlacement(TForm1& form);
 void BuildShadowDisplayList(TForm1& form);
 void BuildPropsDisplayList(TForm1& form);
 // Loads ApplicationFolder + "Sample.ovm" into CurrentModel (and ReferenceModel) and rebuilds the lists, so the

@@ -308,6 +308,7 @@ void RenderBasicScene(TForm1& form) {
 }
 
 void DrawFrameContent(TForm1& form) {
+    FollowSurfaceTexturePlacement(form);
     RenderAxesAndGrid(form);
     if (form.ViewHooks.renderScene)
         form.ViewHooks.renderScene();

@@ -42,6 +42,16 @@ void LoadStartPickerTextures(TForm1& form, ViewTextures& t) {
     LoadPickerImage(form, t.TracingTextureZ, images + "DefaultTracingZ.bmp", "");
 }
 
+// The texts of the four texture placement edits, each followed by a NUL (no edit text holds one).
+std::string PlacementTexts(const TForm1& form) {
+    const TextileSurfacesSection& s = form.TextileSurfaces;
+    std::string texts;
+    for (const Edit* e : {&s.SurfaceTextureOriginXEdit, &s.SurfaceTextureOriginYEdit, &s.SurfaceTextureRealWidthEdit,
+                          &s.SurfaceTextureRealHeightEdit})
+        texts += e->Text() + '\0';
+    return texts;
+}
+
 TexturePlacement PlacementOf(TForm1& form) {
     Form1ViewReaders& r = *form.viewReaders;
     TextileSurfacesSection& s = form.TextileSurfaces;
@@ -67,8 +77,14 @@ void CreateViewResources(TForm1& form) {
 
 void BuildTextileSurfaceDisplayList(TForm1& form, const std::vector<int>* drawOrder) {
     ++form.SurfaceListBuilds;
+    form.SurfaceListPlacementTexts = PlacementTexts(form);
     BuildTextileSurfaceDisplayList(form.Lists.SurfaceList, form.Textures.SurfaceTexture, CurrentModel,
                                    ReferenceModel, PlacementOf(form), SurfaceMeshNormals(), drawOrder);
+}
+
+void FollowSurfaceTexturePlacement(TForm1& form) {
+    if (form.SurfaceListPlacementTexts.empty() || form.SurfaceListPlacementTexts == PlacementTexts(form)) return;
+    BuildTextileSurfaceDisplayList(form);
 }
 
 void BuildShadowDisplayList(TForm1& form) {
@@ -92,6 +108,7 @@ void RebuildModelDisplayLists(TForm1& form) {
     settings.lookAtX = r.shadowLookAtX.Read(form.View.CameraLookAtXTeLabeledEdit.Text(), &form.Console);
     settings.lookAtY = r.shadowLookAtY.Read(form.View.CameraLookAtYTeLabeledEdit.Text(), &form.Console);
     ++form.SurfaceListBuilds;
+    form.SurfaceListPlacementTexts = PlacementTexts(form);
     RebuildModelDisplayLists(form.Lists, form.Textures, CurrentModel, ReferenceModel, settings, SunPosition,
                              SunRayDirection);
 }

@@ -288,9 +288,9 @@ TEST(Form1Scene, TransparentSurfaceIsSortedAgainWhenTheViewOrTheModelChangesAndO
     EXPECT_NE(w.SurfaceDrawOrder, minusY);
 }
 
-// Each texture placement edit moves the texture of the transparent textured surface on the next frame, to
-// where a rebuild of the model's lists puts it.
-TEST(Form1Scene, TransparentTexturedSurfaceFollowsEachTexturePlacementEditOnTheNextFrame) {
+// Each texture placement edit moves the texture of the textured surface, transparent or opaque, on the next
+// frame, to where a rebuild of the model's lists puts it.
+void ExpectTexturedSurfaceFollowsEachTexturePlacementEdit(bool transparent) {
     SceneFixture f;
     TForm1& w = f.form();
     ASSERT_GT(CurrentModel.NumberOfTriangles, 10);
@@ -298,7 +298,7 @@ TEST(Form1Scene, TransparentTexturedSurfaceFollowsEachTexturePlacementEditOnTheN
     f.PlanView();
     TextileSurfacesSection& t = w.TextileSurfaces;
     t.ShowSurfaceCheckBox.SetChecked(true);
-    t.UseSurfaceTransparencyCheckBox.SetChecked(true);
+    t.UseSurfaceTransparencyCheckBox.SetChecked(transparent);
     t.SurfaceStyleComboBox.SetItemIndex(0);
     ASSERT_EQ(t.SurfaceStyleComboBox.Text(), "Textured");
     auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -317,11 +317,21 @@ TEST(Form1Scene, TransparentTexturedSurfaceFollowsEachTexturePlacementEditOnTheN
         edit->SetText(text);
         const std::vector<uint8_t> next = f.Frame();
         EXPECT_GT(differing(before, next), 500) << edit->Name() << " = " << text << ": the texture stayed";
+        EXPECT_EQ(differing(f.Frame(), next), 0) << edit->Name() << " = " << text << ": the frame after moved on";
         w.MakeViewCurrent();
         RebuildModelDisplayLists(w);
-        EXPECT_EQ(differing(f.Frame(), next), 0) << edit->Name() << " = " << text;
-        before = next;
+        const std::vector<uint8_t> rebuilt = f.Frame();
+        EXPECT_EQ(differing(rebuilt, next), 0) << edit->Name() << " = " << text;
+        before = rebuilt;  // the next edit is measured from the placement as it stands
     }
+}
+
+TEST(Form1Scene, TransparentTexturedSurfaceFollowsEachTexturePlacementEditOnTheNextFrame) {
+    ExpectTexturedSurfaceFollowsEachTexturePlacementEdit(true);
+}
+
+TEST(Form1Scene, OpaqueTexturedSurfaceFollowsEachTexturePlacementEditOnTheNextFrame) {
+    ExpectTexturedSurfaceFollowsEachTexturePlacementEdit(false);
 }
 
 // The orthographic sort ticks the radio button of the view's axis on the mode toolbar (the plan view "-ve Z")
