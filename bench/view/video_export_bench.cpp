@@ -1,7 +1,8 @@
 // "Export AVI video" of a large view: the capacity model turning ("Cyclic spin") in a 1600 x 928 panel (the
 // 3D panel of a maximised main window on a 1920 x 1080 screen), four frames an export.
-//   BM_ExportAviVideo: the whole export through the animation controller, per frame (each frame drawn, saved
-//     as BMP, read back and handed to the encoding thread, which encodes it while the next one is drawn).
+//   BM_ExportAviVideo: the whole export through the animation controller, per frame (the window's thread draws
+//     each frame and reads it from the view; the encoding thread saves it as BMP, reads it back and encodes
+//     it while the window's thread lets events run; the next frame is drawn once it is done).
 //   BM_CinepakFromBmpFiles/ours: our AVI writer alone over the four BMP files the export saved (read, Cinepak
 //     with the options the program uses, written), per frame.
 //   BM_CinepakFromBmpFiles/ffmpeg_defaults: the peer on the same files in the same run: the ffmpeg program
@@ -9,7 +10,7 @@
 //   build/bench/bench_view --benchmark_filter='ExportAviVideo|Cinepak' --benchmark_repetitions=3
 // Counters per frame: ms_per_frame (wall time) and cpu_ms_per_frame (processor time of the whole process, every
 // thread, or of the ffmpeg program; steadier on a busy machine); the CPU column of BM_ExportAviVideo is the
-// window's thread alone (drawing, saving and reading the frames).
+// window's thread alone (drawing the frames and reading them from the view).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
