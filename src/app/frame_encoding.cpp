@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -79,22 +80,31 @@ void FrameEncoding::Start(BmpImage picture, const std::string& image_name, bool 
         job_->result = Result();
     }
     std::thread([job = job_, picture = std::move(picture), image_name, first, seam = Seam()] {
-        // True when the program has closed in the meantime; otherwise marks the image file being written when
-        // `saving`.
+        // False once the frame is abandoned; otherwise notes whether the image file is being written.
         const auto go_on = [&job](bool saving) {
             std::lock_guard<std::mutex> lock(job->mutex);
             if (job->abandoned) return false;
             job->saving = saving;
             return true;
         };
-        Result r;
-        if (go_on(true)) {
-            const bool saved = WriteBmpFile(image_name, picture, r.save_error);
-            {
-                std::lock_guard<std::mutex> lock(job->mutex);
-                job->saving = false;
+        // Clears `saving` however the image file's writing ends.
+        struct SavingEnds {
+            Job& job;
+            ~SavingEnds() {
+                {
+                    std::lock_guard<std::mutex> lock(job.mutex);
+                    job.saving = false;
+                }
+                job.changed.notify_all();
             }
-            job->changed.notify_all();
+        };
+        Result r;
+        try {
+            bool saved = false;
+            if (go_on(true)) {
+                const SavingEnds saving_ends{*job};
+                saved = WriteBmpFile(image_name, picture, r.save_error);
+            }
             BmpImage frame;
             if (saved && seam) seam();
             if (saved && go_on(false) && ReadBmpFile(image_name, frame, r.read_error)) {
@@ -103,6 +113,8 @@ void FrameEncoding::Start(BmpImage picture, const std::string& image_name, bool 
                 if (first) r.avi = SetAviCompression(writer, &frame, kAviHandlerCinepak);
                 if (r.avi == kAviOk && go_on(false)) r.avi = AddAviFrame(writer, &frame);
             }
+        } catch (const std::exception& e) {  // out of memory: the frame fails, the program goes on
+            r.read_error = std::string("the frame could not be encoded: ") + e.what();
         }
         {
             std::lock_guard<std::mutex> lock(job->mutex);
