@@ -207,7 +207,7 @@ void TDemoControllerForm::BindDemoTrackBar() {
 void TDemoControllerForm::DemoTrackBarChange() {
     if (binding_demo_bar_ || !Form1) return;
     const int p = DemoTrackBar.Position();
-    auto set = [p](const char* name, int position) {
+    auto set = [](const char* name, int position) {
         if (TrackBar* slider = MainSlider(name)) slider->SetPosition(position);
     };
     switch (DemoStepCounter) {
