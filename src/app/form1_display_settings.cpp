@@ -270,7 +270,7 @@ void LoadProp(TForm1& f, const char* file) {
     l.LoadPositionTrackBar.SetPosition(0);
     AuxiliaryModel.FreeImportedMesh();
     const std::string path = f.ApplicationFolder + "Props/" + file;
-    if (AuxiliaryModel.Load3dsFile(path))
+    if (AuxiliaryModel.Load3dsFile(path, &f.Console))
         AuxiliaryModel.BuildFromImportedMesh(&f.Console);
     else
         f.Console.AppendLine(std::string("LoadPropButtonClick: Error! Could not read ") + path);

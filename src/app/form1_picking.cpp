@@ -426,7 +426,7 @@ void AddBasePlate(TForm1& f, const PickSample& s) {
     const std::string path = f.ApplicationFolder + "Props/BasePlate2.3ds";
     auto props = std::make_unique<OrvaneDynamicModel>(AuxiliaryModel);
     props->FreeImportedMesh();
-    if (!props->Load3dsFile(path)) {
+    if (!props->Load3dsFile(path, &f.Console)) {
         f.Console.AppendLine("OglPanel1DragDrop: Error! Could not read " + path);
         return;
     }

@@ -152,7 +152,7 @@ void ImportProp(TForm1& form, const char* handler, const std::string& path) {
     auto props = std::make_unique<OrvaneDynamicModel>(AuxiliaryModel);
     props->FreeImportedMesh();
     StringListConsole lines;
-    if (!props->Load3dsFile(path) || !props->BuildFromImportedMesh(&lines)) {
+    if (!props->Load3dsFile(path, &lines) || !props->BuildFromImportedMesh(&lines)) {
         ForwardLines(form, lines);
         form.Console.AppendLine(std::string(handler) + ": Error! Could not import the prop " + path +
                                 "; the props are unchanged.");

@@ -1,6 +1,9 @@
 // DRE files: the surface triangles of a model, one a line, as the keys of their three corners in the columns
 // 1-10, 11-20 and 21-30 (written " %9d %9d %9d"). Every line is read, the last one included; lines that hold
-// no triangle are skipped and reported.
+// no triangle (text beyond column 30 included) or a key the writer could not write again are skipped and
+// reported.
+
+#include <algorithm>
 
 #include "model/model_file_common.h"
 #include "model/model_text_io.h"
@@ -13,10 +16,20 @@ namespace orvane {
 namespace {
 
 constexpr size_t kKeyColumns = 10;
+constexpr size_t kLineColumns = 3 * kKeyColumns;
 constexpr int kWrittenKeyWidth = 9;  // " %9d": a wider key would push the next key out of its columns
 
-bool ReadKeyColumn(std::string_view line, size_t column, int32_t& key) {
-    return ParseInt32(Columns(line, column * kKeyColumns, kKeyColumns), key);
+// The three key columns, and nothing but blanks after them.
+bool ReadTriangleColumns(std::string_view line, int32_t (&corner)[3]) {
+    for (size_t k = 0; k < 3; ++k)
+        if (!ParseInt32(Columns(line, k * kKeyColumns, kKeyColumns), corner[k])) return false;
+    return OnlyBlanksAfter(line, kLineColumns);
+}
+
+// True when the writer can write `key` again (at most nine characters).
+bool KeyFitsDreFile(int32_t key) {
+    std::string text;
+    return AppendInteger(text, key, 0, kWrittenKeyWidth);
 }
 
 }  // namespace
@@ -46,9 +59,16 @@ bool OrvaneDynamicModel::LoadTrianglesFromDreiFile(const std::string& path, Cons
         const std::string& line = lineBuffer[n];
         if (IsBlankLine(line)) continue;
         int32_t corner[3] = {};
-        if (!ReadKeyColumn(line, 0, corner[0]) || !ReadKeyColumn(line, 1, corner[1]) ||
-            !ReadKeyColumn(line, 2, corner[2])) {
+        if (!ReadTriangleColumns(line, corner)) {
             bad.Add(static_cast<int>(n + 1), "triangle");
+            continue;
+        }
+        const int32_t* const wide =
+            std::find_if(corner, corner + 3, [](int32_t key) { return !KeyFitsDreFile(key); });
+        if (wide != corner + 3) {
+            bad.AddWithReason(static_cast<int>(n + 1),
+                              "key " + std::to_string(*wide) + " is wider than " +
+                                  std::to_string(kWrittenKeyWidth) + " characters and could not be saved again");
             continue;
         }
         ++triangleLines;

@@ -5,8 +5,9 @@
 // contents. The file is outside input: every chunk must lie inside its parent and the file (so a length below
 // 6, zero included, ends the scan of its level rather than looping), every list must fit its chunk, and every
 // face corner must name a vertex of its object. Faces that do not are left out and reported with one "Bad f "
-// box per file, as are material groups naming faces the list does not have. A file with a vertex that is not
-// a finite point (NaN or infinite coordinates) is refused whole.
+// box per file, as are material groups naming faces the list does not have. A file with a vertex that no
+// model file could hold (a NaN or infinite coordinate, or one wider than the 15-character field, such as 1e10)
+// is refused whole with a line naming the vertex, so every prop imported can be saved.
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,10 @@
 #include <memory>
 #include <new>
 
+#include "model/model_file_common.h"
 #include "model/orvane_dynamic_model.h"
 #include "platform/message_box.h"
+#include "platform/number_text.h"
 #include "platform/open_regular_file.h"
 
 namespace orvane {
@@ -44,6 +47,18 @@ constexpr uint16_t kPercentage = 0x0030;
 constexpr uint16_t kMapFileName = 0xA300;
 constexpr size_t kHeaderSize = 6;
 
+// True when a model built from the vertex can be saved: every coordinate fits a model file's field.
+bool VertexFitsModelFile(const ImportedVertex& v) {
+    return CoordinateFitsModelFile(v.x) && CoordinateFitsModelFile(v.y) && CoordinateFitsModelFile(v.z);
+}
+
+// "at (x, y, z), which ..." for a vertex that VertexFitsModelFile refuses.
+std::string VertexText(const ImportedVertex& v) {
+    return "at (" + FormatGeneral(v.x) + ", " + FormatGeneral(v.y) + ", " + FormatGeneral(v.z) +
+           ") has a coordinate that no model file holds (not a finite number, or wider than its " +
+           std::to_string(kPositionWidth) + "-character field)";
+}
+
 struct Chunk {
     uint16_t id = 0;
     size_t begin = 0, end = 0;  // [begin, end) in the file, header included
@@ -61,9 +76,9 @@ class Reader3ds {
   public:
     Reader3ds(const std::vector<uint8_t>& bytes, ImportedMesh& mesh) : bytes_(bytes), mesh_(mesh) {}
 
-    // False when the file does not start with a main chunk or holds a vertex that is not a finite point
-    // (NaN or infinite coordinates, which a damaged file carries); the caller then drops what was read.
-    bool Read() {
+    // False when the file does not start with a main chunk or holds a vertex that no model file could hold
+    // (see VertexFitsModelFile; `badVertex` then describes the first); the caller then drops what was read.
+    bool Read(std::string& badVertex) {
         Chunk main;
         if (!ReadChunk(0, bytes_.size(), main) || main.id != kMainChunk) return false;
         Chunk child;
@@ -73,7 +88,8 @@ class Reader3ds {
                 break;
             }
         }
-        return !nonFiniteVertex_;
+        badVertex = badVertex_;
+        return badVertex_.empty();
     }
 
   private:
@@ -139,6 +155,7 @@ class Reader3ds {
         Chunk mesh;
         if (!ReadName(object.Contents(), object.end, name, after)) return;
         if (!ReadChunk(after, object.end, mesh) || mesh.id != kTriangleMesh) return;
+        objectName_ = name;
         objectVertexStart_ = mesh_.vertices.size();
         objectVertexCount_ = 0;
         Chunk child;
@@ -169,7 +186,8 @@ class Reader3ds {
             v.x = F32(data + 12 * i);
             v.y = F32(data + 12 * i + 4);
             v.z = F32(data + 12 * i + 8);
-            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) nonFiniteVertex_ = true;
+            if (badVertex_.empty() && !VertexFitsModelFile(v))
+                badVertex_ = "Vertex " + std::to_string(i) + " of object \"" + objectName_ + "\" " + VertexText(v);
         }
     }
 
@@ -317,9 +335,10 @@ class Reader3ds {
     const std::vector<uint8_t>& bytes_;
     ImportedMesh& mesh_;
     size_t objectVertexStart_ = 0, objectVertexCount_ = 0;
+    std::string objectName_;
     std::vector<MaterialEntry> materials_;  // the file's material table, gone with the reader
     bool badFaceShown_ = false;
-    bool nonFiniteVertex_ = false;
+    std::string badVertex_;  // the first vertex no model file could hold, "" while there is none
 };
 
 // Reads the part of a regular file that its main chunk spans: the chunk's length, which bounds the whole
@@ -352,12 +371,15 @@ bool ReadMainChunkBytes(const std::string& path, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-bool OrvaneDynamicModel::Load3dsFile(const std::string& path) {
+bool OrvaneDynamicModel::Load3dsFile(const std::string& path, ConsoleSink* console) {
     std::vector<uint8_t> bytes;
     if (!ReadMainChunkBytes(path, bytes)) return false;
     const size_t vertices = Imported.vertices.size(), faces = Imported.faces.size(),
                  materials = Imported.materials.size();
-    if (Reader3ds(bytes, Imported).Read()) return true;
+    std::string badVertex;
+    if (Reader3ds(bytes, Imported).Read(badVertex)) return true;
+    if (!badVertex.empty())
+        Report(console, "Model.Load3dsFile: Error! " + badVertex + ". Nothing was imported from " + path);
     // A refused file adds nothing: the meshes imported before stay as they were.
     Imported.vertices.resize(vertices);
     Imported.faces.resize(faces);
@@ -386,6 +408,11 @@ bool OrvaneDynamicModel::BuildFromImportedMesh(ConsoleSink* console) {
         if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y) || !std::isfinite(vertex.z)) {
             Report(console, prefix + "Vertex " + std::to_string(v) +
                                 " is not a finite point. The model was not changed.");
+            return false;
+        }
+        if (!VertexFitsModelFile(vertex)) {
+            Report(console, prefix + "Vertex " + std::to_string(v) + " " + VertexText(vertex) +
+                                ". The model was not changed.");
             return false;
         }
     }

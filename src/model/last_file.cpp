@@ -1,8 +1,11 @@
 // Last files: one force vector per node, the key in columns 1-12 and the three components in 13-27, 28-42 and
 // 43-57 (written "%12d %14.4f %14.4f %14.4f", each component rounded to single precision first). Used for
-// nodal loads and for the residual forces after a solve. Lines that hold no vector are skipped and reported;
-// the loads change only after the whole file has been read.
+// nodal loads and for the residual forces after a solve. Lines that hold no vector (text beyond column 57
+// included), and lines whose vector would take its node's sum beyond what the writers store, are skipped and
+// reported; the loads change only after the whole file has been read.
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -19,10 +22,7 @@ namespace {
 constexpr int kKeyWidth = 12;
 constexpr int kComponentWidth = 14;  // " %14.4f": a wider number would leave its columns
 
-struct LastLine {
-    int32_t node = 0;  // 1-based index
-    double fx = 0, fy = 0, fz = 0;
-};
+constexpr size_t kLineColumns = 57;
 
 // A component as the writers store it: four decimals in at most 14 characters (checked on the single
 // precision value, as the file holds it).
@@ -36,7 +36,8 @@ bool ComponentFits(float value) {
 bool ParseLastLine(std::string_view line, int32_t& key, float (&f)[3]) {
     return ParseInt32(Columns(line, 0, 12), key) && ParseFloat(Columns(line, 12, 15), f[0]) &&
            ParseFloat(Columns(line, 27, 15), f[1]) && ParseFloat(Columns(line, 42, 15), f[2]) &&
-           ComponentFits(f[0]) && ComponentFits(f[1]) && ComponentFits(f[2]);
+           OnlyBlanksAfter(line, kLineColumns) && ComponentFits(f[0]) && ComponentFits(f[1]) &&
+           ComponentFits(f[2]);
 }
 
 // Formats one component as the file stores it: rounded to single precision, four decimals.
@@ -44,6 +45,12 @@ bool AppendComponent(std::string& line, double value) {
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return false;
     line += ' ';
     return AppendFixed(line, static_cast<float>(value), kComponentWidth, 4, kComponentWidth);
+}
+
+// True when the writers can store `value` (the sum of the loads a file gives one node).
+bool SumFits(double value) {
+    std::string scratch;
+    return AppendComponent(scratch, value);
 }
 
 // Writes the vectors (x, y, z) of nodes 1..NumberOfAllNodes. `prefix` names the operation.
@@ -104,7 +111,8 @@ bool OrvaneDynamicModel::LoadLoadingFromLastFile(const std::string& path,
     Report(console, prefix + std::to_string(lineBuffer.size()) + " lines in Last file.");
 
     const FirstMatchKeyIndex keys = FirstMatchKeyIndex::Of(*this);
-    std::vector<LastLine> vectors;
+    const int count = std::clamp(NumberOfAllNodes, 0, MaxNodes);
+    std::vector<std::array<double, 3>> sums(static_cast<size_t>(count) + 1, {0.0, 0.0, 0.0});
     BadLineReporter bad(console, prefix);
     int vectorLines = 0;
     for (size_t n = 0; n < lineBuffer.size(); ++n) {
@@ -118,7 +126,17 @@ bool OrvaneDynamicModel::LoadLoadingFromLastFile(const std::string& path,
         ++vectorLines;
         if (key < 1) continue;  // keys below 1 are ignored
         const int32_t node = keys.Find(key);
-        if (node != 0) vectors.push_back({node, f[0], f[1], f[2]});
+        if (node == 0) continue;
+        // Repeated keys add up, as far as the sum can be saved again.
+        const std::array<double, 3>& sum = sums[static_cast<size_t>(node)];
+        const std::array<double, 3> next = {sum[0] + f[0], sum[1] + f[1], sum[2] + f[2]};
+        if (!SumFits(next[0]) || !SumFits(next[1]) || !SumFits(next[2])) {
+            bad.AddWithReason(static_cast<int>(n + 1),
+                              "the loads of key " + std::to_string(key) + " add up beyond their " +
+                                  std::to_string(kComponentWidth) + "-character columns");
+            continue;
+        }
+        sums[static_cast<size_t>(node)] = next;
     }
     bad.Finish();
     if (vectorLines == 0 && bad.Count() > 0) {
@@ -127,12 +145,10 @@ bool OrvaneDynamicModel::LoadLoadingFromLastFile(const std::string& path,
         return false;
     }
 
-    const int count = std::min(NumberOfAllNodes, MaxNodes);
-    for (int i = 1; i <= count; ++i) NodalLoadX[i] = NodalLoadY[i] = NodalLoadZ[i] = 0.0;
-    for (const LastLine& v : vectors) {  // repeated keys add up
-        NodalLoadX[v.node] += v.fx;
-        NodalLoadY[v.node] += v.fy;
-        NodalLoadZ[v.node] += v.fz;
+    for (int i = 1; i <= count; ++i) {
+        NodalLoadX[i] = sums[static_cast<size_t>(i)][0];
+        NodalLoadY[i] = sums[static_cast<size_t>(i)][1];
+        NodalLoadZ[i] = sums[static_cast<size_t>(i)][2];
     }
     return true;
 }

@@ -33,6 +33,11 @@ bool KeyFitsNativeFile(int32_t key) {
     return stored >= kMinStoredKey && stored <= kMaxStoredKey;
 }
 
+bool CoordinateFitsModelFile(double value) {
+    std::string text;
+    return StoredRealText(value, kRealDecimals, text) && text.size() <= static_cast<size_t>(kPositionWidth);
+}
+
 // --- counts --------------------------------------------------------------------------------------
 
 ModelCounts CountsOf(const OrvaneDynamicModel& model) {

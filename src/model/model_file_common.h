@@ -47,6 +47,9 @@ inline constexpr int kNarrowFieldWidth = 10;
 // Decimals of the real fields: four, EA two.
 inline constexpr int kRealDecimals = 4;
 inline constexpr int kStiffnessDecimals = 2;
+// True when a node coordinate can be written to either model file and read back: the text it is stored as
+// fits the 15-character field. False for NaN and infinities.
+bool CoordinateFitsModelFile(double value);
 
 // --- the temporary record of a read -----------------------------------------------------------------
 struct ModelCounts {

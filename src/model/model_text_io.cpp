@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/number_text.h"
 #include "platform/open_regular_file.h"
@@ -21,25 +19,50 @@ TextLineReader::TextLineReader(const std::string& path) {
 
 TextLineReader::~TextLineReader() {
     if (file_) std::fclose(file_);
-    std::free(buffer_);
+}
+
+bool TextLineReader::Fill() {
+    if (!chunk_) chunk_.reset(new char[kChunkSize]);
+    pos_ = 0;
+    end_ = std::fread(chunk_.get(), 1, kChunkSize, file_);
+    if (end_ > 0) return true;
+    readFailed_ = std::ferror(file_) != 0;
+    return false;
 }
 
 bool TextLineReader::Next(std::string& line) {
-    if (!file_) return false;
-    const ssize_t length = getline(&buffer_, &capacity_, file_);
-    if (length < 0) {
-        readFailed_ = std::ferror(file_) != 0;
-        return false;
+    if (!file_ || readFailed_) return false;
+    line.clear();
+    if (emptyLinesDue_ > 0) {
+        --emptyLinesDue_;
+        ++lineNumber_;
+        return true;
     }
-    size_t end = static_cast<size_t>(length);
-    if (end > 0 && buffer_[end - 1] == '\n') {
-        --end;
-        if (end > 0 && buffer_[end - 1] == '\r') --end;
+    bool any = false;
+    while (pos_ < end_ || Fill()) {
+        any = true;
+        const char* const begin = chunk_.get() + pos_;
+        const char* const stop = chunk_.get() + end_;
+        const char* p = begin;
+        while (p < stop && *p != '\r' && *p != '\n') ++p;
+        line.append(begin, p);
+        pos_ = static_cast<size_t>(p - chunk_.get());
+        if (p == stop) continue;
+        const char lineEnd = *p;
+        ++pos_;
+        if (lineEnd == '\r') {
+            int moreCRs = 0;
+            while (Peek() == '\r') ++pos_, ++moreCRs;
+            if (Peek() == '\n')
+                ++pos_;  // CR LF, or CRs before an LF: one line end
+            else
+                emptyLinesDue_ = moreCRs;  // lone CRs: each one ends an empty line
+        }
+        break;
     }
+    if (readFailed_ || !any) return false;
     // A UTF-8 byte order mark, which some editors put before the first line, is no part of the text.
-    size_t begin = 0;
-    if (lineNumber_ == 0 && end >= 3 && std::memcmp(buffer_, "\xEF\xBB\xBF", 3) == 0) begin = 3;
-    line.assign(buffer_ + begin, end - begin);
+    if (lineNumber_ == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     ++lineNumber_;
     return true;
 }
@@ -145,6 +168,11 @@ void BadLineReporter::Add(int lineNumber, const char* what) {
                              "; skipped.");
 }
 
+void BadLineReporter::AddWithReason(int lineNumber, const std::string& reason) {
+    if (++count_ <= kReportedOneByOne)
+        Report(console_, prefix_ + "Error! Line " + std::to_string(lineNumber) + ": " + reason + "; skipped.");
+}
+
 void BadLineReporter::Finish() {
     if (count_ > kReportedOneByOne)
         Report(console_,
@@ -153,6 +181,10 @@ void BadLineReporter::Finish() {
 
 bool IsBlankLine(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return IsBlank(c); });
+}
+
+bool OnlyBlanksAfter(std::string_view line, size_t columns) {
+    return IsBlankLine(Columns(line, columns, std::string_view::npos));
 }
 
 // --- formatting ----------------------------------------------------------------------------------

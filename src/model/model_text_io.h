@@ -2,7 +2,8 @@
 // Text helpers shared by the model file readers and writers (native ".ovm", EIN, DRE, Last).
 // Everything here works in the C locale whatever the process locale says: "." is the decimal separator.
 //
-// Reading: TextLineReader returns whole lines of any length and accepts LF or CR LF line ends.
+// Reading: TextLineReader returns whole lines of any length; LF, CR LF and a lone CR (old Mac editors) each
+// end a line.
 // FieldScanner reads blank-separated numbers of limited width the way the formats define their fields:
 // leading blanks are skipped, then at most `width` characters form the number, and the next field starts
 // right after it. Column fields (DRE, Last) are read whole with ParseInt32/ParseFloat of
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,9 +38,10 @@ class TextLineReader {
     bool IsOpen() const { return file_ != nullptr; }
     // True when the path names something other than a regular file (a folder, a device, a pipe).
     bool NotAFile() const { return notAFile_; }
-    // Reads the next line into `line` without its line end (LF, or CR LF) and, on the first line, without a
-    // UTF-8 byte order mark. Returns false at the end of the file or on a read error (see ReadFailed). A last
-    // line without a line end is still returned.
+    // Reads the next line into `line` without its line end and, on the first line, without a UTF-8 byte order
+    // mark. A line ends at LF, CR LF or a lone CR; CRs just before an LF belong to that line end (a CR LF file
+    // that went through a text-mode copy, CR CR LF, reads as the CR LF file). Returns false at the end of the
+    // file or on a read error (see ReadFailed). A last line without a line end is still returned.
     bool Next(std::string& line);
     // True when reading stopped because of an I/O error rather than the end of the file.
     bool ReadFailed() const { return readFailed_; }
@@ -46,9 +49,16 @@ class TextLineReader {
     int LineNumber() const { return lineNumber_; }
 
   private:
+    static constexpr size_t kChunkSize = 64 * 1024;
+    // Makes the next byte available: false at the end of the file or on a read error.
+    bool Fill();
+    // The next byte without taking it; -1 at the end of the file.
+    int Peek() { return pos_ < end_ || Fill() ? static_cast<unsigned char>(chunk_[pos_]) : -1; }
+
     std::FILE* file_ = nullptr;
-    char* buffer_ = nullptr;  // getline's buffer, kept from line to line
-    size_t capacity_ = 0;
+    std::unique_ptr<char[]> chunk_;  // bytes read ahead, [pos_, end_) not yet taken
+    size_t pos_ = 0, end_ = 0;
+    int emptyLinesDue_ = 0;  // lone CRs met after a line end: each one an empty line still to return
     bool notAFile_ = false;
     bool readFailed_ = false;
     int lineNumber_ = 0;
@@ -97,6 +107,8 @@ class BadLineReporter {
         : console_(console), prefix_(std::move(prefix)) {}
     // Reports line `lineNumber` (1-based) as not holding a `what` ("triangle", "nodal load").
     void Add(int lineNumber, const char* what);
+    // Reports line `lineNumber` as skipped for `reason` ("key 1000000000 is wider than ...").
+    void AddWithReason(int lineNumber, const std::string& reason);
     // Appends the count of the lines that were not reported one by one.
     void Finish();
     int Count() const { return count_; }
@@ -110,6 +122,9 @@ class BadLineReporter {
 
 // True when `line` holds nothing but blanks.
 bool IsBlankLine(std::string_view line);
+// True when nothing but blanks follows the first `columns` characters of `line`: a line of a column format
+// (DRE, Last) with text beyond its last column is no line of the format (two lines run together, say).
+bool OnlyBlanksAfter(std::string_view line, size_t columns);
 
 // Appends `value` right-aligned in `width` characters ("%*d"). Returns false, appending nothing, when the
 // text is longer than `maxChars`.

@@ -126,13 +126,14 @@ public:
     bool SaveResidualsToLastFile(const std::string& path, std::vector<std::string>& lineBuffer,
                                  ConsoleSink* console);
     // Appends the meshes of a .3ds file to `Imported`; false when the file cannot be read, is not a regular
-    // file or is no .3ds file, and false with `Imported` as it was when a vertex is not a finite point (a
-    // damaged file). Only the bytes the main chunk spans are read.
-    bool Load3dsFile(const std::string& path);
+    // file or is no .3ds file, and false with `Imported` as it was and a line naming the vertex when a vertex
+    // has a coordinate no model file holds (NaN, infinite, or wider than the 15-character field, as 1e10).
+    // Only the bytes the main chunk spans are read.
+    bool Load3dsFile(const std::string& path, ConsoleSink* console = nullptr);
     void FreeImportedMesh();
     // Replaces nodes and triangles by the imported mesh (vertex v becomes node v + 1 with key v + 1);
     // refuses, leaving the model unchanged, a mesh larger than the record, one with a vertex that is not a
-    // finite point or a face naming a vertex the mesh does not have.
+    // finite point or that no model file holds, or a face naming a vertex the mesh does not have.
     bool BuildFromImportedMesh(ConsoleSink* console = nullptr);
 
 private:
