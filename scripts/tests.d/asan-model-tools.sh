@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the tests of the model's design tools (ponding contour, textile elements and response surfaces,
 # supports, arch truss, contacting, geodesic lines, constant volume, sun and shading), of the equilibrium
-# solver and of the model files (random models up to the capacities round-tripped, refused reads) under
-# AddressSanitizer and UBSan, in the sanitizer build tree every such suite shares (build-asan/). Far, NaN and
-# over-full models among them.
+# solver and of the model files (random models up to the capacities round-tripped, refused reads, DRE and Last
+# files, every line end) under AddressSanitizer and UBSan, in the sanitizer build tree every such suite shares
+# (build-asan/). Far, NaN and over-full models among them.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_ASAN=ON \
@@ -18,5 +18,6 @@ suites+=':PredictPressureFactor.*:SearchConstantVolume.*:LitPixels.*:SunAltitude
 suites+=':AnalysisFF*.*'
 suites+=':*RandomModelRoundTrip.*:ModelFileCapacities.*:EinHeader.*:NativeCounts.*:ModelFileKeys.*'
 suites+=':*RefusedRead*.*:Import3ds.*:ModelFileEdgeValues.*:ModelFileFields.*:SolverConstant.*'
+suites+=':DreFile.*:LastFile.*:TextLineEnds.*:*ShippedModelFileLineEnds.*:ProjectFileLineEnds.*'
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ../../tests/test_model --gtest_filter="$suites" --gtest_brief=1

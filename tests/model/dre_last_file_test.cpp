@@ -94,6 +94,80 @@ TEST(DreFile, RefusesKeysWiderThanTheirColumn) {
         HasLineContaining(console, "Model.SaveTrianglesToDreiFile: Error! Could not open DRE file: "));
 }
 
+// A triangle line as the writer writes it (" %9d %9d %9d"), and one with the keys filling their ten columns.
+std::string TriangleLine(int32_t a, int32_t b, int32_t c) {
+    char text[64];
+    std::snprintf(text, sizeof text, " %9d %9d %9d", a, b, c);
+    return text;
+}
+std::string FullColumns(int32_t a, int32_t b, int32_t c) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%10d%10d%10d", a, b, c);
+    return text;
+}
+
+struct DreCase {
+    const char* what;
+    int32_t keyOfNode1;  // node 1's key (40010001 in the sample), so that the keys on trial name a node
+    std::vector<std::string> lines;
+    int triangles;       // read, or -1 when the file is refused and the triangles stay as they were
+    std::string report;  // the line naming the skipped line, "" when none is skipped
+};
+
+// What the DRE reader takes, the writer saves again: a line with text beyond column 30 (two lines run
+// together) and a key wider than the nine characters the writer gives it are skipped and named.
+TEST(DreFile, LinesHoldingMoreThanTheWriterWritesAreSkippedAndNamed) {
+    const int32_t k1 = 40010001, k2 = 40010002, k3 = 99000001, k4 = 99000002;
+    const std::string bad = "Model.LoadTrianglesFromDreiFile: Error! ";
+    const std::vector<DreCase> cases = {
+        {"two lines run together", k1, {TriangleLine(k1, k2, k3) + TriangleLine(k2, k4, k3)}, -1,
+         bad + "Line 1 does not hold a triangle; skipped."},
+        {"two lines run together between two others",
+         k1,
+         {TriangleLine(k1, k2, k3), TriangleLine(k2, k4, k3) + TriangleLine(k1, k2, k3), TriangleLine(k2, k4, k3)},
+         2,
+         bad + "Line 2 does not hold a triangle; skipped."},
+        {"a fourth key", k1, {TriangleLine(k1, k2, k3) + "         7"}, -1,
+         bad + "Line 1 does not hold a triangle; skipped."},
+        {"blanks after the third key", k1, {TriangleLine(k1, k2, k3) + "   \t "}, 1, ""},
+        {"a ten-digit key", 1000000000, {FullColumns(1000000000, k2, k3), TriangleLine(k2, k4, k3)}, 1,
+         bad + "Line 1: key 1000000000 is wider than 9 characters and could not be saved again; skipped."},
+        {"a ten-character negative key", -100000000, {TriangleLine(k2, k4, k3), FullColumns(k2, -100000000, k3)},
+         1, bad + "Line 2: key -100000000 is wider than 9 characters and could not be saved again; skipped."},
+        {"the widest key the writer writes", 999999999, {FullColumns(999999999, k2, k3)}, 1, ""},
+        {"the widest negative key the writer writes", -99999999, {FullColumns(k2, k3, -99999999)}, 1, ""},
+    };
+    const std::string folder = ScratchFolder(), path = folder + "/case.dre", again = folder + "/again.dre";
+    for (const DreCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (const std::string& line : c.lines) text += line + "\r\n";
+        WriteWholeFile(path, text);
+        auto before = SampleModel();
+        before->NodeKey[1] = c.keyOfNode1;
+        auto m = NewModel();
+        *m = *before;
+        std::vector<std::string> buffer;
+        StringListConsole console;
+        EXPECT_EQ(m->LoadTrianglesFromDreiFile(path, &console, buffer), c.triangles >= 0);
+        if (c.report.empty())
+            EXPECT_FALSE(HasLineContaining(console, "Error!")) << console.lines.back();
+        else
+            EXPECT_TRUE(HasLineContaining(console, c.report)) << console.lines.back();
+        if (c.triangles < 0) {
+            ExpectSameModel(*before, *m);
+            continue;
+        }
+        ASSERT_EQ(m->NumberOfTriangles, c.triangles);
+        // Every triangle read saves and reads back as itself.
+        ASSERT_TRUE(m->SaveTrianglesToDreiFile(again, &console)) << console.lines.back();
+        auto readBack = NewModel();
+        *readBack = *before;
+        ASSERT_TRUE(readBack->LoadTrianglesFromDreiFile(again, nullptr, buffer));
+        ExpectSameModel(*m, *readBack);
+    }
+}
+
 TEST(LastFile, LoadsReadBackRoundedToFourDecimalsInSinglePrecision) {
     const std::string path = ScratchFolder() + "/loads.txt";
     auto m = SampleModel();
@@ -185,6 +259,49 @@ TEST(LastFile, ComponentsNoSaveWritesAreSkippedAndTheLoadsReadSaveAgain) {
         EXPECT_TRUE(
             HasLineContaining(console, "Error! Line " + std::to_string(bad) + " does not hold a nodal load"));
     EXPECT_TRUE(m->SaveLoadingToLastFile(folder + "/again.last", buffer, &console)) << console.lines.back();
+}
+
+// Repeated keys add up as far as the writers can store the sum: the line that would take a component beyond
+// the 14-character columns is skipped and named, and so is a line holding more than its 57 columns (two lines
+// run together); the loads read save again.
+TEST(LastFile, RepeatedKeysAddUpOnlyAsFarAsTheSumSavesAgain) {
+    const std::string folder = ScratchFolder(), path = folder + "/sums.last";
+    auto line = [](int32_t key, const char* x, const char* y, const char* z) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%12d%15s%15s%15s", key, x, y, z);
+        return std::string(text);
+    };
+    WriteWholeFile(path, line(40010001, "500000000.0000", "1.0000", "0.0000") + "\r\n" +
+                             line(40010001, "500000000.0000", "1.0000", "0.0000") + "\r\n" +  // 1e9: 15 characters
+                             line(40010001, "-90000000.0000", "1.0000", "0.0000") + "\r\n" +
+                             line(40010002, "0.0000", "-60000000.0000", "0.0000") + "\r\n" +
+                             line(40010002, "0.0000", "-60000000.0000", "0.0000") + "\r\n" +  // -1.2e8: 15
+                             line(99000002, "1.0000", "2.0000", "3.0000") +
+                             line(99000002, "1.0000", "2.0000", "3.0000") + "\r\n" +
+                             line(99000001, "0.5000", "0.0000", "0.0000") + "\r\n");
+    auto m = SampleModel();
+    std::vector<std::string> buffer;
+    StringListConsole console;
+    ASSERT_TRUE(m->LoadLoadingFromLastFile(path, buffer, &console));
+    EXPECT_EQ(m->NodalLoadX[1], 4.1e8);
+    EXPECT_EQ(m->NodalLoadY[1], 2.0);
+    EXPECT_EQ(m->NodalLoadY[2], -6.0e7);
+    EXPECT_EQ(m->NodalLoadX[3], 0.5);
+    EXPECT_EQ(m->NodalLoadZ[4], 0.0);
+    const std::string prefix = "Model.LoadLoadingFromLastFile: Error! ";
+    const std::vector<std::string> expectedTail = {
+        prefix + "Line 2: the loads of key 40010001 add up beyond their 14-character columns; skipped.",
+        prefix + "Line 5: the loads of key 40010002 add up beyond their 14-character columns; skipped.",
+        prefix + "Line 6 does not hold a nodal load; skipped.",
+    };
+    ASSERT_GE(console.lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(console.lines.end() - 3, console.lines.end()), expectedTail);
+
+    const std::string again = folder + "/again.last";
+    ASSERT_TRUE(m->SaveLoadingToLastFile(again, buffer, &console)) << console.lines.back();
+    auto readBack = SampleModel();
+    ASSERT_TRUE(readBack->LoadLoadingFromLastFile(again, buffer, nullptr));
+    ExpectSameModel(*m, *readBack);
 }
 
 TEST(LastFile, AMissingOrUnusableFileLeavesTheLoadsAsTheyWere) {

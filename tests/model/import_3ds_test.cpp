@@ -165,6 +165,69 @@ TEST(Import3ds, VerticesThatAreNoFinitePointsAreRefused) {
                                                       "finite point. The model was not changed."});
 }
 
+// What the import takes, a model file saves: a coordinate wider than the 15-character field of the model files
+// (1e10, or -1e9 with its sign) refuses the file with a line naming the vertex, the meshes imported before kept
+// as they were; the widest coordinates that fit import, build and save in both formats.
+TEST(Import3ds, VerticesNoModelFileHoldsAreRefusedAndNamed) {
+    struct Case {
+        float value;
+        const char* text;  // as the refusal shows it
+        bool fits;
+    };
+    const Case cases[] = {{1e10f, "10000000000", false},
+                          {-1e9f, "-1000000000", false},
+                          {3.4e38f, "3.39999995214436E38", false},
+                          {9.999e9f, "", true},
+                          {-9.99e8f, "", true}};
+    const std::string folder = ScratchFolder(), path = folder + "/vertex.3ds";
+    for (const Case& c : cases) {
+        for (int coordinate = 0; coordinate < 9; coordinate += 4) {
+            SCOPED_TRACE(std::string(c.fits ? "fits: " : "refused: ") + std::to_string(c.value) + " at " +
+                         std::to_string(coordinate));
+            float xyz[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0.5f};
+            xyz[coordinate] = c.value;
+            WriteWholeFile(path, OneTriangle3ds(xyz));
+            auto model = NewModel();
+            ASSERT_TRUE(model->Load3dsFile(FixturePath("two_objects.3ds")));
+            const ImportedMesh before = model->Imported;
+            StringListConsole console;
+            if (c.fits) {
+                ASSERT_TRUE(model->Load3dsFile(path, &console));
+                ASSERT_TRUE(model->BuildFromImportedMesh(&console));
+                EXPECT_TRUE(model->SaveToFile(folder + "/prop.ovm", 1, &console));
+                EXPECT_TRUE(model->SaveToFile(folder + "/prop.ein", 2, &console));
+                EXPECT_TRUE(console.lines.empty()) << console.lines.front();
+                continue;
+            }
+            EXPECT_FALSE(model->Load3dsFile(path, &console));
+            EXPECT_EQ(model->Imported.VertexCount(), before.VertexCount());
+            EXPECT_EQ(model->Imported.FaceCount(), before.FaceCount());
+            EXPECT_EQ(model->Imported.MaterialCount(), before.MaterialCount());
+            EXPECT_EQ(model->Imported.vertices.back().z, before.vertices.back().z);
+            ASSERT_EQ(console.lines.size(), 1u);
+            EXPECT_EQ(console.lines[0].rfind("Model.Load3dsFile: Error! Vertex " + std::to_string(coordinate / 3) +
+                                                 " of object \"tri\" at (",
+                                             0),
+                      0u)
+                << console.lines[0];
+            EXPECT_NE(console.lines[0].find(c.text), std::string::npos) << console.lines[0];
+            EXPECT_NE(console.lines[0].find("15-character field"), std::string::npos) << console.lines[0];
+            EXPECT_NE(console.lines[0].find("Nothing was imported from " + path), std::string::npos);
+        }
+    }
+    // A mesh holding such a vertex builds no model.
+    auto model = SampleModel();
+    model->Imported.vertices.resize(3);
+    model->Imported.vertices[2].x = 1e10;
+    StringListConsole console;
+    EXPECT_FALSE(model->BuildFromImportedMesh(&console));
+    ExpectSameModel(*SampleModel(), *model);
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_EQ(console.lines[0].rfind("Model.BuildFromImportedMesh: Error! Vertex 2 at (10000000000, 0, 0) has a coordinate", 0),
+              0u)
+        << console.lines[0];
+}
+
 TEST(Import3ds, AZeroLengthChunkEndsTheScan) {
     auto m = NewModel();
     ASSERT_TRUE(m->Load3dsFile(FixturePath("zero_length_chunk.3ds")));

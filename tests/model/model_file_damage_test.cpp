@@ -19,27 +19,6 @@ namespace {
 using namespace orvane::testing;
 using M = OrvaneDynamicModel;
 
-bool IsModelFile(const std::filesystem::path& path, bool& native) {
-    std::string extension = path.extension().string();
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    native = extension == ".ovm";
-    return native || extension == ".ein";
-}
-
-// The model files below the application folder, relative to it, in a stable order.
-std::vector<std::string> ShippedModelFiles() {
-    std::vector<std::string> files;
-    std::error_code error;
-    for (std::filesystem::recursive_directory_iterator it(ORVANE_BIN_DIR, error), end; !error && it != end;
-         it.increment(error)) {
-        bool native = false;
-        if (it->is_regular_file() && IsModelFile(it->path(), native))
-            files.push_back(std::filesystem::relative(it->path(), ORVANE_BIN_DIR).string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t begin = 0;

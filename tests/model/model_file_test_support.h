@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/orvane_dynamic_model.h"
 
@@ -39,6 +42,28 @@ inline std::string ReadWholeFile(const std::string& path) {
 inline void WriteWholeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// True for a native (".ovm") or EIN (".ein") model file; `native` tells which.
+inline bool IsModelFile(const std::filesystem::path& path, bool& native) {
+    std::string extension = path.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    native = extension == ".ovm";
+    return native || extension == ".ein";
+}
+
+// The model files below the application folder, relative to it, in a stable order.
+inline std::vector<std::string> ShippedModelFiles() {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(ORVANE_BIN_DIR, error), end; !error && it != end;
+         it.increment(error)) {
+        bool native = false;
+        if (it->is_regular_file() && IsModelFile(it->path(), native))
+            files.push_back(std::filesystem::relative(it->path(), ORVANE_BIN_DIR).string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 inline std::unique_ptr<OrvaneDynamicModel> NewModel() { return std::make_unique<OrvaneDynamicModel>(); }
