@@ -66,9 +66,9 @@ bool OrvaneDynamicModel::LoadTrianglesFromDreiFile(const std::string& path, Cons
         const int32_t* const wide =
             std::find_if(corner, corner + 3, [](int32_t key) { return !KeyFitsDreFile(key); });
         if (wide != corner + 3) {
-            bad.AddWithReason(static_cast<int>(n + 1),
-                              "key " + std::to_string(*wide) + " is wider than " +
-                                  std::to_string(kWrittenKeyWidth) + " characters and could not be saved again");
+            bad.AddWithReason(static_cast<int>(n + 1), "key " + std::to_string(*wide) + " is wider than " +
+                                                           std::to_string(kWrittenKeyWidth) +
+                                                           " characters and could not be saved again");
             continue;
         }
         ++triangleLines;

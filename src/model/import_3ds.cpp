@@ -6,8 +6,8 @@
 // 6, zero included, ends the scan of its level rather than looping), every list must fit its chunk, and every
 // face corner must name a vertex of its object. Faces that do not are left out and reported with one "Bad f "
 // box per file, as are material groups naming faces the list does not have. A file with a vertex that no
-// model file could hold (a NaN or infinite coordinate, or one wider than the 15-character field, such as 1e10)
-// is refused whole with a line naming the vertex, so every prop imported can be saved.
+// model file could hold (a NaN or infinite coordinate, or one wider than the 15-character field, such as
+// 1e10) is refused whole with a line naming the vertex, so every prop imported can be saved.
 
 #include <algorithm>
 #include <cmath>
@@ -187,7 +187,8 @@ class Reader3ds {
             v.y = F32(data + 12 * i + 4);
             v.z = F32(data + 12 * i + 8);
             if (badVertex_.empty() && !VertexFitsModelFile(v))
-                badVertex_ = "Vertex " + std::to_string(i) + " of object \"" + objectName_ + "\" " + VertexText(v);
+                badVertex_ =
+                    "Vertex " + std::to_string(i) + " of object \"" + objectName_ + "\" " + VertexText(v);
         }
     }
 

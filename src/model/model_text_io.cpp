@@ -170,7 +170,8 @@ void BadLineReporter::Add(int lineNumber, const char* what) {
 
 void BadLineReporter::AddWithReason(int lineNumber, const std::string& reason) {
     if (++count_ <= kReportedOneByOne)
-        Report(console_, prefix_ + "Error! Line " + std::to_string(lineNumber) + ": " + reason + "; skipped.");
+        Report(console_,
+               prefix_ + "Error! Line " + std::to_string(lineNumber) + ": " + reason + "; skipped.");
 }
 
 void BadLineReporter::Finish() {

@@ -39,9 +39,9 @@ class TextLineReader {
     // True when the path names something other than a regular file (a folder, a device, a pipe).
     bool NotAFile() const { return notAFile_; }
     // Reads the next line into `line` without its line end and, on the first line, without a UTF-8 byte order
-    // mark. A line ends at LF, CR LF or a lone CR; CRs just before an LF belong to that line end (a CR LF file
-    // that went through a text-mode copy, CR CR LF, reads as the CR LF file). Returns false at the end of the
-    // file or on a read error (see ReadFailed). A last line without a line end is still returned.
+    // mark. A line ends at LF, CR LF or a lone CR; CRs just before an LF belong to that line end (a CR LF
+    // file that went through a text-mode copy, CR CR LF, reads as the CR LF file). Returns false at the end
+    // of the file or on a read error (see ReadFailed). A last line without a line end is still returned.
     bool Next(std::string& line);
     // True when reading stopped because of an I/O error rather than the end of the file.
     bool ReadFailed() const { return readFailed_; }

@@ -120,20 +120,33 @@ TEST(DreFile, LinesHoldingMoreThanTheWriterWritesAreSkippedAndNamed) {
     const int32_t k1 = 40010001, k2 = 40010002, k3 = 99000001, k4 = 99000002;
     const std::string bad = "Model.LoadTrianglesFromDreiFile: Error! ";
     const std::vector<DreCase> cases = {
-        {"two lines run together", k1, {TriangleLine(k1, k2, k3) + TriangleLine(k2, k4, k3)}, -1,
+        {"two lines run together",
+         k1,
+         {TriangleLine(k1, k2, k3) + TriangleLine(k2, k4, k3)},
+         -1,
          bad + "Line 1 does not hold a triangle; skipped."},
         {"two lines run together between two others",
          k1,
-         {TriangleLine(k1, k2, k3), TriangleLine(k2, k4, k3) + TriangleLine(k1, k2, k3), TriangleLine(k2, k4, k3)},
+         {TriangleLine(k1, k2, k3), TriangleLine(k2, k4, k3) + TriangleLine(k1, k2, k3),
+          TriangleLine(k2, k4, k3)},
          2,
          bad + "Line 2 does not hold a triangle; skipped."},
-        {"a fourth key", k1, {TriangleLine(k1, k2, k3) + "         7"}, -1,
+        {"a fourth key",
+         k1,
+         {TriangleLine(k1, k2, k3) + "         7"},
+         -1,
          bad + "Line 1 does not hold a triangle; skipped."},
         {"blanks after the third key", k1, {TriangleLine(k1, k2, k3) + "   \t "}, 1, ""},
-        {"a ten-digit key", 1000000000, {FullColumns(1000000000, k2, k3), TriangleLine(k2, k4, k3)}, 1,
+        {"a ten-digit key",
+         1000000000,
+         {FullColumns(1000000000, k2, k3), TriangleLine(k2, k4, k3)},
+         1,
          bad + "Line 1: key 1000000000 is wider than 9 characters and could not be saved again; skipped."},
-        {"a ten-character negative key", -100000000, {TriangleLine(k2, k4, k3), FullColumns(k2, -100000000, k3)},
-         1, bad + "Line 2: key -100000000 is wider than 9 characters and could not be saved again; skipped."},
+        {"a ten-character negative key",
+         -100000000,
+         {TriangleLine(k2, k4, k3), FullColumns(k2, -100000000, k3)},
+         1,
+         bad + "Line 2: key -100000000 is wider than 9 characters and could not be saved again; skipped."},
         {"the widest key the writer writes", 999999999, {FullColumns(999999999, k2, k3)}, 1, ""},
         {"the widest negative key the writer writes", -99999999, {FullColumns(k2, k3, -99999999)}, 1, ""},
     };
@@ -272,7 +285,8 @@ TEST(LastFile, RepeatedKeysAddUpOnlyAsFarAsTheSumSavesAgain) {
         return std::string(text);
     };
     WriteWholeFile(path, line(40010001, "500000000.0000", "1.0000", "0.0000") + "\r\n" +
-                             line(40010001, "500000000.0000", "1.0000", "0.0000") + "\r\n" +  // 1e9: 15 characters
+                             line(40010001, "500000000.0000", "1.0000", "0.0000") +
+                             "\r\n" +  // 1e9: 15 characters
                              line(40010001, "-90000000.0000", "1.0000", "0.0000") + "\r\n" +
                              line(40010002, "0.0000", "-60000000.0000", "0.0000") + "\r\n" +
                              line(40010002, "0.0000", "-60000000.0000", "0.0000") + "\r\n" +  // -1.2e8: 15

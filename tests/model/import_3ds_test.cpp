@@ -165,9 +165,9 @@ TEST(Import3ds, VerticesThatAreNoFinitePointsAreRefused) {
                                                       "finite point. The model was not changed."});
 }
 
-// What the import takes, a model file saves: a coordinate wider than the 15-character field of the model files
-// (1e10, or -1e9 with its sign) refuses the file with a line naming the vertex, the meshes imported before kept
-// as they were; the widest coordinates that fit import, build and save in both formats.
+// What the import takes, a model file saves: a coordinate wider than the 15-character field of the model
+// files (1e10, or -1e9 with its sign) refuses the file with a line naming the vertex, the meshes imported
+// before kept as they were; the widest coordinates that fit import, build and save in both formats.
 TEST(Import3ds, VerticesNoModelFileHoldsAreRefusedAndNamed) {
     struct Case {
         float value;
@@ -205,8 +205,8 @@ TEST(Import3ds, VerticesNoModelFileHoldsAreRefusedAndNamed) {
             EXPECT_EQ(model->Imported.MaterialCount(), before.MaterialCount());
             EXPECT_EQ(model->Imported.vertices.back().z, before.vertices.back().z);
             ASSERT_EQ(console.lines.size(), 1u);
-            EXPECT_EQ(console.lines[0].rfind("Model.Load3dsFile: Error! Vertex " + std::to_string(coordinate / 3) +
-                                                 " of object \"tri\" at (",
+            EXPECT_EQ(console.lines[0].rfind("Model.Load3dsFile: Error! Vertex " +
+                                                 std::to_string(coordinate / 3) + " of object \"tri\" at (",
                                              0),
                       0u)
                 << console.lines[0];
@@ -223,7 +223,8 @@ TEST(Import3ds, VerticesNoModelFileHoldsAreRefusedAndNamed) {
     EXPECT_FALSE(model->BuildFromImportedMesh(&console));
     ExpectSameModel(*SampleModel(), *model);
     ASSERT_EQ(console.lines.size(), 1u);
-    EXPECT_EQ(console.lines[0].rfind("Model.BuildFromImportedMesh: Error! Vertex 2 at (10000000000, 0, 0) has a coordinate", 0),
+    EXPECT_EQ(console.lines[0].rfind(
+                  "Model.BuildFromImportedMesh: Error! Vertex 2 at (10000000000, 0, 0) has a coordinate", 0),
               0u)
         << console.lines[0];
 }

@@ -175,14 +175,8 @@ TEST_P(DamagedShippedModelFile, IsRefusedOrReadsAsTheUndamagedFile) {
     ExpectDamagedCopiesRefusedOrSame(ReadWholeFile(saved), true, *before, folder);
 }
 
-std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
-    std::string name;
-    for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(ApplicationFolder, DamagedShippedModelFile, ::testing::ValuesIn(ShippedModelFiles()),
-                         TestName);
+                         ShippedFileTestName);
 
 }  // namespace
 }  // namespace orvane

@@ -53,9 +53,9 @@ TEST(TextLineEnds, LfCrLfAndALoneCrEachEndALine) {
         const std::string longLine(length, 'x');
         for (const char* end : {"\r\n", "\r\r\n", "\r", "\r\r"}) {
             WriteWholeFile(path, longLine + end + "y");
-            const std::vector<std::string> expected =
-                std::string(end) == "\r\r" ? std::vector<std::string>{longLine, "", "y"}
-                                           : std::vector<std::string>{longLine, "y"};
+            const std::vector<std::string> expected = std::string(end) == "\r\r"
+                                                          ? std::vector<std::string>{longLine, "", "y"}
+                                                          : std::vector<std::string>{longLine, "y"};
             EXPECT_EQ(Lines(path), expected) << length << " characters, then " << (end[1] ? "two" : "one");
         }
     }
@@ -125,14 +125,8 @@ TEST_P(ShippedModelFileLineEnds, ReadsAsTheShippedFileWithAnyLineEnd) {
     }
 }
 
-std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
-    std::string name;
-    for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(ApplicationFolder, ShippedModelFileLineEnds, ::testing::ValuesIn(ShippedModelFiles()),
-                         TestName);
+INSTANTIATE_TEST_SUITE_P(ApplicationFolder, ShippedModelFileLineEnds,
+                         ::testing::ValuesIn(ShippedModelFiles()), ShippedFileTestName);
 
 // The projects of the application folder that have a DRE file beside their EIN file.
 struct Project {
@@ -141,7 +135,8 @@ struct Project {
 
 std::vector<Project> ShippedProjectsWithTriangles() {
     std::vector<Project> projects;
-    for (const auto& folder : std::filesystem::directory_iterator(std::string(ORVANE_BIN_DIR) + "/Projects")) {
+    for (const auto& folder :
+         std::filesystem::directory_iterator(std::string(ORVANE_BIN_DIR) + "/Projects")) {
         Project project;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
             std::string extension = entry.path().extension().string();
@@ -194,7 +189,8 @@ TEST(ProjectFileLineEnds, TrianglesAndLoadsReadTheSameWithAnyLineEnd) {
         ASSERT_GT(expected.model->NumberOfTriangles, 1);
         const std::string dreText = ReadWholeFile(project.dre), lastText = ReadWholeFile(last);
         for (const LineEnds& kind : OtherLineEnds()) {
-            const std::string dre = folder + "/" + kind.what + ".dre", lastCopy = folder + "/" + kind.what + ".last";
+            const std::string dre = folder + "/" + kind.what + ".dre",
+                              lastCopy = folder + "/" + kind.what + ".last";
             WriteWholeFile(dre, WithLineEnds(dreText, kind.ends));
             WriteWholeFile(lastCopy, WithLineEnds(lastText, kind.ends));
             const ProjectRead r = ReadProject(project.ein, dre, lastCopy);

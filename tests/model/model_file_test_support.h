@@ -66,6 +66,13 @@ inline std::vector<std::string> ShippedModelFiles() {
     return files;
 }
 
+// A test name for a shipped file: its relative path with every character but letters and digits as "_".
+inline std::string ShippedFileTestName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name;
+    for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
 inline std::unique_ptr<OrvaneDynamicModel> NewModel() { return std::make_unique<OrvaneDynamicModel>(); }
 
 // Two free nodes and two fixed ones; a strut, a tie, a cable and a T-element link; one T-element; two
