@@ -52,7 +52,7 @@ bool VertexFitsModelFile(const ImportedVertex& v) {
     return CoordinateFitsModelFile(v.x) && CoordinateFitsModelFile(v.y) && CoordinateFitsModelFile(v.z);
 }
 
-// "at (x, y, z), which ..." for a vertex that VertexFitsModelFile refuses.
+// "at (x, y, z) has a coordinate ..." for a vertex that VertexFitsModelFile refuses.
 std::string VertexText(const ImportedVertex& v) {
     return "at (" + FormatGeneral(v.x) + ", " + FormatGeneral(v.y) + ", " + FormatGeneral(v.z) +
            ") has a coordinate that no model file holds (not a finite number, or wider than its " +
