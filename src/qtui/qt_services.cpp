@@ -39,6 +39,17 @@ QString QtFileFilter(const std::string& filter) {
     return out.join(";;");
 }
 
+namespace {
+
+// The program's tool windows and its splash stay on top of other windows, so a dialog owned by the main
+// window alone would open under them: every dialog and message box is kept on top itself while it is open.
+// A box that such a dialog raises itself (the file dialog's question before it replaces a file, its
+// warnings) is transient for the dialog, and the window manager keeps a transient in its owner's layer, so
+// it opens above the tool windows as well.  Set before the dialog is first shown.
+void KeepOnTop(QWidget& dialog) { dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true); }
+
+}  // namespace
+
 MessageResult QtServices::MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                                      MessageIcon icon) {
     if (unattended_) {
@@ -47,13 +58,11 @@ MessageResult QtServices::MessageBox(const std::string& text, const std::string&
         return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageResult::Yes
                                                                                            : MessageResult::Ok;
     }
-    // The program's tool windows and its splash stay on top of other windows: a message box owned by the
-    // window the user works in and kept on top itself opens above all of them, and stays there while it
-    // waits for its answer.
+    // Owned by the window the user works in, and kept on top of every window of the program.
     QWidget* owner = QApplication::activeWindow();
     if (!owner || !owner->isVisible()) owner = parent_;
     QMessageBox box(owner);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    KeepOnTop(box);
     box.setWindowTitle(Q(caption.empty() ? std::string("Orvane Designer") : caption));
     box.setText(Q(text));
     switch (icon) {
@@ -79,53 +88,54 @@ MessageResult QtServices::MessageBox(const std::string& text, const std::string&
     }
 }
 
-std::string QtServices::OpenFileDialog(const FileDialogOptions& options) {
-    const QString start = Q(options.initial_dir.empty() ? options.file_name : options.initial_dir + "/" + options.file_name);
-    return QFileDialog::getOpenFileName(parent_, Q(options.title), start, QtFileFilter(options.filter)).toStdString();
-}
-
-std::string QtServices::SaveFileDialog(const FileDialogOptions& options) {
-    const QString start = Q(options.initial_dir.empty() ? options.file_name : options.initial_dir + "/" + options.file_name);
-    return QFileDialog::getSaveFileName(parent_, Q(options.title), start, QtFileFilter(options.filter)).toStdString();
-}
-
 namespace {
 
-// Runs a Qt file dialog with the filter pair `options.filter_index` shown first and reports the pair chosen.
-template <typename Dialog>
-FileDialogResult ChooseFile(Dialog dialog, QWidget* parent, const FileDialogOptions& options) {
+// Runs Qt's own file dialog (the desktop's native one could not be kept on top) with the filter pair
+// `options.filter_index` shown first, and reports the pair chosen.
+FileDialogResult ChooseFile(QFileDialog::AcceptMode mode, QWidget* parent, const FileDialogOptions& options) {
     const QString start = Q(options.initial_dir.empty() ? options.file_name : options.initial_dir + "/" + options.file_name);
     const QString filter = QtFileFilter(options.filter);
     const QStringList filters = filter.split(";;", Qt::SkipEmptyParts);
     const int shown = options.filter_index > 0 ? options.filter_index : 1;
-    QString selected = shown <= filters.size() ? filters[shown - 1] : QString();
+    QFileDialog dialog(parent, Q(options.title), start, filter);
+    KeepOnTop(dialog);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (shown <= filters.size()) dialog.selectNameFilter(filters[shown - 1]);
     FileDialogResult result;
-    result.path = dialog(parent, Q(options.title), start, filter, &selected).toStdString();
-    const int chosen = filters.indexOf(selected);
-    result.filter_index = chosen >= 0 ? chosen + 1 : shown;
+    result.filter_index = shown;
+    if (dialog.exec() != QDialog::Accepted) return result;
+    result.path = dialog.selectedFiles().value(0).toStdString();
+    const int chosen = filters.indexOf(dialog.selectedNameFilter());
+    if (chosen >= 0) result.filter_index = chosen + 1;
     return result;
 }
 
 }  // namespace
 
+std::string QtServices::OpenFileDialog(const FileDialogOptions& options) {
+    return ChooseFile(QFileDialog::AcceptOpen, parent_, options).path;
+}
+
+std::string QtServices::SaveFileDialog(const FileDialogOptions& options) {
+    return ChooseFile(QFileDialog::AcceptSave, parent_, options).path;
+}
+
 FileDialogResult QtServices::ChooseOpenFile(const FileDialogOptions& options) {
-    return ChooseFile(
-        [](QWidget* p, const QString& t, const QString& d, const QString& f, QString* s) {
-            return QFileDialog::getOpenFileName(p, t, d, f, s);
-        },
-        parent_, options);
+    return ChooseFile(QFileDialog::AcceptOpen, parent_, options);
 }
 
 FileDialogResult QtServices::ChooseSaveFile(const FileDialogOptions& options) {
-    return ChooseFile(
-        [](QWidget* p, const QString& t, const QString& d, const QString& f, QString* s) {
-            return QFileDialog::getSaveFileName(p, t, d, f, s);
-        },
-        parent_, options);
+    return ChooseFile(QFileDialog::AcceptSave, parent_, options);
 }
 
 bool QtServices::ChooseColor(unsigned& color) {
-    const QColor chosen = QColorDialog::getColor(QColor(RedOf(color), GreenOf(color), BlueOf(color)), parent_);
+    QColorDialog dialog(QColor(RedOf(color), GreenOf(color), BlueOf(color)), parent_);
+    KeepOnTop(dialog);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QColor chosen = dialog.selectedColor();
     if (!chosen.isValid()) return false;
     color = RgbColor(chosen.red(), chosen.green(), chosen.blue());
     return true;

@@ -18,8 +18,11 @@ public:
     // "orvane: message box: <text>" and answered as if its first button were pressed, without showing it.
     void SetUnattended(bool unattended) { unattended_ = unattended; }
 
-    // A modal message box owned by the active window of the program (else the dialog parent) and kept on top
-    // of every window, the program's stay-on-top windows included, until it is answered.
+    // Every dialog below, and every box such a dialog raises itself (the file dialog asking before it replaces
+    // a file), is kept on top of every window, the program's stay-on-top windows included, until it is
+    // answered.  The file and colour dialogs are Qt's own, never the desktop's native ones, so that holds.
+    //
+    // A modal message box owned by the active window of the program (else the dialog parent).
     MessageResult MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                              MessageIcon icon) override;
     std::string OpenFileDialog(const FileDialogOptions& options) override;
