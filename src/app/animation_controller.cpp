@@ -58,14 +58,31 @@ int ShadingSteps(const TrackBar& day) { return day.Max() - day.Position(); }
 // ---------------------------------------------------------------------------
 
 void TForm3::Report(const std::string& line) {
-    if (Form1) Form1->Console.AppendLine(line);
+    if (report_to_) {
+        report_to_->AppendLine(line);
+    } else if (Form1) {
+        Form1->Console.AppendLine(line);
+    }
 }
 
 void TForm3::WireAnimationHandlers() {
     OnShow = [this] { FormShow(); };
     OnClose = [this](bool&) { FormClose(); };
     AnimationTimelineTrackBar.OnChange = [this] { AnimationTimelineTrackBarChange(); };
-    CreateAndSaveAnimationToAviFileButton.OnClick = [this] { CreateAndSaveAnimationToAviFileButtonClick(); };
+    // The export is a save the user starts: a failure also shows in a message box, with its reason (not while
+    // the program closes, nor for a click during a running export, whose box would hold the export up).
+    CreateAndSaveAnimationToAviFileButton.OnClick = [this] {
+        if (!Form1 || export_running_) return CreateAndSaveAnimationToAviFileButtonClick();
+        SaveFailureWatch watch(Form1->Console);
+        report_to_ = &watch;
+        struct Restore {
+            ConsoleSink*& to;
+            ~Restore() { to = nullptr; }
+        } restore{report_to_};
+        CreateAndSaveAnimationToAviFileButtonClick();
+        if (watch.Failed() && !Form1->App().Terminated())
+            watch.ShowFailures(Form1->App().Services(), "Export video");
+    };
     CleanUpOldImagesButton.OnClick = [this] { CleanUpOldImagesButtonClick(); };
     NumberOfFramesEdit.OnChange = [this] { NumberOfFramesEditChange(); };
     FpsEdit.OnChange = [this] { FpsEditChange(); };

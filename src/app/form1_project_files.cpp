@@ -214,10 +214,14 @@ void TForm1::TeSaveButtonClick() {
     options.filter_index = kNativeModels;
     const FileDialogResult chosen = App().Services().ChooseSaveFile(options);
     if (chosen.path.empty()) return;
+    // The user started this save: a failure also shows, with the system's reason, in a message box.
+    DesktopServices& services = App().Services();
     static const char* const extensions[] = {"", "", ".ovm", ".ein", ".dre"};
     if (chosen.filter_index < kNativeModels || chosen.filter_index > kDreFiles) {
-        Console.AppendLine("TeSaveButtonClick: Error! Nothing saved: choose \"" + std::string(FilterName(2)) +
-                           "\", \"" + FilterName(3) + "\" or \"" + FilterName(4) + "\" as the file type.");
+        const std::string nothing = "Nothing saved: choose \"" + std::string(FilterName(2)) + "\", \"" +
+                                    FilterName(3) + "\" or \"" + FilterName(4) + "\" as the file type.";
+        Console.AppendLine("TeSaveButtonClick: Error! " + nothing);
+        services.MessageBox(nothing, options.title, MessageButtons::Ok, MessageIcon::Error);
         return;
     }
     // A name typed without an extension takes the one of the type chosen.  The dialog asked about replacing
@@ -227,28 +231,29 @@ void TForm1::TeSaveButtonClick() {
         path += extensions[chosen.filter_index];
         std::error_code error;
         if (std::filesystem::exists(path, error) &&
-            App().Services().MessageBox(path + " already exists.\nDo you want to replace it?", options.title,
-                                        MessageButtons::YesNo, MessageIcon::Warning) != MessageResult::Yes)
+            services.MessageBox(path + " already exists.\nDo you want to replace it?", options.title,
+                                MessageButtons::YesNo, MessageIcon::Warning) != MessageResult::Yes)
             return;
     }
-    Hourglass hourglass(*this);
-    switch (chosen.filter_index) {
-        case kNativeModels:
-            CurrentModel.SaveToFile(path, 1, &Console);
-            break;
-        case kEinFiles:
-            CurrentModel.SaveToFile(path, 2, &Console);
-            break;
-        case kDreFiles:
-            CurrentModel.SaveTrianglesToDreiFile(path, &Console);
-            break;
-    }
+    SaveFromWindow(services, Console, options.title, [&](ConsoleSink& console) {
+        Hourglass hourglass(*this);
+        switch (chosen.filter_index) {
+            case kNativeModels:
+                return CurrentModel.SaveToFile(path, 1, &console);
+            case kEinFiles:
+                return CurrentModel.SaveToFile(path, 2, &console);
+            default:
+                return CurrentModel.SaveTrianglesToDreiFile(path, &console);
+        }
+    });
 }
 
 void TForm1::Button4Click() {
     // "Sample.ovm" in the process's current folder: the model written and read back in the native format.
     const std::string path = "Sample.ovm";
-    if (CurrentModel.SaveToFile(path, 1, &Console)) CurrentModel.LoadFromOVMFile(path, &Console);
+    if (SaveFromWindow(App().Services(), Console, "Save model",
+                       [&](ConsoleSink& console) { return CurrentModel.SaveToFile(path, 1, &console); }))
+        CurrentModel.LoadFromOVMFile(path, &Console);
 }
 
 void TForm1::TeButton27Click() { CurrentModel.LoadFromEinFile(ApplicationFolder + "MiniBug.ein", &Console); }

@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace orvane {
 namespace {
 
 constexpr const char* kSaveOperation = "SaveDisplayPanelImageToFile: ";
+// The caption of the message box a failed save shows.
+constexpr const char* kSaveCaption = "Save view images";
 
 // Fixes the 3D panel at width x height pixels with its top-left corner at (left, top), then lets the window
 // take the new size: the resize handler sets the projection, pending events let the toolkit resize the
@@ -38,31 +41,39 @@ void PlacePanelCentredInViews(TForm1& form, int width, int height) {
 }
 
 // Sets the view angles, draws and presents one frame, and saves it.
-bool RenderAndSaveView(TForm1& form, float vertical, float horizontal, const std::string& file_name) {
+bool RenderAndSaveView(TForm1& form, float vertical, float horizontal, const std::string& file_name,
+                       ConsoleSink& console) {
     form.ViewVerticalAngle = vertical;
     SetViewHorizontalAngle(form, horizontal);
     form.RenderAndPresentFrame();
-    return SaveDisplayPanelImageToFile(form, file_name);
+    return SaveDisplayPanelImageToFile(form, file_name, &console);
+}
+
+// Runs the saves of one button; a failure also shows in a message box.
+void SaveFromButton(TForm1& form, const std::function<bool(ConsoleSink& console)>& save) {
+    SaveFromWindow(form.App().Services(), form.Console, kSaveCaption, save);
 }
 
 void SaveFixedSizeView(TForm1& form, float vertical, const char* file_name) {
     PlacePanelCentredInViews(form, 256, 256);
-    RenderAndSaveView(form, vertical, 0.0f, file_name);
+    SaveFromButton(form, [&](ConsoleSink& console) {
+        return RenderAndSaveView(form, vertical, 0.0f, file_name, console);
+    });
 }
 
 }  // namespace
 
-bool ReadDisplayPanelImage(TForm1& form, BmpImage& image) {
+bool ReadDisplayPanelImage(TForm1& form, BmpImage& image, ConsoleSink* to) {
+    ConsoleSink& console = to ? *to : form.Console;
     const int width = form.OglPanel1.Width();
     const int height = form.OglPanel1.Height();
     if (width < 1 || height < 1 || width > MaxBmpDimension || height > MaxBmpDimension) {
-        form.Console.AppendLine(std::string(kSaveOperation) +
-                                "Error! The 3D view has no picture of a size to save (" +
-                                std::to_string(width) + " x " + std::to_string(height) + ").");
+        console.AppendLine(std::string(kSaveOperation) + "Error! The 3D view has no picture of a size to save (" +
+                           std::to_string(width) + " x " + std::to_string(height) + ").");
         return false;
     }
     if (!form.MakeViewCurrent()) {
-        form.Console.AppendLine(std::string(kSaveOperation) + "Error! The 3D view has no picture to save.");
+        console.AppendLine(std::string(kSaveOperation) + "Error! The 3D view has no picture to save.");
         return false;
     }
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
@@ -81,18 +92,23 @@ bool ReadDisplayPanelImage(TForm1& form, BmpImage& image) {
     return true;
 }
 
-bool SaveDisplayPanelImageToFile(TForm1& form, const std::string& file_name) {
+bool SaveDisplayPanelImageToFile(TForm1& form, const std::string& file_name, ConsoleSink* to) {
+    ConsoleSink& console = to ? *to : form.Console;
     BmpImage image;
-    if (!ReadDisplayPanelImage(form, image)) return false;
+    if (!ReadDisplayPanelImage(form, image, &console)) return false;
     std::string error;
     if (!WriteBmpFile(file_name, image, error)) {
-        form.Console.AppendLine(std::string(kSaveOperation) + "Error! " + error);
+        console.AppendLine(std::string(kSaveOperation) + "Error! " + error);
         return false;
     }
     return true;
 }
 
-void SaveImagesButtonClick(TForm1& form) { SaveDisplayPanelImageToFile(form, "Render.bmp"); }
+void SaveImagesButtonClick(TForm1& form) {
+    SaveFromButton(form, [&](ConsoleSink& console) {
+        return SaveDisplayPanelImageToFile(form, "Render.bmp", &console);
+    });
+}
 
 void TeButton2Click(TForm1& form) { SaveFixedSizeView(form, 0.0f, "PlanView.bmp"); }
 
@@ -100,20 +116,23 @@ void TeButton4Click(TForm1& form) { SaveFixedSizeView(form, -90.0f, "FrontView.b
 
 void SaveFourViewsButtonClick(TForm1& form) {
     const std::string& folder = form.UtdFolder;
-    PlacePanelCentredInViews(form, 640, 480);
-    if (!RenderAndSaveView(form, -45.0f, -135.0f, folder + "BigOrthoView.bmp")) return;
-    PlacePanelCentredInViews(form, 320, 240);
-    UserDisplayPresetTeButtonCClick(form);
-    form.View.PerspectiveViewCheckBox.SetChecked(false);
-    struct ReportView {
-        float vertical, horizontal;
-        const char* file_name;
-    };
-    for (const ReportView& v :
-         {ReportView{0.0f, 0.0f, "PlanView.bmp"}, ReportView{-90.0f, 0.0f, "FrontView.bmp"},
-          ReportView{-90.0f, -90.0f, "SideView.bmp"}, ReportView{-45.0f, -135.0f, "OrthoView.bmp"}}) {
-        if (!RenderAndSaveView(form, v.vertical, v.horizontal, folder + v.file_name)) return;
-    }
+    SaveFromButton(form, [&](ConsoleSink& console) {
+        PlacePanelCentredInViews(form, 640, 480);
+        if (!RenderAndSaveView(form, -45.0f, -135.0f, folder + "BigOrthoView.bmp", console)) return false;
+        PlacePanelCentredInViews(form, 320, 240);
+        UserDisplayPresetTeButtonCClick(form);
+        form.View.PerspectiveViewCheckBox.SetChecked(false);
+        struct ReportView {
+            float vertical, horizontal;
+            const char* file_name;
+        };
+        for (const ReportView& v :
+             {ReportView{0.0f, 0.0f, "PlanView.bmp"}, ReportView{-90.0f, 0.0f, "FrontView.bmp"},
+              ReportView{-90.0f, -90.0f, "SideView.bmp"}, ReportView{-45.0f, -135.0f, "OrthoView.bmp"}}) {
+            if (!RenderAndSaveView(form, v.vertical, v.horizontal, folder + v.file_name, console)) return false;
+        }
+        return true;
+    });
 }
 
 void SwapBuffersTeButtonClick(TForm1& form) { form.SwapViewBuffers(); }

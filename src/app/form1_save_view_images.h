@@ -8,20 +8,25 @@
 namespace orvane {
 
 class TForm1;
+class ConsoleSink;
 struct BmpImage;
 
 // Reads the picture the 3D panel holds (the last frame drawn into OglPanel1's frame buffer) into `image`, rows
 // top first, at the panel's width and height.  Returns false after reporting "SaveDisplayPanelImageToFile:
-// Error! ..." on the console when the panel has no picture of a size to save or the view has no context.
-bool ReadDisplayPanelImage(TForm1& form, BmpImage& image);
+// Error! ..." on `console` (null: the window's console) when the panel has no picture of a size to save or the
+// view has no context.
+bool ReadDisplayPanelImage(TForm1& form, BmpImage& image, ConsoleSink* console = nullptr);
 
 // Writes the picture the 3D panel holds (the last frame drawn into OglPanel1's frame buffer, so windows lying
 // over the panel are never captured) as a 24-bit BMP file of the panel's width and height.  The file is
 // written through a temporary file, so a failed save keeps an earlier one.  Returns false after reporting
-// "SaveDisplayPanelImageToFile: Error! ..." on the console when the view has no context or the file cannot
-// be written.
-bool SaveDisplayPanelImageToFile(TForm1& form, const std::string& file_name);
+// "SaveDisplayPanelImageToFile: Error! ..." on `console` (null: the window's console) when the view has no
+// context or the file cannot be written.
+bool SaveDisplayPanelImageToFile(TForm1& form, const std::string& file_name, ConsoleSink* console = nullptr);
 
+// The buttons below are saves the user starts: a failed one also shows its console report, with the
+// system's reason, in a message box "Save view images".
+//
 // "Save view": the panel's current picture, without drawing a new frame, to "Render.bmp" in the current
 // folder.
 void SaveImagesButtonClick(TForm1& form);

@@ -181,6 +181,7 @@ class TForm3 : public Form {
     // Writes a line to the main window's console (nothing without a main window).
     void Report(const std::string& line);
     bool export_running_ = false;
+    ConsoleSink* report_to_ = nullptr;  // where Report writes instead, while set
 };
 
 // The script server TOrvaneScriptServerForm: see app/script/orvane_script_server_form.h.

@@ -4,8 +4,11 @@
 // events run.  The Qt front end implements it; the tests' stand-in is `RecordingServices`
 // (tests/support/recording_services.h).
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/console_sink.h"
 
 namespace orvane {
 
@@ -99,6 +102,32 @@ public:
 private:
     unsigned color_ = 0;
 };
+
+// A save the user started from a window reports as every save does, on the console, and when it fails it also
+// says why in a message box, since the console may be hidden: the user would take the failed save for done.
+// This console passes every line on to `console` and keeps the failures among them (the text after
+// "Error! "), which ShowFailures then repeats.  Saves that a script or a command makes report on the console
+// alone: a box would stop a running script.
+class SaveFailureWatch : public ConsoleSink {
+public:
+    explicit SaveFailureWatch(ConsoleSink& console) : console_(console) {}
+    void AppendLine(const std::string& line) override;
+    bool Failed() const { return !failures_.empty(); }
+    // One message box (error icon, `caption`) with the failures reported, one a line; `fallback` when the save
+    // failed without reporting one.
+    void ShowFailures(DesktopServices& services, const std::string& caption,
+                      const std::string& fallback = "The file could not be saved.") const;
+
+private:
+    ConsoleSink& console_;
+    std::vector<std::string> failures_;
+};
+
+// Runs `save` (a save the user started from a window) on a SaveFailureWatch over `console` and, when it
+// returns false, shows the failures it reported in a message box titled `caption`.  Returns what `save`
+// returned.
+bool SaveFromWindow(DesktopServices& services, ConsoleSink& console, const std::string& caption,
+                    const std::function<bool(ConsoleSink& console)>& save);
 
 // True when `path` names a readable regular file.
 bool FileIsReadable(const std::string& path);

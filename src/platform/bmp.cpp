@@ -3,10 +3,11 @@
 #include "platform/bmp.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "platform/replace_file.h"
 
 namespace orvane {
 
@@ -312,24 +313,11 @@ bool WriteBmpFile(const std::string& path, const BmpImage& image, std::string& e
         error = image.Empty() ? "the image is empty" : "unsupported bit count " + std::to_string(bitsPerPixel);
         return false;
     }
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write " + path;
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            error = "cannot write " + path;
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        error = "cannot replace " + path;
+    int systemError = 0;
+    const ReplaceFileResult result =
+        ReplaceFileContents(path, std::string(bytes.begin(), bytes.end()), &systemError);
+    if (result != ReplaceFileResult::Ok) {
+        error = SaveFailureText("file", path, result, systemError);
         return false;
     }
     return true;

@@ -58,8 +58,9 @@ bool ReadBmpFile(const std::string& path, BmpImage& image, std::string& error);
 std::vector<uint8_t> EncodeBmp(const BmpImage& image, int bitsPerPixel = 24);
 
 // Writes `image` to `path` (see EncodeBmp) through a temporary file in the same folder that is renamed over
-// the target. Returns false with a reason in `error` when the image is empty or the file cannot be written;
-// the previous file at `path`, if any, is then left as it was.
+// the target (ReplaceFileContents). Returns false with a reason in `error` when the image is empty or the file
+// cannot be written ("Could not write file: <path>: <the system's reason> ..."); the previous file at `path`,
+// if any, is then left as it was.
 bool WriteBmpFile(const std::string& path, const BmpImage& image, std::string& error, int bitsPerPixel = 24);
 
 }  // namespace orvane

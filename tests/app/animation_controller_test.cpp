@@ -328,8 +328,11 @@ TEST(AnimationController, ExportRefusalsRenderNothingAndClaimNothing) {
         const auto& lines = f.form().Console.Lines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back().rfind(c.first_error, 0), 0u) << lines.back();
-        const std::vector<std::string> avi_box = {"Created AVI."};
-        EXPECT_EQ(f.services.message_boxes, c.created_avi ? avi_box : std::vector<std::string>{});
+        // The refusal also shows in a box (after "Created AVI." when the video was made).
+        const std::string refusal = lines.back().substr(lines.back().find("Error! ") + 7);
+        const std::vector<std::string> boxes =
+            c.created_avi ? std::vector<std::string>{"Created AVI.", refusal} : std::vector<std::string>{refusal};
+        EXPECT_EQ(f.services.message_boxes, boxes);
         EXPECT_EQ(std::filesystem::exists(f.app_folder + "Animation/Render001.bmp"), c.created_avi);
     }
 }

@@ -7,9 +7,10 @@ void RecordingServices::MoveMousePointer(int x, int y) {
 }
 
 MessageResult RecordingServices::MessageBox(const std::string& text, const std::string& caption,
-                                            MessageButtons, MessageIcon) {
+                                            MessageButtons, MessageIcon icon) {
     calls.push_back("MessageBox " + caption + ": " + text);
     message_boxes.push_back(text);
+    message_icons.push_back(icon);
     if (message_replies.empty()) return MessageResult::Ok;
     MessageResult r = message_replies.front();
     message_replies.pop_front();

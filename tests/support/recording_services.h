@@ -37,6 +37,7 @@ public:
 
     std::vector<std::string> calls;
     std::vector<std::string> message_boxes;  // the texts of the message boxes shown, in order
+    std::vector<MessageIcon> message_icons;  // and their icons
     std::deque<MessageResult> message_replies;
     std::deque<std::string> file_replies;
     std::deque<int> filter_replies;

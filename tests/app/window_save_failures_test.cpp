@@ -1,0 +1,188 @@
+// A save the user starts from a window and that fails says so in a message box with the system's reason, as
+// well as on the console (which the default layout hides), and the file it would have replaced stays byte for
+// byte; a save that a script or the command language makes reports on the console alone.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "app/gui_state_commands.h"
+#include "app/other_forms.h"
+#include "app/script/orvane_script_server_form.h"
+#include "model/globals.h"
+#include "view_capture_fixture.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Files grow to at most `bytes` while it lives, and a write past that fails with EFBIG instead of ending the
+// program (SIGXFSZ ignored, as a shell's `ulimit -f` leaves it): a write cut short as a full disk cuts it, and
+// unlike permission bits it stops root too.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+  private:
+    struct rlimit old_ {};
+    void (*old_handler_)(int) = SIG_DFL;
+};
+
+// The main window with the "Arch" model (nodes, links and triangles) and a drawing view, and the shown
+// animation controller; the application folder (the video's frame images) is a folder of the test's own.
+struct WindowSaves : CaptureFixture {
+    WindowSaves() {
+        form().LibraryModels.TeEffectSpeedButton7.Click();  // "Arch"
+        folder = fs::absolute("window_saves").string() + "/";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        form().ApplicationFolder = folder;
+        forms->form3->ShowForm();
+        form().RenderAndPresentFrame();
+    }
+    // Queues the answer of the next file dialog: a path and the filter chosen at close.
+    void Choose(const std::string& path, int filter) {
+        services.file_replies.push_back(path);
+        services.filter_replies.push_back(filter);
+    }
+    std::string folder;
+};
+
+TEST(WindowSaves, AFailedSaveShowsTheSystemsReasonInABoxAndKeepsThePreviousFile) {
+    WindowSaves f;
+    TForm1& w = f.form();
+    TForm3& animation = *f.forms->form3;
+    struct Case {
+        const char* what;
+        std::string target;             // the file the save would replace
+        std::function<void()> start;    // the user's action that saves it
+        const char* caption;            // the box's caption
+    };
+    const std::string model = f.folder + "model";
+    const Case cases[] = {
+        {"native model", model + ".ovm", [&] { f.Choose(model + ".ovm", 2), w.TopPanel.TeSaveButton.ClickByUser(); },
+         "Save model"},
+        {"EIN model", model + ".ein", [&] { f.Choose(model + ".ein", 3), w.TopPanel.TeSaveButton.ClickByUser(); },
+         "Save model"},
+        {"DRE triangles", model + ".dre",
+         [&] { f.Choose(model + ".dre", 4), w.TopPanel.TeSaveButton.ClickByUser(); }, "Save model"},
+        {"\"OVM\"", "Sample.ovm", [&] { w.TopPanel.Button4.ClickByUser(); }, "Save model"},
+        {"view image", "Render.bmp", [&] { w.SaveViewImages.SaveImagesButton.ClickByUser(); }, "Save view images"},
+        {"plan view", "PlanView.bmp", [&] { w.SaveViewImages.TeButton2.ClickByUser(); }, "Save view images"},
+        {"report views", f.utd + "BigOrthoView.bmp", [&] { w.SaveViewImages.SaveFourViewsButton.ClickByUser(); },
+         "Save view images"},
+        {"AVI video", f.folder + "video.avi",
+         [&] {
+             animation.NumberOfFramesEdit.SetText("3");
+             animation.AviFilenameEdit.SetText(f.folder + "video.avi");
+             animation.CreateAndSaveAnimationToAviFileButton.ClickByUser();
+         },
+         "Export video"},
+    };
+    const std::string previous = "previous contents\r\n";
+    const std::string reason = std::strerror(EFBIG);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAll(c.target, previous);
+        w.Console.ConsolePopupClearCustomItemClick();
+        f.services.message_boxes.clear();
+        f.services.message_icons.clear();
+        f.services.calls.clear();
+        {
+            FileSizeLimit limit(previous.size());
+            c.start();
+        }
+        ASSERT_EQ(f.services.message_boxes.size(), 1u);
+        EXPECT_NE(f.services.message_boxes[0].find(reason), std::string::npos) << f.services.message_boxes[0];
+        EXPECT_EQ(f.services.message_icons[0], MessageIcon::Error);
+        EXPECT_EQ(f.services.calls.back(), "MessageBox " + std::string(c.caption) + ": " + f.services.message_boxes[0]);
+        bool console_says_why = false;  // the console keeps its line
+        for (const std::string& line : w.Console.Lines())
+            console_says_why |= line.find("Error!") != std::string::npos && line.find(reason) != std::string::npos;
+        EXPECT_TRUE(console_says_why);
+        EXPECT_EQ(ReadAll(c.target), previous);
+    }
+    // The same saves without a limit succeed and show no box.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", no limit");
+        fs::remove(c.target);
+        f.services.message_boxes.clear();
+        c.start();
+        EXPECT_TRUE(fs::is_regular_file(c.target));
+        for (const std::string& box : f.services.message_boxes) EXPECT_EQ(box.rfind("Created ", 0), 0u) << box;
+    }
+}
+
+// "Save" with "All files" chosen writes nothing: that is said in a box too.
+TEST(WindowSaves, ASaveThatWritesNothingSaysSoInABox) {
+    WindowSaves f;
+    f.Choose(f.folder + "nothing", 1);
+    f.form().TopPanel.TeSaveButton.ClickByUser();
+    EXPECT_FALSE(fs::exists(f.folder + "nothing"));
+    ASSERT_EQ(f.services.message_boxes.size(), 1u);
+    EXPECT_EQ(f.services.message_boxes[0].rfind("Nothing saved: choose ", 0), 0u) << f.services.message_boxes[0];
+}
+
+// A script's saves and the command language's "SaveModel" report on their consoles alone: a box would stop a
+// running script.  The targets lie under a plain file, which the system refuses as a folder.
+TEST(WindowSaves, ScriptAndCommandSavesThatFailShowNoBox) {
+    const fs::path folder = fs::absolute("script_saves");
+    fs::remove_all(folder);
+    fs::create_directories(folder / "Scripts");
+    const fs::path home = fs::current_path();
+    fs::current_path(folder);  // the script exchange files go to the current folder
+    {
+        ShellFixture shell(folder.string());
+        TForm1& w = shell.form();
+        w.ApplicationFolder = folder.string() + "/";
+        WriteAll("plain", "a file, not a folder");
+        shell.services.message_boxes.clear();
+        SetGuiStateCommandString(w, "SaveModel", "plain/model.ovm");
+        EXPECT_NE(w.Console.Lines().back().find("SaveModel: Error!"), std::string::npos);
+
+        w.Scripting.LocalScriptMemo.Lines().Clear();
+        for (const char* line : {"var m = new Model();", "m.SaveToFile('plain/model.ein');",
+                                 "m.SaveLoadingToFile('plain/loads.las');", "trace('goes on');"})
+            w.Scripting.LocalScriptMemo.Lines().Add(line);
+        OrvaneScriptServerForm->RunSilentlyCheckBox.SetChecked(false);  // the script's reports show
+        w.Scripting.ScriptPlaySpeedButton.ClickByUser();
+        const std::vector<std::string>& script_console = OrvaneScriptServerForm->Memo1.Lines().Lines();
+        const std::string not_a_folder = std::strerror(ENOTDIR);
+        int reasons = 0;
+        for (const std::string& line : script_console) reasons += line.find(not_a_folder) != std::string::npos;
+        EXPECT_EQ(reasons, 2) << "the model and the Last file";
+        EXPECT_NE(std::find(script_console.begin(), script_console.end(), "goes on"), script_console.end())
+            << "the script went on";
+        EXPECT_TRUE(shell.services.message_boxes.empty());
+    }
+    fs::current_path(home);
+}
+
+}  // namespace
+}  // namespace orvane
