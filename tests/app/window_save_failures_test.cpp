@@ -3,17 +3,16 @@
 // byte; a save that a script or the command language makes reports on the console alone.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
+#include "../converter/file_size_limit.h"
 #include "app/gui_state_commands.h"
 #include "app/other_forms.h"
 #include "app/script/orvane_script_server_form.h"
@@ -31,28 +30,6 @@ std::string ReadAll(const std::string& path) {
 }
 
 void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-// Files grow to at most `bytes` while it lives, and a write past that fails with EFBIG instead of ending the
-// program (SIGXFSZ ignored, as a shell's `ulimit -f` leaves it): a write cut short as a full disk cuts it, and
-// unlike permission bits it stops root too.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limited = old_;
-        limited.rlim_cur = bytes;
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    struct rlimit old_ {};
-    void (*old_handler_)(int) = SIG_DFL;
-};
 
 // The main window with the "Arch" model (nodes, links and triangles) and a drawing view, and the shown
 // animation controller; the application folder (the video's frame images) is a folder of the test's own.
@@ -80,18 +57,22 @@ TEST(WindowSaves, AFailedSaveShowsTheSystemsReasonInABoxAndKeepsThePreviousFile)
     TForm3& animation = *f.forms->form3;
     struct Case {
         const char* what;
-        std::string target;             // the file the save would replace
-        std::function<void()> start;    // the user's action that saves it
-        const char* caption;            // the box's caption
+        std::string target;           // the file the save would replace
+        std::function<void()> start;  // the user's action that saves it
+        const char* caption;          // the box's caption
     };
     const std::string model = f.folder + "model";
+    // "Save" with the file type chosen in the dialog.
+    const auto save_as = [&](const std::string& path, int filter) {
+        return [&f, &w, path, filter] {
+            f.Choose(path, filter);
+            w.TopPanel.TeSaveButton.ClickByUser();
+        };
+    };
     const Case cases[] = {
-        {"native model", model + ".ovm", [&] { f.Choose(model + ".ovm", 2), w.TopPanel.TeSaveButton.ClickByUser(); },
-         "Save model"},
-        {"EIN model", model + ".ein", [&] { f.Choose(model + ".ein", 3), w.TopPanel.TeSaveButton.ClickByUser(); },
-         "Save model"},
-        {"DRE triangles", model + ".dre",
-         [&] { f.Choose(model + ".dre", 4), w.TopPanel.TeSaveButton.ClickByUser(); }, "Save model"},
+        {"native model", model + ".ovm", save_as(model + ".ovm", 2), "Save model"},
+        {"EIN model", model + ".ein", save_as(model + ".ein", 3), "Save model"},
+        {"DRE triangles", model + ".dre", save_as(model + ".dre", 4), "Save model"},
         {"\"OVM\"", "Sample.ovm", [&] { w.TopPanel.Button4.ClickByUser(); }, "Save model"},
         {"view image", "Render.bmp", [&] { w.SaveViewImages.SaveImagesButton.ClickByUser(); }, "Save view images"},
         {"plan view", "PlanView.bmp", [&] { w.SaveViewImages.TeButton2.ClickByUser(); }, "Save view images"},
@@ -115,13 +96,15 @@ TEST(WindowSaves, AFailedSaveShowsTheSystemsReasonInABoxAndKeepsThePreviousFile)
         f.services.message_icons.clear();
         f.services.calls.clear();
         {
-            FileSizeLimit limit(previous.size());
+            // A write cut short as a full disk cuts it; unlike permission bits, the limit stops root too.
+            vodrel::FileSizeLimit limit(previous.size());
             c.start();
         }
         ASSERT_EQ(f.services.message_boxes.size(), 1u);
         EXPECT_NE(f.services.message_boxes[0].find(reason), std::string::npos) << f.services.message_boxes[0];
         EXPECT_EQ(f.services.message_icons[0], MessageIcon::Error);
-        EXPECT_EQ(f.services.calls.back(), "MessageBox " + std::string(c.caption) + ": " + f.services.message_boxes[0]);
+        EXPECT_EQ(f.services.calls.back(),
+                  "MessageBox " + std::string(c.caption) + ": " + f.services.message_boxes[0]);
         bool console_says_why = false;  // the console keeps its line
         for (const std::string& line : w.Console.Lines())
             console_says_why |= line.find("Error!") != std::string::npos && line.find(reason) != std::string::npos;
