@@ -1,12 +1,16 @@
 # Helpers that keep each room's build file short.  A room's sources are every .cpp under src/<room>/,
 # except files named main.cpp (program entries) and *_fuzz.cpp (fuzz targets).
 
-# orvane_room(<room> [DEPS <libs>...]) -> static library orvane_<room>, include root src/
+# orvane_room(<room> [DEPS <libs>...] [EXCLUDE <files>...]) -> static library orvane_<room>, include root src/;
+# EXCLUDE names sources of the room (relative to src/<room>/) that another library builds.
 function(orvane_room room)
-  cmake_parse_arguments(R "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(R "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${room}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   list(FILTER srcs EXCLUDE REGEX "_fuzz\\.cpp$")
+  foreach(excluded ${R_EXCLUDE})
+    list(REMOVE_ITEM srcs ${PROJECT_SOURCE_DIR}/src/${room}/${excluded})
+  endforeach()
   add_library(orvane_${room} STATIC ${srcs})
   target_include_directories(orvane_${room} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   if(R_DEPS)

@@ -34,6 +34,7 @@ int AviReader::Open(int, const std::string& path) {
     FrameCount = 0;
     CurrentIndex = -1;
     FrameRect = FrameRectangle();
+    OpenWarning.clear();
     // Only an AVI file: other containers would give their own time units as frames (an MPEG-1 stream
     // named ".avi" has no frame count at all).
     if (!media_.Open(path) || media_.ContainerName() != "avi") {
@@ -57,6 +58,12 @@ int AviReader::Open(int, const std::string& path) {
             videoDecoderOpen_ = true;
             FrameCount = int(info.length);
             FrameRect = {0, 0, info.width, info.height};
+            // The stream header's count is a claim; the frames are those the file holds.
+            if (info.headerLength > info.length) {
+                OpenWarning = path + " claims " + std::to_string(info.headerLength) +
+                              " frames in its header but holds " + std::to_string(info.length) +
+                              "; only those are converted.";
+            }
         } else if (info.type == MediaStreamType::kAudio && audioStream_ < 0) {
             audioStream_ = i;
         }

@@ -1,9 +1,7 @@
 #include "converter/convert_video_to_swf.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "converter/regular_file.h"
 #include "converter/swf_movie.h"
 #include "converter/write_dib_to_jpeg.h"
+#include "platform/open_regular_file.h"
 
 namespace vodrel {
 
@@ -30,10 +29,11 @@ constexpr int kTwipsPerPixel = 20;
 
 using JpegBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
-// Reads a whole file; null when it cannot be read completely.
+// Reads a whole regular file; null when it cannot be read completely.
 JpegBytes ReadWholeFile(const char* name) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return nullptr;
+    std::FILE* file = nullptr;
+    if (orvane::OpenRegularFileForReading(name, file) != orvane::OpenRegularFileResult::Opened)
+        return nullptr;
     auto bytes = std::make_shared<std::vector<uint8_t>>();
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
     const long length = ok ? std::ftell(file) : -1;
@@ -81,6 +81,7 @@ int ConvertVideoToSwf(const std::string& path, const MessageSink& report) {
         report("Vodrel: Cannot open " + path + Why(r));
         return 1;
     }
+    if (!reader->GetOpenWarning().empty()) report("Vodrel: Warning! " + reader->GetOpenWarning());
     return ConvertFramesToSwf(reader.get(), path, report);
 }
 
@@ -178,10 +179,9 @@ int ConvertFramesToSwf(FrameReader* reader, const std::string& path, const Messa
         return 1;
     }
     // Written to a scratch name and renamed, so a movie that cannot be written whole leaves an earlier one.
-    errno = 0;
-    if (!movie.Write(kMovieFileName)) {
-        report(std::string("Vodrel: Cannot write ") + kMovieFileName +
-               (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
+    std::string why;
+    if (!movie.Write(kMovieFileName, &why)) {
+        report(std::string("Vodrel: Cannot write ") + kMovieFileName + (why.empty() ? "" : ": " + why));
         return 1;
     }
     return 0;

@@ -30,7 +30,10 @@ constexpr int kMaxMovieFrames = 32767;
 // a movie file that cannot be written.  The movie is written under a scratch name and renamed, so on failure
 // an earlier "Sample.swf" stays as it was.  Each problem is reported to `report` as one line beginning
 // "Vodrel: ", a reader's failure in words with its code after them ("Vodrel: Cannot open clip.avi: no video
-// stream (error -509)"); a scratch JPEG that cannot be written is reported once.
+// stream (error -509)"); a scratch JPEG that cannot be written is reported once.  A reader's open warning (an
+// AVI header that claims more frames than the file holds) is reported as "Vodrel: Warning! ..." before the
+// conversion.  Output names that are not regular files (a named pipe as "test.jpg" or "Sample.swf.part") are
+// refused at once, and a file-size limit (`ulimit -f`) fails the conversion like a full disk.
 int ConvertVideoToSwf(const std::string& path, const MessageSink& report = ReportToStandardError);
 
 // The same conversion from a reader the caller chose and opened; `path` only names the video in reports.

@@ -132,6 +132,9 @@ class FrameReader {
                           int* samplesRead, int converted);
 
     bool IsOpened() const { return IsOpen; }
+    // What Open noticed about the file that the user should be told, in words: an AVI header that claims
+    // more frames than the file holds.  Empty when there is nothing to tell.
+    const std::string& GetOpenWarning() const { return OpenWarning; }
     int GetCurrentIndex() const { return CurrentIndex; }
     const FrameRectangle& GetFrameRect() const { return FrameRect; }
 
@@ -156,6 +159,7 @@ class FrameReader {
     int SourceBitsPerPixel = 0;          // bits per pixel of the last source frame
     const uint8_t* SourceDib = nullptr;  // last source frame as a packed DIB, owned by whoever produced it
     size_t SourceDibSize = 0;            // bytes readable at SourceDib
+    std::string OpenWarning;             // see GetOpenWarning
 };
 
 }  // namespace vodrel

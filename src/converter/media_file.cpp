@@ -27,11 +27,15 @@ namespace {
 // packets the other still needs.
 struct Demuxer {
     AVFormatContext* format = nullptr;
+    // Per stream, the entries of the index that the file's own index gave, before any packet was read.
+    std::vector<int> indexedAtOpen;
     ~Demuxer() { avformat_close_input(&format); }
     bool Open(const std::string& path) {
         // libavformat would wait on a named pipe for a writer and then read it as an endless stream.
         if (!IsRegularFile(path)) return false;
         if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
+        for (unsigned i = 0; i < format->nb_streams; ++i)
+            indexedAtOpen.push_back(avformat_index_get_entries_count(format->streams[i]));
         if (avformat_find_stream_info(format, nullptr) < 0) {
             avformat_close_input(&format);
             return false;
@@ -133,6 +137,32 @@ struct StreamDecoder {
     }
 };
 
+// The frames an AVI file stores for video stream `i`, from its start: those its index lists, or, in a file
+// without an index, the chunks its movi list holds (read once through).  The stream header's frame count is
+// only a claim: a damaged one would make a movie of frames that are not there.
+int64_t StoredAviFrames(const std::string& path, const Demuxer& probe, int i, int64_t start) {
+    AVStream* stream = probe.format->streams[i];
+    int64_t end = start;
+    if (probe.indexedAtOpen[size_t(i)] > 0) {
+        const int entries = avformat_index_get_entries_count(stream);
+        for (int k = 0; k < entries; ++k)
+            end = std::max(end, avformat_index_get_entry(stream, k)->timestamp + 1);
+        return end - start;
+    }
+    Demuxer scan;
+    if (!scan.Open(path) || unsigned(i) >= scan.format->nb_streams) return 0;
+    for (unsigned k = 0; k < scan.format->nb_streams; ++k) {
+        if (int(k) != i) scan.format->streams[k]->discard = AVDISCARD_ALL;
+    }
+    PacketPtr packet(av_packet_alloc());
+    while (packet && av_read_frame(scan.format, packet.get()) >= 0) {
+        if (packet->stream_index == i)
+            end = packet->dts != AV_NOPTS_VALUE ? std::max(end, packet->dts + 1) : end + 1;
+        av_packet_unref(packet.get());
+    }
+    return end - start;
+}
+
 int64_t FrameStart(const AVFrame* frame, int64_t previous) {
     if (frame->best_effort_timestamp != AV_NOPTS_VALUE) return frame->best_effort_timestamp;
     if (frame->pts != AV_NOPTS_VALUE) return frame->pts;
@@ -204,6 +234,7 @@ bool MediaFile::Open(const std::string& path) {
     state->path = path;
     if (!state->probe.Open(path)) return false;
     const AVFormatContext* format = state->probe.format;
+    const bool avi = std::strcmp(format->iformat->name, "avi") == 0;
     std::vector<MediaStreamInfo> streams;
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         const AVStream* s = format->streams[i];
@@ -216,6 +247,9 @@ bool MediaFile::Open(const std::string& path) {
         info.scale = uint32_t(std::max(s->time_base.num, 1));
         info.start = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
         info.length = s->duration > 0 ? s->duration : std::max<int64_t>(s->nb_frames, 0);
+        info.headerLength = info.length;
+        if (avi && info.type == MediaStreamType::kVideo)
+            info.length = StoredAviFrames(path, state->probe, int(i), info.start);
         info.codecTag = p->codec_tag;
         if (const AVDictionaryEntry* encoder = av_dict_get(s->metadata, "encoder", nullptr, 0))
             info.compressorName = encoder->value;
@@ -289,7 +323,12 @@ int64_t MediaFile::State::FrameTime(const AVFrame* frame, int64_t previous) {
     reorders = reorders || video->codec->has_b_frames > 0;
     if (video->fromStart) {
         int64_t shown = carried;
-        if (!video->sentDecodeTimes.empty()) {
+        if (!reorders) {
+            // Frames come in decoding order, each at its own packet's time; packets that gave no picture
+            // (damaged ones) leave their times behind, which must not shift the pictures after them.
+            while (!video->sentDecodeTimes.empty() && video->sentDecodeTimes.top() <= carried)
+                video->sentDecodeTimes.pop();
+        } else if (!video->sentDecodeTimes.empty()) {
             shown = video->sentDecodeTimes.top();
             video->sentDecodeTimes.pop();
         }
@@ -412,9 +451,13 @@ MediaFile::FrameResult MediaFile::VideoFrameAt(int64_t position, bool firstWhenB
         }
     }
     // Forward from the frame held when that is cheaper than a seek: it is at or before the position and no
-    // key frame lies between it and the position.
-    bool seek = !(s.hasCurrent && s.currentStart <= position);
-    if (!seek && !(s.hasPending && s.pendingStart > position)) {
+    // key frame lies between it and the position.  A run of decoding from the start of the file that holds
+    // no frame yet has met none before the one it holds back (or none at all up to the end of the file):
+    // reading on answers, where a seek could only find the same, after reading a damaged file once more
+    // for every frame asked.  A run that has reached the end of the file has nothing further to jump to.
+    bool seek = !(s.hasCurrent && s.currentStart <= position) && !(!s.hasCurrent && video.fromStart);
+    if (!seek && (s.hasCurrent || s.hasPending) && !(s.hasPending && s.pendingStart > position) &&
+        !(video.drained && !s.hasPending)) {
         const int key =
             av_index_search_timestamp(const_cast<AVStream*>(stream), position, AVSEEK_FLAG_BACKWARD);
         const AVIndexEntry* entry =
@@ -422,21 +465,37 @@ MediaFile::FrameResult MediaFile::VideoFrameAt(int64_t position, bool firstWhenB
         if (entry != nullptr && entry->timestamp > (s.hasPending ? s.pendingStart : s.currentStart))
             seek = true;
     }
+    constexpr int64_t kFileStart = std::numeric_limits<int64_t>::min();
     int64_t seekTo = position;
     if (video.tagDecodeTimes && s.reorders) {
         if (position > s.learnedThrough) {
             // A display time not learned yet: only decoding on from the start of the file finds it.
             seek = !video.fromStart;
-            seekTo = std::numeric_limits<int64_t>::min();
+            seekTo = kFileStart;
         } else if (seek) {
             seekTo = s.ReorderedSeekTarget(stream, position);
         }
     }
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // Where each attempt seeks to.  When a seek finds no frame at or before the position, the search starts
+    // again: from the frame held before the seek when it lies at or before the position (the pictures from
+    // the key frame sought on may be damaged; decoding on from the held frame finds the last good one
+    // without going back further), then from the very beginning, for files whose key-frame index points
+    // past the frame asked for.
+    std::vector<int64_t> starts = {seekTo};
+    if (seek && seekTo != kFileStart) {
+        const int64_t held = s.hasPending && s.pendingStart <= position   ? s.pendingStart
+                             : s.hasCurrent && s.currentStart <= position ? s.currentStart
+                                                                          : kFileStart;
+        const int64_t heldTarget = held != kFileStart && video.tagDecodeTimes && s.reorders
+                                       ? s.ReorderedSeekTarget(stream, held)
+                                       : held;
+        for (const int64_t start : {heldTarget, kFileStart}) {
+            if (std::find(starts.begin(), starts.end(), start) == starts.end()) starts.push_back(start);
+        }
+    }
+    for (size_t attempt = 0; attempt < starts.size(); ++attempt) {
         if (seek) {
-            // The second attempt starts from the very beginning, for files whose key-frame index points past
-            // the frame asked for.
-            video.Rewind(attempt == 0 ? seekTo : std::numeric_limits<int64_t>::min());
+            video.Rewind(starts[attempt]);
             s.hasCurrent = s.hasPending = false;
         }
         for (;;) {
@@ -452,8 +511,7 @@ MediaFile::FrameResult MediaFile::VideoFrameAt(int64_t position, bool firstWhenB
             s.hasPending = false;
             av_frame_unref(s.pending.get());
         }
-        if (s.hasCurrent || !seek || attempt == 1) break;
-        seek = true;  // nothing at or before the position after a key-frame seek: try from the start
+        if (s.hasCurrent || !seek) break;
     }
     const AVFrame* shown = s.hasCurrent ? s.current.get() : nullptr;
     if (shown == nullptr) {

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "converter/mpeg_vlc.h"
-#include "converter/regular_file.h"
+#include "platform/open_regular_file.h"
 
 namespace vodrel {
 
@@ -48,8 +48,9 @@ const PictureIndex& MpegDecoder::Index() const {
 
 int MpegDecoder::OpenStream(const std::string& path) {
     path_ = path;
-    file_ = OpenRegularFileForReading(path);  // a pipe or a folder is refused, never waited on
-    if (!file_) return kReaderMpegOpenFailed;
+    // A pipe or a folder is refused, never waited on.
+    if (orvane::OpenRegularFileForReading(path, file_) != orvane::OpenRegularFileResult::Opened)
+        return kReaderMpegOpenFailed;
     reader_.Restart(file_, false, {0, 0});
     if (reader_.Show(8) == kTransportSyncByte) return kReaderUnsupportedDepth;
     const uint32_t code = reader_.NextStartCode();

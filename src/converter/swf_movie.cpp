@@ -22,7 +22,7 @@ SwfFrame* SwfMovie::GetFrame(int i) {
     return frames[size_t(i)].get();
 }
 
-bool SwfMovie::Write(const std::string& fileName) {
+bool SwfMovie::Write(const std::string& fileName, std::string* why) {
     // Depths: all placements ordered by zOrder; equal zOrders keep the order of character ids and, within
     // one id, the order of placing.
     std::vector<Placement> ordered;
@@ -42,7 +42,8 @@ bool SwfMovie::Write(const std::string& fileName) {
         for (auto& tag : frames[size_t(i)]->tags) list.Add(std::move(tag));
         list.Add(std::make_unique<ShowFrameTag>());
     }
-    const bool ok = fits && list.WriteSwfFile(fileName, width, height, rate);
+    if (!fits && why != nullptr) *why = "the movie holds more frames or pictures than the format can count";
+    const bool ok = fits && list.WriteSwfFile(fileName, width, height, rate, why);
     if (!fits) ResetCharacterIds();
     frames.clear();
     frameCount = 0;

@@ -44,8 +44,9 @@ class SwfMovie {
     SwfFrame* GetFrame(int i);
     // Gives every placement its depth (by zOrder, then character id, then order of placing), writes frames
     // 0 to frameCount - 1 with a ShowFrame after each, and empties the movie.  False when the file cannot be
-    // written or the movie holds more frames or placements than the format's 16-bit fields can count.
-    bool Write(const std::string& fileName);
+    // written or the movie holds more frames or placements than the format's 16-bit fields can count;
+    // `why` (when given) then says why in words (SwfTagList::WriteSwfFile).
+    bool Write(const std::string& fileName, std::string* why = nullptr);
 
     std::vector<std::unique_ptr<SwfFrame>> frames;
     int frameCount = 0;

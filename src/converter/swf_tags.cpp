@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "converter/regular_file.h"
 
 namespace vodrel {
 namespace {
 uint16_t characterIdCounter = 0;
+const char* const kTooManyFrames = "the movie holds more frames than the format can count";
 }  // namespace
 
 uint16_t NextCharacterId() { return ++characterIdCounter; }
@@ -83,8 +87,13 @@ void WriteSwfHeader(SwfBitWriter* out, int64_t fileLength, int width, int height
     out->WriteU16(uint32_t(frameCount));
 }
 
-bool SwfTagList::WriteSwfFile(const std::string& fileName, int width, int height, int rate) {
-    if (frameCount_ > 0xFFFF) return false;
+bool SwfTagList::WriteSwfFile(const std::string& fileName, int width, int height, int rate,
+                              std::string* why) {
+    const auto fail = [why](const std::string& reason) {
+        if (why != nullptr) *why = reason;
+        return false;
+    };
+    if (frameCount_ > 0xFFFF) return fail(kTooManyFrames);
     SwfBitWriter tags;
     for (const auto& tag : tags_) tag->Write(&tags);
     tags.WriteTagHeader(kSwfTagEnd, 0, nullptr);
@@ -93,24 +102,27 @@ bool SwfTagList::WriteSwfFile(const std::string& fileName, int width, int height
     SwfBitWriter sizing;
     WriteSwfHeader(&sizing, 0, width, height, rate, frameCount_);
     const int64_t fileLength = sizing.TotalLength() + tags.TotalLength();
-    if (fileLength > int64_t(0xFFFFFFFFu)) return false;
+    if (fileLength > int64_t(0xFFFFFFFFu)) return fail("the movie would be larger than 4 GB");
     SwfBitWriter file;
     WriteSwfHeader(&file, fileLength, width, height, rate, frameCount_);
     file.Append(tags);
 
+    // A name that is not a regular file (a named pipe, a folder) is refused and left as it is.
     const std::string partName = fileName + ".part";
-    std::FILE* out = std::fopen(partName.c_str(), "wb");
-    if (out == nullptr) return false;
+    OutputFile out;
+    std::string refused;
+    if (!out.Open(partName, &refused)) return fail(partName + ": " + refused);
     ResetCharacterIds();
-    bool ok = file.WriteToFile(out);
-    ok = (std::fclose(out) == 0) && ok;
+    bool ok = file.WriteToFile(out.Stream());
+    ok = out.Close() && ok;
     if (ok) ok = std::rename(partName.c_str(), fileName.c_str()) == 0;
     if (!ok) {
         const int error = errno;  // why the movie could not be written, for the caller's report
         std::remove(partName.c_str());
         errno = error;
+        return fail(std::strerror(error));
     }
-    return ok;
+    return true;
 }
 
 }  // namespace vodrel

@@ -110,10 +110,14 @@ class SwfTagList {
     // twips, `rate` frames per second, the ShowFrame count), every tag in order, the End tag.  The
     // rectangle keeps fixed 15-bit fields while the size fits them and takes the standard wider fields
     // otherwise.  The file is written under a temporary name and renamed over fileName only when complete,
-    // so a failure leaves no partial movie.  Resets the character ids.  False when the file cannot be
-    // created or written (errno then says why), or the movie does not fit the format (more than 65535
-    // frames, over 4 GB).
-    bool WriteSwfFile(const std::string& fileName, int width, int height, int rate);
+    // so a failure leaves no partial movie; a temporary name that is not a regular file (a named pipe) is
+    // refused at once and left as it is.  Resets the character ids.  False when the file cannot be created
+    // or written (errno then says why), or the movie does not fit the format (more than 65535 frames, over
+    // 4 GB); `why` (when given) then receives the reason in words: the system's text ("File too large"),
+    // the temporary name and why it cannot be opened ("Sample.swf.part: not a regular file"), or the limit
+    // of the format that was passed.
+    bool WriteSwfFile(const std::string& fileName, int width, int height, int rate,
+                      std::string* why = nullptr);
 
   private:
     std::vector<std::unique_ptr<SwfTag>> tags_;

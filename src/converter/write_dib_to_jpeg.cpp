@@ -8,6 +8,7 @@
 
 #include "converter/dib_header.h"
 #include "converter/frame_reader.h"
+#include "converter/regular_file.h"
 
 extern "C" {
 #include <jpeglib.h>
@@ -169,14 +170,15 @@ bool WriteDibToJpeg(const uint8_t* dib, size_t dibSize, int quality, const std::
     d.palette = dib + d.header.biSize;
     d.pixels = d.palette + paletteBytes;
 
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
-    if (file == nullptr) {
-        *errorText = "Cannot open " + fileName;
+    OutputFile file;
+    std::string why;
+    if (!file.Open(fileName, &why)) {
+        *errorText = "Cannot open " + fileName + ": " + why;
         return false;
     }
     char message[JMSG_LENGTH_MAX] = "";
-    bool ok = Compress(d, quality, file, message);
-    const bool closed = std::fclose(file) == 0;
+    bool ok = Compress(d, quality, file.Stream(), message);
+    const bool closed = file.Close();
     if (ok && !closed) {
         ok = false;
         std::snprintf(message, sizeof message, "Cannot write %s", fileName.c_str());

@@ -30,8 +30,9 @@ constexpr long long kNoFileSizeLimit = -1;
 
 // Runs `args` (args[0] a path, or a name looked up on PATH; an argument list, never a shell) in the current
 // folder with standard input from /dev/null, and waits at most `seconds` for it to end; then it is killed.
-// With `fileSizeLimit` >= 0 the program may write no file beyond that many bytes (RLIMIT_FSIZE, with SIGXFSZ
-// ignored so that such a write fails with EFBIG as on a full disk).
+// With `fileSizeLimit` >= 0 the program may write no file beyond that many bytes (RLIMIT_FSIZE, as
+// `ulimit -f` sets it).  SIGXFSZ has its default action, as a shell leaves it, whatever this process does
+// with it: a program that writes past the limit without seeing to the signal is ended by it.
 inline BoundedRun RunWithTimeLimit(const std::vector<std::string>& args, double seconds,
                                    long long fileSizeLimit = kNoFileSizeLimit) {
     BoundedRun run;
@@ -48,8 +49,8 @@ inline BoundedRun RunWithTimeLimit(const std::vector<std::string>& args, double 
         if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(pipeEnds[1], STDOUT_FILENO) < 0 ||
             dup2(pipeEnds[1], STDERR_FILENO) < 0)
             _exit(126);
+        signal(SIGXFSZ, SIG_DFL);
         if (fileSizeLimit >= 0) {
-            signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
         }

@@ -343,8 +343,8 @@ TEST_F(ConverterDriver, AScratchJpegThatCannotBeWrittenIsReportedOnceAndTheLastP
     std::vector<std::string> lines;
     ASSERT_EQ(ConvertFramesToSwf(&reader, "clip.avi", [&lines](const std::string& l) { lines.push_back(l); }),
               0);
-    EXPECT_EQ(lines, std::vector<std::string>{
-                         "Vodrel: Cannot open test.jpg; frames without a new picture repeat the last one."});
+    EXPECT_EQ(lines, std::vector<std::string>{"Vodrel: Cannot open test.jpg: not a regular file; frames "
+                                              "without a new picture repeat the last one."});
     EXPECT_EQ(SwfStripeNumbers(kMovieFileName, 160, 120), (std::vector<int>{0, 1, 2, 2, 2, 2}));
     rmdir(kScratchJpegName);
 
@@ -356,7 +356,8 @@ TEST_F(ConverterDriver, AScratchJpegThatCannotBeWrittenIsReportedOnceAndTheLastP
         ConvertFramesToSwf(&blocked, "clip.avi", [&lines](const std::string& l) { lines.push_back(l); }), 1);
     EXPECT_EQ(lines,
               (std::vector<std::string>{
-                  "Vodrel: Cannot open test.jpg; frames without a new picture repeat the last one.",
+                  "Vodrel: Cannot open test.jpg: not a regular file; frames without a new picture repeat the "
+                  "last one.",
                   "Vodrel: No picture from clip.avi: no picture could be written to test.jpg; Sample.swf "
                   "is not written."}));
     EXPECT_FALSE(FileExists(kMovieFileName));

@@ -1,5 +1,6 @@
-// Makes every file write of this process fail beyond a few bytes while an object of this type lives, to
-// show how writers treat a full disk.
+// Limits the files this process writes to a few bytes while an object of this type lives, to show how
+// writers treat a full disk.  SIGXFSZ keeps its default action, as a shell leaves it: a write past the limit
+// ends the process unless the writer itself sees to it that the write fails with EFBIG instead.
 #pragma once
 
 #include <sys/resource.h>
@@ -12,7 +13,7 @@ class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+        previous_ = std::signal(SIGXFSZ, SIG_DFL);
         rlimit limit = saved_;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);

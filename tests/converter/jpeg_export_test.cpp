@@ -1,5 +1,7 @@
 // The frame bitmap and its JPEG export, decoded again with libjpeg's decompressor.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -158,8 +160,13 @@ TEST(WriteDibToJpeg, RefusalsNameTheirCauseAndLeaveNoFile) {
         {&good, 50, "", "Invalid input data"},
         {&truncated, 50, "refused.jpg", "Invalid input data"},
         {&badDepth, 50, "refused.jpg", "Invalid bitmap bit count"},
-        {&good, 50, "no_such_folder/x.jpg", "Cannot open no_such_folder/x.jpg"},
+        {&good, 50, "no_such_folder/x.jpg", "Cannot open no_such_folder/x.jpg: No such file or directory"},
+        // A named pipe without a reader would keep an ordinary open waiting for ever.
+        {&good, 50, "pipe.jpg", "Cannot open pipe.jpg: not a regular file"},
     };
+    std::remove("pipe.jpg");
+    ASSERT_EQ(mkfifo("pipe.jpg", 0644), 0);
+    alarm(60);  // a writer that waits on the pipe ends this test program instead of hanging it
     for (const auto& c : cases) {
         std::remove("refused.jpg");
         std::string error;
@@ -168,9 +175,14 @@ TEST(WriteDibToJpeg, RefusalsNameTheirCauseAndLeaveNoFile) {
         EXPECT_EQ(error, c.error);
         EXPECT_FALSE(DecodeJpegFile("refused.jpg").ok);
     }
+    alarm(0);
+    struct stat pipe {};
+    EXPECT_TRUE(stat("pipe.jpg", &pipe) == 0 && S_ISFIFO(pipe.st_mode)) << "the pipe is left as it was";
+    std::remove("pipe.jpg");
 }
 
-TEST(WriteDibToJpeg, AFullDiskIsAFailureNotACrash) {
+// Under a file-size limit with SIGXFSZ as a shell leaves it (its default action ends the process).
+TEST(WriteDibToJpeg, AFileSizeLimitIsAFailureNotTheEndOfTheProcess) {
     const Bytes dib = UniformRowsDib(64, 64, 24, {}, [](int r) { return Bytes{uint8_t(r * 4), 7, 200}; });
     std::remove("full.jpg");
     std::string error;

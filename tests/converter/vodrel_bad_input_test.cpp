@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bounded_run.h"
+#include "converter/avi_reader.h"
 #include "converter/reader_factory.h"
 #include "video_fixtures.h"
 
@@ -71,7 +72,185 @@ void DamageBody(const std::string& file, const std::string& fromTag, const std::
     WriteBytes(file, bytes);
 }
 
+// Position of the stream header's frame count (dwLength) of the first video stream of an AVI file.
+size_t AviVideoLengthField(const std::vector<uint8_t>& bytes) {
+    const size_t type = Find(bytes, "vids");  // fccType, after "strh" and the chunk's size
+    EXPECT_TRUE(type >= 8 && type < bytes.size() && Find(bytes, "strh", type - 8) == type - 8);
+    return type + 32;  // fccType ... dwStart before dwLength
+}
+
+// The frames ffprobe reads from the first video stream of `file` (packets, not the header's count).
+int FfprobeFrameCount(const std::string& file) {
+    const std::string out = file + ".count";
+    EXPECT_EQ(RunProgram({"ffprobe", "-v", "error", "-count_packets", "-select_streams", "v:0",
+                          "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", file},
+                         out),
+              0);
+    std::ifstream in(out);
+    int count = -1;
+    in >> count;
+    return count;
+}
+
+// Zeroes the data of the video chunks that idx1 of `file` lists and `damaged` picks by their number; chunk
+// headers and the index stay real.
+template <typename Pick>
+void ZeroIndexedChunks(const std::string& file, Pick damaged) {
+    std::vector<uint8_t> bytes = ReadBytes(file);
+    const size_t movi = Find(bytes, "movi");
+    const size_t index = Find(bytes, "idx1", movi);
+    ASSERT_LT(index + 8, bytes.size());
+    auto le32 = [&bytes](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    const size_t entries = le32(index + 4) / 16;
+    for (size_t k = 0, chunk = 0; k < entries; ++k) {
+        const size_t entry = index + 8 + 16 * k;
+        if (bytes[entry + 2] != 'd') continue;  // "00dc", "00db": video
+        // Offsets count from the "movi" tag; the data follow the chunk's 8-byte header.
+        const size_t data = movi + le32(entry + 8) + 8, size = le32(entry + 12);
+        ASSERT_LE(data + size, bytes.size());
+        if (damaged(chunk++)) std::fill(bytes.begin() + data, bytes.begin() + data + size, 0);
+    }
+    WriteBytes(file, bytes);
+}
+
 using VodrelBadInput = ScratchFolderTest;
+
+TEST_F(VodrelBadInput, AHeaderClaimingMoreFramesThanTheFileHoldsIsNotBelieved) {
+    const struct {
+        std::string clip;
+        int frames;
+        std::string rate;
+        uint32_t claimed;  // the stream header's frame count
+        bool index;        // false: idx1 renamed, so that the movi list alone tells the frames
+    } cases[] = {
+        {"indexed.avi", 20, "8", 2000, true},
+        {"unindexed.avi", 20, "8", 2000, false},
+        // One frame of 1/25 s makes no movie however many frames the header claims.
+        {"one_frame.avi", 1, "25", 2000, true},
+        {"flipped_byte.avi", 1, "25", 0x00D40001, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        MakeStripeVideo(c.clip, 200, 32, c.rate, c.frames, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
+        std::vector<uint8_t> bytes = ReadBytes(c.clip);
+        const size_t length = AviVideoLengthField(bytes);
+        for (int k = 0; k < 4; ++k) bytes[length + size_t(k)] = uint8_t(c.claimed >> (8 * k));
+        if (!c.index) {
+            const size_t index = Find(bytes, "idx1", Find(bytes, "movi"));
+            ASSERT_LT(index, bytes.size());
+            std::copy_n("JUNK", 4, bytes.begin() + std::ptrdiff_t(index));
+        }
+        WriteBytes(c.clip, bytes);
+        const int stored = FfprobeFrameCount(c.clip);
+        ASSERT_EQ(stored, c.frames);
+
+        AviReader reader;
+        ASSERT_EQ(reader.Open(0, c.clip), kReaderOk);
+        EXPECT_EQ(reader.GetFrameCount(), stored);
+        const std::string warning = c.clip + " claims " + std::to_string(c.claimed) +
+                                    " frames in its header but holds " + std::to_string(stored) +
+                                    "; only those are converted.";
+        EXPECT_EQ(reader.GetOpenWarning(), warning);
+
+        std::ofstream("Sample.swf") << kEarlierMovie;
+        const BoundedRun run = RunWithTimeLimit({kVodrel, c.clip}, kRunSeconds);
+        EXPECT_FALSE(run.timedOut);
+        const std::vector<std::string> lines = Lines(run.output);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "Vodrel: Warning! " + warning);
+        if (c.rate == "8") {
+            // Eight frames a second: one movie frame for every stored frame, each showing its own picture.
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_EQ(lines.size(), 1u) << run.output;
+            std::vector<int> expected;
+            for (int k = 0; k < stored; ++k) expected.push_back(k);
+            EXPECT_EQ(SwfStripeNumbers("Sample.swf", 200, 32), expected);
+        } else {
+            EXPECT_EQ(run.exitCode, 1);
+            ASSERT_EQ(lines.size(), 2u) << run.output;
+            EXPECT_EQ(lines[1],
+                      "Vodrel: No picture from " + c.clip +
+                          ": 1 frame at 25 frames per second lasts less than one movie frame (1/8 s); "
+                          "Sample.swf is not written.");
+            EXPECT_EQ(ReadText("Sample.swf"), kEarlierMovie);
+        }
+    }
+}
+
+// A long clip whose frame data are zeroed is read through once, not once for every frame asked: a bound
+// far above a single reading (well under a second here) and far below rereading the file for each of the
+// 960 movie frames.  Where only the first half is zeroed, the movie shows the frames of the second half at
+// their own times.
+TEST_F(VodrelBadInput, ALongClipWithZeroedFrameDataIsNotReadAgainForEveryFrame) {
+    constexpr int kFrames = 3000;  // 25 frames a second: 960 movie frames
+    constexpr double kDamagedRunSeconds = 10;
+    MakeStripeVideo("zeroed.avi", 480, 32, "25", kFrames, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
+    ASSERT_EQ(RunProgram({"cp", "zeroed.avi", "half.avi"}), 0);
+    DamageBody("zeroed.avi", "movi", "idx1", 0x00);
+    ZeroIndexedChunks("half.avi", [](size_t chunk) { return chunk < kFrames / 2; });
+
+    const BoundedRun zeroed = RunWithTimeLimit({kVodrel, "zeroed.avi"}, kDamagedRunSeconds);
+    EXPECT_FALSE(zeroed.timedOut) << "zeroed.avi was still being converted after " << kDamagedRunSeconds
+                                  << " s";
+    EXPECT_EQ(zeroed.exitCode, 1);
+    const std::vector<std::string> lines = Lines(zeroed.output);
+    ASSERT_EQ(lines.size(), 961u);
+    EXPECT_EQ(
+        lines.back(),
+        "Vodrel: No picture from zeroed.avi: none of the 960 frames tried could be read; Sample.swf is not "
+        "written.");
+
+    const BoundedRun half = RunWithTimeLimit({kVodrel, "half.avi"}, kDamagedRunSeconds);
+    EXPECT_FALSE(half.timedOut) << "half.avi was still being converted after " << kDamagedRunSeconds << " s";
+    EXPECT_EQ(half.exitCode, 0);
+    // Movie frame i shows source frame i x 25 / 8; those before the first readable one have no picture.
+    std::vector<int> expected;
+    for (int i = 0; i < 960; ++i) {
+        const int source = int(double(i) * double(float(25 * 0.125)));
+        if (source >= kFrames / 2) expected.push_back(source);
+    }
+    EXPECT_EQ(SwfStripeNumbers("Sample.swf", 480, 32), expected);
+}
+
+// Where test.jpg or the movie's temporary file goes there is a named pipe: refused at once, whether or not
+// something holds the pipe open to read it; the pipe stays and an earlier movie is as it was.
+TEST_F(VodrelBadInput, NamedPipesWhereItsOutputGoesAreRefusedAtOnce) {
+    MakeStripeVideo("clip.avi", 64, 48, "25", 25, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
+    const struct {
+        std::string pipe;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"test.jpg",
+         {"Vodrel: Cannot open test.jpg: not a regular file; frames without a new picture repeat the last "
+          "one.",
+          "Vodrel: No picture from clip.avi: no picture could be written to test.jpg; Sample.swf is not "
+          "written."}},
+        {"Sample.swf.part", {"Vodrel: Cannot write Sample.swf: Sample.swf.part: not a regular file"}},
+    };
+    for (const auto& c : cases) {
+        for (const bool reader : {false, true}) {
+            SCOPED_TRACE(c.pipe + (reader ? " with a reader" : " without a reader"));
+            std::ofstream("Sample.swf") << kEarlierMovie;
+            ASSERT_EQ(mkfifo(c.pipe.c_str(), 0644), 0);
+            const int fd = reader ? open(c.pipe.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+            if (reader) {
+                ASSERT_GE(fd, 0);
+            }
+            const BoundedRun run = RunWithTimeLimit({kVodrel, "clip.avi"}, kRunSeconds);
+            if (fd >= 0) close(fd);
+            EXPECT_FALSE(run.timedOut);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(Lines(run.output), c.lines);
+            struct stat pipe {};
+            EXPECT_TRUE(stat(c.pipe.c_str(), &pipe) == 0 && S_ISFIFO(pipe.st_mode));
+            EXPECT_EQ(ReadText("Sample.swf"), kEarlierMovie);
+            std::remove(c.pipe.c_str());
+        }
+    }
+}
 
 TEST_F(VodrelBadInput, NamedPipesAndFoldersAreRefusedAtOnce) {
     MakeStripeVideo("source.avi", 64, 48, "25", 25, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
@@ -203,7 +382,8 @@ TEST_F(VodrelBadInput, MoviesWithoutAPictureAreFailuresThatLeaveTheFolderAsItWas
 }
 
 // A full output folder: a small tmpfs filled up where one can be mounted (root with CAP_SYS_ADMIN), or a
-// file-size limit on the program, which makes its writes fail as a full disk does.
+// file-size limit on the program (`ulimit -f`), with SIGXFSZ as a shell leaves it: vodrel itself must keep
+// the signal from ending it, so that its writes fail as on a full disk.
 enum class FullDisk { kTmpfs, kFileSizeLimit };
 
 class VodrelFullFolder : public ScratchFolderTest, public ::testing::WithParamInterface<FullDisk> {
