@@ -1,12 +1,17 @@
-// Whole conversions by the vodrel program against the ffmpeg tool writing the same frames as JPEG files
-// (`ffmpeg -threads 1 -i clip -vf fps=8 -q:v 2 frame%04d.jpg`), both run as processes on the same clip in
-// the same iteration and measured by their processor time; the counter "ratio" is vodrel's over ffmpeg's.
+// Whole conversions by the vodrel program against the ffmpeg tool writing the same frames as JPEG files on
+// one thread, as vodrel works (`ffmpeg -threads 1 -i clip -filter_threads 1 -threads 1 -vf fps=8 -q:v 2
+// frame%04d.jpg`: decoder, filter graph and encoder each on one thread), both run as processes on the same
+// clip in the same iteration and measured by their processor time; the counter "ratio" is vodrel's over
+// ffmpeg's.  Then a clip whose frame data are zeroed against the same clip intact.
 // Clips made by ffmpeg when the benchmark starts: a 640 x 480 MPEG-1 system stream (our decoder) and a
-// 640 x 480 MPEG-4 AVI with B pictures (the media layer), each of 100 and of 1000 frames.  Then forward frame reading and the JPEG export
-// alone, on a 320 x 240 Cinepak AVI.
+// 640 x 480 MPEG-4 AVI with B pictures (the media layer), each of 100 and of 1000 frames.  Then forward frame
+// reading and the JPEG export alone, on a 320 x 240 Cinepak AVI.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -48,8 +53,8 @@ const std::string& Clip(const std::string& kind, int frames) {
     if (known != clips.end()) return known->second;
     const std::string name = "clip_640x480_" + std::to_string(frames) + "." + kind;
     const std::vector<std::string> encode =
-        kind == "mpg" ? std::vector<std::string>{"-c:v", "mpeg1video", "-bf", "2", "-g", "12", "-b:v", "4000k",
-                                                 "-f", "mpeg"}
+        kind == "mpg" ? std::vector<std::string>{"-c:v", "mpeg1video", "-bf",   "2",  "-g",
+                                                 "12",   "-b:v",       "4000k", "-f", "mpeg"}
                       : std::vector<std::string>{"-c:v", "mpeg4", "-bf", "2", "-g", "12", "-q:v", "3"};
     const bool made = EnterFolder() && MakeClip(name, "testsrc2=size=640x480:rate=25", frames, encode);
     return clips[key] = made ? name : std::string();
@@ -65,8 +70,8 @@ void ConvertAgainstFfmpeg(benchmark::State& state, const std::string& clip) {
         ours += t;
         state.SetIterationTime(t);
         start = ChildSeconds();
-        if (!Run({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-threads", "1", "-i", clip, "-vf",
-                  "fps=8", "-q:v", "2", "peer%04d.jpg"}))
+        if (!Run({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-threads", "1", "-i", clip,
+                  "-filter_threads", "1", "-threads", "1", "-vf", "fps=8", "-q:v", "2", "peer%04d.jpg"}))
             return state.SkipWithError("ffmpeg failed");
         theirs += ChildSeconds() - start;
     }
@@ -91,6 +96,53 @@ BENCHMARK(BM_ConvertBFrameAvi640x480AgainstFfmpeg)
     ->Arg(kLongFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// A 64 x 48 MJPEG AVI of `frames` frames, and a copy whose bytes between "movi" and "idx1" (the frame data
+// with their chunk headers) are zeroed: headers and index real, no frame readable.  Made once; empty names
+// when ffmpeg could not make the clip.
+std::pair<std::string, std::string> IntactAndZeroedMjpeg(int frames) {
+    static std::map<int, std::pair<std::string, std::string>> clips;
+    const auto known = clips.find(frames);
+    if (known != clips.end()) return known->second;
+    const std::string intact = "mjpeg_64x48_" + std::to_string(frames) + ".avi";
+    const std::string zeroed = "zeroed_" + intact;
+    if (!EnterFolder() ||
+        !MakeClip(intact, "testsrc2=size=64x48:rate=25", frames, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"}))
+        return clips[frames] = {};
+    std::ifstream in(intact, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t movi = bytes.find("movi"), index = bytes.rfind("idx1");
+    if (movi == std::string::npos || index == std::string::npos || index < movi) return clips[frames] = {};
+    std::fill(bytes.begin() + std::ptrdiff_t(movi + 4), bytes.begin() + std::ptrdiff_t(index), '\0');
+    std::ofstream(zeroed, std::ios::binary) << bytes;
+    return clips[frames] = {intact, zeroed};
+}
+
+// vodrel on the zeroed clip (which it refuses after trying every movie frame) against the intact clip, by
+// processor time; "ratio" is the zeroed clip's time over the intact one's.  The argument is the length in
+// frames.
+void BM_ConvertZeroedMjpeg64x48VersusIntact(benchmark::State& state) {
+    const auto [intact, zeroed] = IntactAndZeroedMjpeg(int(state.range(0)));
+    if (intact.empty()) return state.SkipWithError("ffmpeg could not make the clip");
+    double zeroedSeconds = 0, intactSeconds = 0;
+    for (auto _ : state) {
+        double start = ChildSeconds();
+        if (orvane::testing::RunProgram({kVodrel, zeroed}, "/dev/null",
+                                        orvane::testing::ErrorOutput::Discarded) != 1)
+            return state.SkipWithError("vodrel did not refuse the zeroed clip");
+        const double t = ChildSeconds() - start;
+        zeroedSeconds += t;
+        state.SetIterationTime(t);
+        start = ChildSeconds();
+        if (!Run({kVodrel, intact})) return state.SkipWithError("vodrel failed on the intact clip");
+        intactSeconds += ChildSeconds() - start;
+    }
+    const double n = double(state.iterations());
+    state.counters["zeroed_ms"] = zeroedSeconds / n * 1e3;
+    state.counters["intact_ms"] = intactSeconds / n * 1e3;
+    state.counters["ratio"] = intactSeconds > 0 ? zeroedSeconds / intactSeconds : 0.0;
+}
+BENCHMARK(BM_ConvertZeroedMjpeg64x48VersusIntact)->Arg(3000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 constexpr int kCinepakFrames = 96;
 const char* const kCinepakClip = "bench_clip_320x240.avi";

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the MPEG-1 reader's tests (damaged, truncated and bit-flipped streams among them) and the AVI and
-# QuickTime readers on cut and overwritten files (the media layer) under AddressSanitizer and UBSan, in a
-# sanitizer build tree every such suite shares (build-asan/).
+# Runs the MPEG-1 reader's tests (damaged, truncated and bit-flipped streams among them), the AVI and
+# QuickTime readers on cut and overwritten files (the media layer) and the vodrel program on bad inputs
+# (zeroed frame data, a header that claims more frames than the file holds) under AddressSanitizer and UBSan,
+# in a sanitizer build tree every such suite shares (build-asan/).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_ASAN=ON \
@@ -10,4 +11,4 @@ cmake --build build-asan --target test_converter
 mkdir -p build-asan/testrun/converter
 cd build-asan/testrun/converter
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ../../tests/test_converter --gtest_filter='*Mpeg*:*MediaDamage*:*DisplayOrder*' --gtest_brief=1
+  ../../tests/test_converter --gtest_filter='*Mpeg*:*MediaDamage*:*DisplayOrder*:VodrelBadInput.*' --gtest_brief=1
