@@ -2,6 +2,7 @@
 
 #include "app/demo_controller.h"
 
+#include <csignal>
 #include <type_traits>
 
 namespace orvane {
@@ -31,6 +32,11 @@ std::unique_ptr<ApplicationForms> CreateApplicationForms(Application& app, const
         if (callbacks.form_created) callbacks.form_created(form);
     };
     g_form_released = callbacks.form_released;
+
+    // A save past the user's file-size limit (ulimit -f) must fail with EFBIG, which every writer reports and
+    // after which the previous file stands, rather than end the program with SIGXFSZ and lose the model.
+    // Process-wide, before the encoding thread of a video export can exist.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     g_splash = std::make_unique<TSplashForm>();
     SplashForm = g_splash.get();

@@ -96,8 +96,10 @@ TEST(WindowSaves, AFailedSaveShowsTheSystemsReasonInABoxAndKeepsThePreviousFile)
         f.services.message_icons.clear();
         f.services.calls.clear();
         {
-            // A write cut short as a full disk cuts it; unlike permission bits, the limit stops root too.
-            vodrel::FileSizeLimit limit(previous.size());
+            // A write cut short as a full disk cuts it; unlike permission bits, the limit stops root too.  The
+            // file-size signal is left as the program's start-up set it: were that its default action, the
+            // save would end this process.
+            vodrel::FileSizeLimit limit(previous.size(), vodrel::FileSizeLimit::kAsTheProgramLeftIt);
             c.start();
         }
         ASSERT_EQ(f.services.message_boxes.size(), 1u);
