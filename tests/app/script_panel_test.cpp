@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "../converter/file_size_limit.h"
 #include "app/script/orvane_script_server_form.h"
 #include "model/globals.h"
 #include "shell_fixture.h"
@@ -143,6 +146,50 @@ TEST_F(ScriptingPanel, EditingAndSavingSwitchTheButtons) {
     s.ScriptDeleteSpeedButton.ClickByUser();
     EXPECT_EQ(GridRows(), (Lines{"Mine", "B"}));
     EXPECT_EQ(Read("Scripts/ScriptList.txt"), "Mine\r\nB\r\n");
+}
+
+// "Save" that fails (a write cut short as on a full disk) says why in a box as well as on the console, keeps
+// the editor open with what was typed, and leaves the script's file and the list as they were: the old file
+// goes only once the list names the new one.
+TEST_F(ScriptingPanel, AFailedSaveSaysWhyInABoxAndKeepsTheEditorAndTheFiles) {
+    const std::string list = "A\r\nB\r\n";
+    const std::string script = "trace('the first version of A')\r\n";
+    struct Case {
+        const char* what;
+        Lines typed;  // the editor's text; "A" is saved as "A2"
+        rlim_t limit;  // bytes a file may hold
+    };
+    const Case cases[] = {
+        {"the script's file", {"trace('a second version, too long for the limit')"}, 8},
+        {"the list", {"x"}, list.size()},  // the 3-byte script fits, the 8-byte list does not
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("Scripts/ScriptList.txt", list);
+        Write("Scripts/A.ovs", script);
+        fs::remove("Scripts/A2.ovs");
+        LoadAtStart();
+        ScriptingSection& s = section();
+        s.ScriptEditSpeedButton.ClickByUser();
+        SetEditor(c.typed);
+        s.ScriptNameEdit.SetText("A2");
+        form().Console.Memo1.Lines().Clear();
+        shell->services.message_boxes.clear();
+        {
+            vodrel::FileSizeLimit limit(c.limit, vodrel::FileSizeLimit::kAsTheProgramLeftIt);
+            s.ScriptSaveSpeedButton.ClickByUser();
+        }
+        ASSERT_EQ(shell->services.message_boxes.size(), 1u);
+        EXPECT_NE(shell->services.message_boxes[0].find(std::strerror(EFBIG)), std::string::npos)
+            << shell->services.message_boxes[0];
+        ASSERT_EQ(form().Console.Lines().size(), 1u);
+        EXPECT_EQ(form().Console.Lines()[0].rfind("Scripting: Error! Could not write file: ", 0), 0u);
+        EXPECT_TRUE(s.ScriptSaveSpeedButton.Visible());  // still editing
+        EXPECT_EQ(s.LocalScriptMemo.Lines().Lines(), c.typed);
+        EXPECT_EQ(GridRows(), (Lines{"A", "B"}));
+        EXPECT_EQ(Read("Scripts/ScriptList.txt"), list);
+        EXPECT_EQ(Read("Scripts/A.ovs"), script);
+    }
 }
 
 TEST_F(ScriptingPanel, RunExchangesTheModelAndShowsTheDrawing) {

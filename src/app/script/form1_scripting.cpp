@@ -101,10 +101,12 @@ void TForm1::ScriptSaveSpeedButtonClick() {
     ScriptingSection& s = Scripting;
     ScriptRows rows = GridRows(s.ScriptsStringGrid);
     const std::string name = s.ScriptNameEdit.Text();
-    // A refused name (outside the Scripts folder, or another script's) keeps the editing state open so that
-    // nothing typed is lost.
-    if (!LibraryOf(*this).SaveScript(rows, s.ScriptsStringGrid.Row(), name, s.LocalScriptMemo.Lines().Lines(),
-                                     &Console))
+    // A refused name (outside the Scripts folder, or another script's) or a failed write keeps the editing
+    // state open so that nothing typed is lost; the user is told in a box as well as on the console.
+    if (!SaveFromWindow(App().Services(), Console, "Save script", [&](ConsoleSink& console) {
+            return LibraryOf(*this).SaveScript(rows, s.ScriptsStringGrid.Row(), name,
+                                               s.LocalScriptMemo.Lines().Lines(), &console);
+        }))
         return;
     SetGridRows(s.ScriptsStringGrid, rows);
     s.ScriptNameLabel.SetCaption(name);

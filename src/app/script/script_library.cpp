@@ -13,8 +13,10 @@ namespace {
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, ConsoleSink* console) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    if (ReplaceFileContents(path, text) == ReplaceFileResult::Ok) return true;
-    Report(console, "Scripting: Error! Could not write file: " + path);
+    int systemError = 0;
+    const ReplaceFileResult result = ReplaceFileContents(path, text, &systemError);
+    if (result == ReplaceFileResult::Ok) return true;
+    Report(console, "Scripting: Error! " + SaveFailureText("file", path, result, systemError));
     return false;
 }
 }  // namespace
@@ -71,8 +73,10 @@ bool ScriptLibrary::SaveScript(ScriptRows& rows, int row, const std::string& new
     if (!WriteLines(ScriptFilePath(newName), lines, console)) return false;
     const std::string oldName = rows[row];
     rows[row] = newName;
+    // The old file goes only once the list names the new one: a list that cannot be written keeps its file.
+    if (!SaveRows(rows, console)) return false;
     if (oldName != newName && IsConfinedScriptName(oldName)) std::remove(ScriptFilePath(oldName).c_str());
-    return SaveRows(rows, console);
+    return true;
 }
 
 int ScriptLibrary::NewScript(ScriptRows& rows, ConsoleSink* console) const {
