@@ -58,31 +58,14 @@ int ShadingSteps(const TrackBar& day) { return day.Max() - day.Position(); }
 // ---------------------------------------------------------------------------
 
 void TForm3::Report(const std::string& line) {
-    if (report_to_) {
-        report_to_->AppendLine(line);
-    } else if (Form1) {
-        Form1->Console.AppendLine(line);
-    }
+    if (Form1) Form1->Console.AppendLine(line);
 }
 
 void TForm3::WireAnimationHandlers() {
     OnShow = [this] { FormShow(); };
     OnClose = [this](bool&) { FormClose(); };
     AnimationTimelineTrackBar.OnChange = [this] { AnimationTimelineTrackBarChange(); };
-    // The export is a save the user starts: a failure also shows in a message box, with its reason (not while
-    // the program closes, nor for a click during a running export, whose box would hold the export up).
-    CreateAndSaveAnimationToAviFileButton.OnClick = [this] {
-        if (!Form1 || export_running_) return CreateAndSaveAnimationToAviFileButtonClick();
-        SaveFailureWatch watch(Form1->Console);
-        report_to_ = &watch;
-        struct Restore {
-            ConsoleSink*& to;
-            ~Restore() { to = nullptr; }
-        } restore{report_to_};
-        CreateAndSaveAnimationToAviFileButtonClick();
-        if (watch.Failed() && !Form1->App().Terminated())
-            watch.ShowFailures(Form1->App().Services(), "Export video");
-    };
+    CreateAndSaveAnimationToAviFileButton.OnClick = [this] { CreateAndSaveAnimationToAviFileButtonClick(); };
     CleanUpOldImagesButton.OnClick = [this] { CleanUpOldImagesButtonClick(); };
     NumberOfFramesEdit.OnChange = [this] { NumberOfFramesEditChange(); };
     FpsEdit.OnChange = [this] { FpsEditChange(); };
@@ -120,11 +103,16 @@ std::string DurationText(int frames, int fps) {
 }
 }  // namespace
 
-int TForm3::ReadWholeNumber(const Edit& edit, int max, const char* operation, const std::string& what) {
+int TForm3::ReadWholeNumber(const Edit& edit, int max, const char* operation, const std::string& what,
+                            ConsoleSink* to) {
     int32_t n = 0;
     if (!ParseInt32(edit.Text(), n) || n < 1 || n > max) {
-        Report(std::string(operation) + "Error! " + what + " must be a whole number from 1 to " +
-               std::to_string(max) + ": \"" + edit.Text() + "\".");
+        const std::string line = std::string(operation) + "Error! " + what + " must be a whole number from 1 to " +
+                                 std::to_string(max) + ": \"" + edit.Text() + "\".";
+        if (to != nullptr)
+            to->AppendLine(line);
+        else
+            Report(line);
         return 0;
     }
     return n;
@@ -134,8 +122,8 @@ int TForm3::ReadFrameCount(const char* operation) {
     return ReadWholeNumber(NumberOfFramesEdit, kMaxFrames, operation, "The number of frames");
 }
 
-int TForm3::ReadFrameRate(const char* operation) {
-    return ReadWholeNumber(FpsEdit, kMaxFrameRate, operation, "The frame rate (fps)");
+int TForm3::ReadFrameRate(const char* operation, ConsoleSink* to) {
+    return ReadWholeNumber(FpsEdit, kMaxFrameRate, operation, "The frame rate (fps)", to);
 }
 
 void TForm3::NumberOfFramesEditChange() {
@@ -230,13 +218,23 @@ std::string AnimationFolder(const TForm1& main) { return main.ApplicationFolder 
 
 void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
     if (!Form1) return;
-    TForm1& main = *Form1;
     if (export_running_) {
-        // The export lets events run, so this click can come during one.
+        // The export lets events run, so this click can come during one; a box would hold the export up.
         Report(std::string(kExportOperation) + "Error! A video export is already running.");
         return;
     }
-    const int fps = ReadFrameRate(kExportOperation);
+    // The export is a save the user starts: a failure also shows in a message box with its reason, since the
+    // console may be hidden (not while the program closes).  Lines that other handlers report while the
+    // export lets events run go to the console alone.
+    SaveFailureWatch watch(Form1->Console);
+    ExportVideo(watch);
+    if (watch.Failed() && !Form1->App().Terminated()) watch.ShowFailures(Form1->App().Services(), "Export video");
+}
+
+void TForm3::ExportVideo(ConsoleSink& report_to) {
+    TForm1& main = *Form1;
+    const auto report = [&report_to](const std::string& line) { report_to.AppendLine(line); };
+    const int fps = ReadFrameRate(kExportOperation, &report_to);
     if (fps == 0) return;
     const int M = AnimationTimelineTrackBar.Max();
     const int frame_period = 1000 / fps;
@@ -246,14 +244,14 @@ void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder)) {
-        Report(std::string(kExportOperation) + "Error! Cannot create the folder " + folder + ".");
+        report(std::string(kExportOperation) + "Error! Cannot create the folder " + folder + ".");
         return;
     }
-    Report("Creating file: " + avi_name + "...");
+    report("Creating file: " + avi_name + "...");
     std::string error;
     AviWriterPtr writer = OpenAviWriter(avi_name, frame_period, error);
     if (!writer) {
-        Report(std::string(kExportOperation) + "Error! " + error);
+        report(std::string(kExportOperation) + "Error! " + error);
         return;
     }
 
@@ -275,20 +273,20 @@ void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
     Application& app = main.App();
     const auto stopped_by_close = [&] {
         if (!app.Terminated()) return false;
-        Report(std::string(kExportOperation) + "Error! The program is closing; the video was not written.");
+        report(std::string(kExportOperation) + "Error! The program is closing; the video was not written.");
         return true;
     };
     // Reports a frame that failed; false when it did not.
     const auto frame_failed = [&](const FrameEncoding::Result& r, int n) {
         if (r.Ok()) return false;
         if (!r.save_error.empty()) {
-            Report("SaveDisplayPanelImageToFile: Error! " + r.save_error);
-            Report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) +
+            report("SaveDisplayPanelImageToFile: Error! " + r.save_error);
+            report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) +
                    " could not be saved; the video was not written.");
         } else if (!r.read_error.empty()) {
-            Report(std::string(kExportOperation) + "Error! " + r.read_error);
+            report(std::string(kExportOperation) + "Error! " + r.read_error);
         } else {
-            Report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) + ": " +
+            report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) + ": " +
                    AviResultText(r.avi) + "; the video was not written.");
         }
         return true;
@@ -301,7 +299,7 @@ void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
         if (stopped_by_close()) return;
         BmpImage picture;
         if (!ReadDisplayPanelImage(main, picture)) {
-            Report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) +
+            report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) +
                    " could not be saved; the video was not written.");
             return;
         }
@@ -310,11 +308,11 @@ void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
     }
     const int closed = CloseAviWriter(encoding.TakeWriter());
     if (closed != kAviOk) {
-        Report(std::string(kExportOperation) + "Error! " + AviResultText(closed) +
+        report(std::string(kExportOperation) + "Error! " + AviResultText(closed) +
                "; the video was not written.");
         return;
     }
-    Report("Done.");
+    report("Done.");
     DesktopServices& services = main.App().Services();
     services.MessageBox("Created AVI.", "Export video", MessageButtons::Ok);
 
@@ -325,7 +323,7 @@ void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
     const std::string converter = main.ApplicationFolder + "vodrel";
     const int exit_code = services.RunProcessAndWait(converter, {avi_name}, options);
     if (exit_code != 0) {
-        Report(
+        report(
             std::string(kExportOperation) + "Error! The converter " + converter +
             (exit_code < 0 ? " could not be run." : " ended with code " + std::to_string(exit_code) + "."));
         return;

@@ -141,7 +141,7 @@ class TForm3 : public Form {
     // saved, read again and encoded off the window's thread while the window's events run (frame_encoding.h);
     // the view's own frame loop pauses (ExportRunning).  A click during an export is refused; closing the main
     // window (Application::Terminated) abandons the export, and the frame being encoded, at once and writes
-    // no video.
+    // no video.  A failed export is also shown in a message box with its reason.
     void CreateAndSaveAnimationToAviFileButtonClick();
     // True while an export runs: the main window's idle handler and Timer1 draw nothing then, so the view's
     // own animations advance only with the exported frames.
@@ -163,7 +163,7 @@ class TForm3 : public Form {
     // The frame count of the edit, or 0 (after a console report) when it is no whole number in 1..kMaxFrames.
     int ReadFrameCount(const char* operation);
     // The frame rate of the edit, or 0 (after a console report) when it is no whole number in 1..1000.
-    int ReadFrameRate(const char* operation);
+    int ReadFrameRate(const char* operation, ConsoleSink* to = nullptr);
 
     // [SECTION] Key-frame handlers (animation_key_frame_handlers.cpp) ---------------------------------------
     void UpdateControlPointsButtonClick();
@@ -174,14 +174,17 @@ class TForm3 : public Form {
     void PlotGraphButtonClick();
 
   private:
-    // The whole number 1..max of `edit`, or 0 after reporting "<operation>Error! <what> must be ...".
-    int ReadWholeNumber(const Edit& edit, int max, const char* operation, const std::string& what);
+    // The whole number 1..max of `edit`, or 0 after reporting "<operation>Error! <what> must be ..." to `to`
+    // (the console when null).
+    int ReadWholeNumber(const Edit& edit, int max, const char* operation, const std::string& what,
+                        ConsoleSink* to = nullptr);
+    // The export itself (CreateAndSaveAnimationToAviFileButtonClick), reporting its lines to `report_to`.
+    void ExportVideo(ConsoleSink& report_to);
     void WireAnimationHandlers();
     void WireKeyFrameHandlers();
     // Writes a line to the main window's console (nothing without a main window).
     void Report(const std::string& line);
     bool export_running_ = false;
-    ConsoleSink* report_to_ = nullptr;  // where Report writes instead, while set
 };
 
 // The script server TOrvaneScriptServerForm: see app/script/orvane_script_server_form.h.

@@ -120,7 +120,7 @@ bool SwfTagList::WriteSwfFile(const std::string& fileName, int width, int height
         const int error = errno;  // why the movie could not be written, for the caller's report
         std::remove(partName.c_str());
         errno = error;
-        return fail(std::strerror(error));
+        return fail(error != 0 ? std::strerror(error) : "the file could not be written whole");
     }
     return true;
 }

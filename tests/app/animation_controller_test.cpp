@@ -287,6 +287,8 @@ TEST(AnimationController, CleanDuringAnExportIsRefusedAndTheExportWritesEveryFra
     expected.insert(expected.end(), static_cast<size_t>(clean_clicks.load()), refusal);
     expected.push_back("Done.");
     EXPECT_EQ(f.form().Console.Lines(), expected);
+    // The refusals are Clean's, not the export's: the export that went well shows no failure box after them.
+    EXPECT_EQ(f.services.message_boxes, std::vector<std::string>{"Created AVI."});
     EXPECT_EQ(ProbeVideoStream("cleaned.avi")["nb_read_frames"], "4");
     for (int n = 1; n <= 4; ++n) {
         char name[32];
