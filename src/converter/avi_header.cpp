@@ -31,7 +31,7 @@ class HeaderWalk {
                 Walk(body + 4, body + size);
             } else if (IsTag(chunk, "avih") && size >= 20) {
                 counts.mainHeader = ReadLe32(chunk + 8 + 16);
-            } else if (IsTag(chunk, "strh") && size >= 8 && !IsTag(chunk + 8, "pads")) {
+            } else if (IsTag(chunk, "strh") && !(size >= 4 && IsTag(chunk + 8, "pads"))) {
                 if (streamsSeen_++ == stream_ && size >= 36 && IsTag(chunk + 8, "vids"))
                     counts.streamHeader = ReadLe32(chunk + 8 + 32);
             } else if (IsTag(chunk, "dmlh") && size >= 4) {
