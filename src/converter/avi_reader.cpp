@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "converter/avi_header.h"
+
 namespace vodrel {
 namespace {
 
@@ -58,12 +60,8 @@ int AviReader::Open(int, const std::string& path) {
             videoDecoderOpen_ = true;
             FrameCount = int(info.length);
             FrameRect = {0, 0, info.width, info.height};
-            // The stream header's count is a claim; the frames are those the file holds.
-            if (info.headerLength > info.length) {
-                OpenWarning = path + " claims " + std::to_string(info.headerLength) +
-                              " frames in its header but holds " + std::to_string(info.length) +
-                              "; only those are converted.";
-            }
+            // The headers' counts are claims; the frames are those the file holds.
+            OpenWarning = DescribeFrameCountClaims(path, ReadAviHeaderFrameCounts(path, i), info.length);
         } else if (info.type == MediaStreamType::kAudio && audioStream_ < 0) {
             audioStream_ = i;
         }

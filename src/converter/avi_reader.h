@@ -17,8 +17,8 @@ class AviReader final : public FrameReader {
 
     // Opens an AVI file (a regular file; no other container): 0; kReaderNoPath; kReaderAviOpenFailed (it
     // cannot be opened, is no AVI file or holds no stream); kReaderNoVideoStream (no video stream that can
-    // be decoded).  The frame count is what the file holds (MediaStreamInfo::length); a stream header that
-    // claims more leaves an open warning.
+    // be decoded).  The frame count is what the file holds (MediaStreamInfo::length); a header of the file
+    // (avih, the video stream's strh, OpenDML's dmlh) that claims more leaves an open warning.
     int Open(int reserved, const std::string& path) override;
     int ReadFrame(FrameBuffer* out, int index, int reserved) override;
     int GetSize(int size[2]) override;

@@ -86,6 +86,12 @@ int ConvertVideoToSwf(const std::string& path, const MessageSink& report) {
 }
 
 int ConvertFramesToSwf(FrameReader* reader, const std::string& path, const MessageSink& report) {
+    // A movie name that the rename at the end would not be allowed to replace is told before any work.
+    std::string refused;
+    if (!MayTakeTheName(kMovieFileName, &refused)) {
+        report(std::string("Vodrel: Cannot write ") + kMovieFileName + ": " + refused);
+        return 1;
+    }
     int size[2] = {0, 0};
     int r = reader->GetSize(size);
     const int W = size[0], H = size[1];

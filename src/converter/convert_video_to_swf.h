@@ -32,8 +32,10 @@ constexpr int kMaxMovieFrames = 32767;
 // "Vodrel: ", a reader's failure in words with its code after them ("Vodrel: Cannot open clip.avi: no video
 // stream (error -509)"); a scratch JPEG that cannot be written is reported once.  A reader's open warning (an
 // AVI header that claims more frames than the file holds) is reported as "Vodrel: Warning! ..." before the
-// conversion.  Output names that are not regular files (a named pipe as "test.jpg" or "Sample.swf.part") are
-// refused at once, and a file-size limit (`ulimit -f`) fails the conversion like a full disk.
+// conversion.  Output names that are not regular files (a named pipe, a device or a symbolic link as
+// "test.jpg", "Sample.swf.part" or "Sample.swf") are refused at once and left as they are, never written
+// through; a leftover regular file under either scratch name is replaced.  A file-size limit (`ulimit -f`)
+// fails the conversion like a full disk, with the system's reason ("File too large").
 int ConvertVideoToSwf(const std::string& path, const MessageSink& report = ReportToStandardError);
 
 // The same conversion from a reader the caller chose and opened; `path` only names the video in reports.

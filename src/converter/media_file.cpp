@@ -247,7 +247,6 @@ bool MediaFile::Open(const std::string& path) {
         info.scale = uint32_t(std::max(s->time_base.num, 1));
         info.start = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
         info.length = s->duration > 0 ? s->duration : std::max<int64_t>(s->nb_frames, 0);
-        info.headerLength = info.length;
         if (avi && info.type == MediaStreamType::kVideo)
             info.length = StoredAviFrames(path, state->probe, int(i), info.start);
         info.codecTag = p->codec_tag;

@@ -27,11 +27,10 @@ struct MediaStreamInfo {
     uint32_t rate = 0;
     uint32_t scale = 1;
     int64_t start = 0;   // first unit of the stream
-    int64_t length = 0;  // number of units (0 when the file does not say)
-    // What the stream's header claims as its length.  An AVI file's video length above is what the file
-    // stores (the frames its index lists, or its movi list holds where it has no index), whatever its
-    // header claims.
-    int64_t headerLength = 0;
+    // Number of units (0 when the file does not say).  An AVI file's video length is what the file stores
+    // (the frames its index lists, or its movi list holds where it has no index), whatever its headers
+    // claim (avi_header.h reads those).
+    int64_t length = 0;
     // Video: the picture size and the bits per pixel of the stored format (24 when it has no such notion).
     int width = 0;
     int height = 0;

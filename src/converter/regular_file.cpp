@@ -11,6 +11,7 @@ namespace vodrel {
 
 namespace {
 const char* const kNotARegularFile = "not a regular file";
+const char* const kSymbolicLink = "not a regular file (a symbolic link)";
 }  // namespace
 
 bool IsRegularFile(const std::string& path, std::string* why) {
@@ -26,38 +27,47 @@ bool IsRegularFile(const std::string& path, std::string* why) {
     return true;
 }
 
+bool MayTakeTheName(const std::string& path, std::string* why) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return true;
+        *why = std::strerror(errno);
+        return false;
+    }
+    if (S_ISREG(info.st_mode)) return true;
+    *why = S_ISLNK(info.st_mode) ? kSymbolicLink : kNotARegularFile;
+    return false;
+}
+
 OutputFile::~OutputFile() {
     if (file_ != nullptr) Close();
 }
 
 bool OutputFile::Open(const std::string& path, std::string* why) {
     if (file_ != nullptr) Close();
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        *why = kNotARegularFile;
+    if (!MayTakeTheName(path, why)) return false;
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+        *why = std::strerror(errno);
         return false;
     }
-    // O_NONBLOCK and no O_TRUNC until the file is known to be regular: a pipe that appears after the check
-    // is neither waited on nor written.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    // Created here or not at all: O_EXCL never opens what has taken the name since the look above, and
+    // never follows a symbolic link, not even one to nothing.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int error = errno;
-        *why = stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) ? kNotARegularFile
-                                                                        : std::strerror(error);
+        if (error != EEXIST || MayTakeTheName(path, why)) *why = std::strerror(error);
         return false;
     }
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        *why = kNotARegularFile;
-        return false;
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if ((flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) || ftruncate(fd, 0) != 0 ||
-        (file_ = fdopen(fd, "wb")) == nullptr) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || (file_ = fdopen(fd, "wb")) == nullptr) {
         *why = std::strerror(errno);
         close(fd);
+        unlink(path.c_str());
         return false;
     }
+    path_ = path;
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
     // Past the file-size limit the kernel sends SIGXFSZ, whose default action ends the process (a shell
     // leaves it so): ignored, the write fails with EFBIG and the writer reports it.
     struct sigaction ignore {};
@@ -76,6 +86,16 @@ bool OutputFile::Close() {
     sigaction(SIGXFSZ, &savedFileSizeAction_, nullptr);
     errno = error;
     return written && closed;
+}
+
+void OutputFile::Discard() {
+    const int error = errno;
+    if (file_ != nullptr) Close();
+    struct stat info {};
+    if (!path_.empty() && lstat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_)
+        unlink(path_.c_str());
+    path_.clear();
+    errno = error;
 }
 
 }  // namespace vodrel

@@ -3,6 +3,8 @@
 // platform/open_regular_file.h.
 #pragma once
 
+#include <sys/types.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -14,10 +16,18 @@ namespace vodrel {
 // text for the failure ("No such file or directory", "Permission denied", ...).  Never waits.
 bool IsRegularFile(const std::string& path, std::string* why = nullptr);
 
-// A file written from the start: opened only when `path` is free or names a regular file (symbolic links
-// followed), which is then emptied; a named pipe, a folder or a device is refused at once, never waited on
-// nor written.  While it is open, a write beyond the process's file-size limit (`ulimit -f`) fails with
-// EFBIG, as on a full disk, instead of ending the process with SIGXFSZ.
+// True when a new file may take the name `path`: nothing is there, or a regular file itself.  Anything else
+// is not ours to replace: false with `why` set to "not a regular file" (a folder, pipe, device or socket),
+// "not a regular file (a symbolic link)" (whatever the link points to: a new file put there would not go
+// where the link points, and writing through it would write somewhere else than the name says), or the
+// system's text when the name cannot be looked at.
+bool MayTakeTheName(const std::string& path, std::string* why);
+
+// A file written from the start, always created new: a regular file already under the name (a leftover of
+// an earlier run) is removed first, so that nothing is written through another name for it (a hard link);
+// a symbolic link, named pipe, folder or device is refused at once (MayTakeTheName), left in place and
+// never followed, waited on nor written.  While it is open, a write beyond the process's file-size limit
+// (`ulimit -f`) fails with EFBIG, as on a full disk, instead of ending the process with SIGXFSZ.
 class OutputFile {
   public:
     OutputFile() = default;
@@ -25,15 +35,21 @@ class OutputFile {
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // False when the file cannot be had, with `why` set as IsRegularFile sets it.
+    // False when the file cannot be had, with `why` set as MayTakeTheName or the system gives it.
     bool Open(const std::string& path, std::string* why);
     // The open stream (binary writing); null when none is open.
     std::FILE* Stream() const { return file_; }
     // Flushes and closes the stream; false when that or an earlier write failed, errno then saying why.
     bool Close();
+    // Closes the stream without a report and removes the file it wrote, when its name still names that
+    // file (whatever has taken the name since stays).  errno is kept.
+    void Discard();
 
   private:
     std::FILE* file_ = nullptr;
+    std::string path_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
     struct sigaction savedFileSizeAction_ {};
 };
 

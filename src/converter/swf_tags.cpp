@@ -107,19 +107,25 @@ bool SwfTagList::WriteSwfFile(const std::string& fileName, int width, int height
     WriteSwfHeader(&file, fileLength, width, height, rate, frameCount_);
     file.Append(tags);
 
-    // A name that is not a regular file (a named pipe, a folder) is refused and left as it is.
+    // The movie takes its name by a rename, which would replace whatever is there: a name that is not a
+    // regular file (a named pipe, a device, a symbolic link) is refused and left as it is, before and again
+    // after the writing.  The temporary file is created new; a symbolic link there is refused, not followed.
+    std::string refused;
+    if (!MayTakeTheName(fileName, &refused)) return fail(refused);
     const std::string partName = fileName + ".part";
     OutputFile out;
-    std::string refused;
     if (!out.Open(partName, &refused)) return fail(partName + ": " + refused);
     ResetCharacterIds();
     bool ok = file.WriteToFile(out.Stream());
     ok = out.Close() && ok;
+    if (ok && !MayTakeTheName(fileName, &refused)) {
+        out.Discard();
+        return fail(refused);
+    }
     if (ok) ok = std::rename(partName.c_str(), fileName.c_str()) == 0;
     if (!ok) {
         const int error = errno;  // why the movie could not be written, for the caller's report
-        std::remove(partName.c_str());
-        errno = error;
+        out.Discard();
         return fail(error != 0 ? std::strerror(error) : "the file could not be written whole");
     }
     return true;

@@ -110,12 +110,14 @@ class SwfTagList {
     // twips, `rate` frames per second, the ShowFrame count), every tag in order, the End tag.  The
     // rectangle keeps fixed 15-bit fields while the size fits them and takes the standard wider fields
     // otherwise.  The file is written under a temporary name and renamed over fileName only when complete,
-    // so a failure leaves no partial movie; a temporary name that is not a regular file (a named pipe) is
-    // refused at once and left as it is.  Resets the character ids.  False when the file cannot be created
-    // or written (errno then says why), or the movie does not fit the format (more than 65535 frames, over
-    // 4 GB); `why` (when given) then receives the reason in words: the system's text ("File too large"),
-    // the temporary name and why it cannot be opened ("Sample.swf.part: not a regular file"), or the limit
-    // of the format that was passed.
+    // so a failure leaves no partial movie.  The temporary file is created new (OutputFile): a symbolic
+    // link, named pipe or device under its name is refused at once and left as it is, never written
+    // through.  fileName itself must be free or a regular file: anything else there (a named pipe, a
+    // device, a symbolic link) is refused and left in place.  Resets the character ids.  False when the
+    // file cannot be created or written (errno then says why), or the movie does not fit the format (more
+    // than 65535 frames, over 4 GB); `why` (when given) then receives the reason in words: the system's text
+    // ("File too large"), "not a regular file" for fileName, the temporary name and why it cannot be opened
+    // ("Sample.swf.part: not a regular file (a symbolic link)"), or the limit of the format that was passed.
     bool WriteSwfFile(const std::string& fileName, int width, int height, int rate,
                       std::string* why = nullptr);
 

@@ -1,9 +1,9 @@
 #include "converter/write_dib_to_jpeg.h"
 
-#include <sys/stat.h>
-
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "converter/dib_header.h"
@@ -91,9 +91,12 @@ void ConvertRow(const DibLayout& d, int y, JSAMPROW out) {
     }
 }
 
-// Runs the compressor over an open file.  Only plain data lives in this frame, so the error jump skips no
-// destructor.  Returns true on success; on failure `message` holds libjpeg's text.
-bool Compress(const DibLayout& d, int quality, std::FILE* file, char* message) {
+// Runs the compressor into memory (the file is written by the caller, so that a failed write keeps the
+// system's reason, which libjpeg's own file destination would turn into a guess of its own).  Only plain
+// data lives in this frame, so the error jump skips no destructor.  Returns true with the JPEG in *bytes
+// (*length bytes, allocated with malloc); on failure `message` holds libjpeg's text.  *bytes is to be freed
+// by the caller either way.
+bool Compress(const DibLayout& d, int quality, unsigned char** bytes, unsigned long* length, char* message) {
     jpeg_compress_struct info;
     JpegErrorManager errors;
     info.err = jpeg_std_error(&errors.pub);
@@ -106,7 +109,7 @@ bool Compress(const DibLayout& d, int quality, std::FILE* file, char* message) {
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
+    jpeg_mem_dest(&info, bytes, length);
     info.image_width = JDIMENSION(d.width);
     info.image_height = JDIMENSION(d.height);
     info.input_components = 3;
@@ -120,7 +123,7 @@ bool Compress(const DibLayout& d, int quality, std::FILE* file, char* message) {
                                                JDIMENSION(3 * d.width), 1);
     for (int y = 0; y < d.height; ++y) {
         ConvertRow(d, y, row[0]);
-        jpeg_write_scanlines(&info, row, 1);  // a file destination takes every row at once
+        jpeg_write_scanlines(&info, row, 1);  // a memory destination takes every row at once
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
@@ -170,25 +173,33 @@ bool WriteDibToJpeg(const uint8_t* dib, size_t dibSize, int quality, const std::
     d.palette = dib + d.header.biSize;
     d.pixels = d.palette + paletteBytes;
 
-    OutputFile file;
-    std::string why;
-    if (!file.Open(fileName, &why)) {
-        *errorText = "Cannot open " + fileName + ": " + why;
+    char message[JMSG_LENGTH_MAX] = "";
+    unsigned char* bytes = nullptr;
+    unsigned long length = 0;
+    if (!Compress(d, quality, &bytes, &length, message)) {
+        std::free(bytes);
+        *errorText = message;
         return false;
     }
-    char message[JMSG_LENGTH_MAX] = "";
-    bool ok = Compress(d, quality, file.Stream(), message);
-    const bool closed = file.Close();
-    if (ok && !closed) {
-        ok = false;
-        std::snprintf(message, sizeof message, "Cannot write %s", fileName.c_str());
-    }
+    OutputFile file;
+    std::string why;
+    bool ok = file.Open(fileName, &why);
     if (!ok) {
-        // A partial picture must not be taken for a good one; only a regular file is ever removed.
-        *errorText = message;
-        struct stat status;
-        if (stat(fileName.c_str(), &status) == 0 && S_ISREG(status.st_mode)) std::remove(fileName.c_str());
+        *errorText = "Cannot open " + fileName + ": " + why;
+    } else {
+        // The first failure's reason is the one told ("File too large", "No space left on device").
+        int error = 0;
+        if (std::fwrite(bytes, 1, length, file.Stream()) != length) error = errno;
+        ok = error == 0;
+        if (!file.Close() && ok) error = errno;
+        ok = ok && error == 0;
+        if (!ok) {
+            // A partial picture must not be taken for a good one.
+            *errorText = "Cannot write " + fileName + ": " + std::strerror(error != 0 ? error : EIO);
+            file.Discard();
+        }
     }
+    std::free(bytes);
     return ok;
 }
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "converter/dib_frame.h"
 #include "converter/dib_header.h"
@@ -163,9 +165,16 @@ TEST(WriteDibToJpeg, RefusalsNameTheirCauseAndLeaveNoFile) {
         {&good, 50, "no_such_folder/x.jpg", "Cannot open no_such_folder/x.jpg: No such file or directory"},
         // A named pipe without a reader would keep an ordinary open waiting for ever.
         {&good, 50, "pipe.jpg", "Cannot open pipe.jpg: not a regular file"},
+        // Symbolic links are not written through, whether their target is a file or not yet there.
+        {&good, 50, "link.jpg", "Cannot open link.jpg: not a regular file (a symbolic link)"},
+        {&good, 50, "dangling.jpg", "Cannot open dangling.jpg: not a regular file (a symbolic link)"},
     };
-    std::remove("pipe.jpg");
+    for (const char* name : {"pipe.jpg", "link.jpg", "dangling.jpg", "victim.txt", "nowhere.jpg"})
+        std::remove(name);
     ASSERT_EQ(mkfifo("pipe.jpg", 0644), 0);
+    std::ofstream("victim.txt") << "the user's own file";
+    ASSERT_EQ(symlink("victim.txt", "link.jpg"), 0);
+    ASSERT_EQ(symlink("nowhere.jpg", "dangling.jpg"), 0);
     alarm(60);  // a writer that waits on the pipe ends this test program instead of hanging it
     for (const auto& c : cases) {
         std::remove("refused.jpg");
@@ -178,7 +187,14 @@ TEST(WriteDibToJpeg, RefusalsNameTheirCauseAndLeaveNoFile) {
     alarm(0);
     struct stat pipe {};
     EXPECT_TRUE(stat("pipe.jpg", &pipe) == 0 && S_ISFIFO(pipe.st_mode)) << "the pipe is left as it was";
-    std::remove("pipe.jpg");
+    std::ifstream in("victim.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's own file");
+    EXPECT_NE(access("nowhere.jpg", F_OK), 0);
+    for (const char* name : {"link.jpg", "dangling.jpg"}) {
+        struct stat link {};
+        EXPECT_TRUE(lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) << name << " is left as it was";
+    }
+    for (const char* name : {"pipe.jpg", "link.jpg", "dangling.jpg", "victim.txt"}) std::remove(name);
 }
 
 // Under a file-size limit with SIGXFSZ as a shell leaves it (its default action ends the process).
@@ -190,8 +206,8 @@ TEST(WriteDibToJpeg, AFileSizeLimitIsAFailureNotTheEndOfTheProcess) {
         FileSizeLimit limit(100);
         EXPECT_FALSE(WriteDibToJpeg(dib.data(), dib.size(), 90, "full.jpg", &error));
     }
-    EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(DecodeJpegFile("full.jpg").ok);
+    EXPECT_EQ(error, "Cannot write full.jpg: File too large");
+    EXPECT_NE(access("full.jpg", F_OK), 0) << "no partial picture is left";
     std::string again;
     EXPECT_TRUE(WriteDibToJpeg(dib.data(), dib.size(), 90, "full.jpg", &again)) << again;
 }

@@ -5,18 +5,24 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bounded_run.h"
+#include "converter/avi_header.h"
 #include "converter/avi_reader.h"
 #include "converter/reader_factory.h"
 #include "video_fixtures.h"
@@ -72,11 +78,27 @@ void DamageBody(const std::string& file, const std::string& fromTag, const std::
     WriteBytes(file, bytes);
 }
 
-// Position of the stream header's frame count (dwLength) of the first video stream of an AVI file.
-size_t AviVideoLengthField(const std::vector<uint8_t>& bytes) {
-    const size_t type = Find(bytes, "vids");  // fccType, after "strh" and the chunk's size
-    EXPECT_TRUE(type >= 8 && type < bytes.size() && Find(bytes, "strh", type - 8) == type - 8);
-    return type + 32;  // fccType ... dwStart before dwLength
+// The frame counts an AVI file's headers give, as ffmpeg writes them: avih dwTotalFrames, the first video
+// stream's strh dwLength, and OpenDML's dmlh dwTotalFrames (ffmpeg reserves "odml" "dmlh" in a JUNK chunk
+// that only files beyond 1 GB turn into a LIST; here the JUNK becomes a LIST, so the header is read).
+enum class AviHeader { kMain, kVideoStream, kOpenDml };
+
+void SetAviHeaderFrameCount(std::vector<uint8_t>* bytes, AviHeader header, uint32_t count) {
+    size_t field = bytes->size();
+    if (header == AviHeader::kMain) {
+        field = Find(*bytes, "avih") + 8 + 16;  // dwMicroSecPerFrame ... dwFlags before dwTotalFrames
+    } else if (header == AviHeader::kVideoStream) {
+        const size_t type = Find(*bytes, "vids");  // fccType, after "strh" and the chunk's size
+        EXPECT_TRUE(type >= 8 && type < bytes->size() && Find(*bytes, "strh", type - 8) == type - 8);
+        field = type + 32;  // fccType ... dwStart before dwLength
+    } else {
+        const size_t odml = Find(*bytes, "odmldmlh");
+        EXPECT_TRUE(odml >= 8 && odml < bytes->size());
+        std::copy_n("LIST", 4, bytes->begin() + std::ptrdiff_t(odml - 8));
+        field = odml + 12;  // "odml", "dmlh" and its size before dwTotalFrames
+    }
+    ASSERT_LE(field + 4, bytes->size());
+    for (int k = 0; k < 4; ++k) (*bytes)[field + size_t(k)] = uint8_t(count >> (8 * k));
 }
 
 // The frames ffprobe reads from the first video stream of `file` (packets, not the header's count).
@@ -118,66 +140,156 @@ void ZeroIndexedChunks(const std::string& file, Pick damaged) {
 
 using VodrelBadInput = ScratchFolderTest;
 
+// The warning says what the file's own headers say, each read from the file: the demuxer's estimate of a
+// stream's length (from the bytes left in a cut file) is not what the header claims.
 TEST_F(VodrelBadInput, AHeaderClaimingMoreFramesThanTheFileHoldsIsNotBelieved) {
+    constexpr int kWidth = 400;  // ten stripes: frame numbers up to 1023
+    using H = AviHeader;
+    // clang-format off
     const struct {
         std::string clip;
         int frames;
         std::string rate;
-        uint32_t claimed;  // the stream header's frame count
-        bool index;        // false: idx1 renamed, so that the movi list alone tells the frames
+        std::vector<std::pair<AviHeader, uint32_t>> claims;
+        bool index;           // false: idx1 renamed, so that the movi list alone tells the frames
+        bool cut;             // the file cut in half (no index left, the last frame cut through)
+        std::string claimed;  // what the warning says the file claims; empty: no warning
     } cases[] = {
-        {"indexed.avi", 20, "8", 2000, true},
-        {"unindexed.avi", 20, "8", 2000, false},
+        {"intact.avi",        20,   "8",  {},                        true,  false, ""},
+        {"indexed.avi",       20,   "8",  {{H::kVideoStream, 2000}}, true,  false, "2000 frames in its header"},
+        {"unindexed.avi",     20,   "8",  {{H::kVideoStream, 2000}}, false, false, "2000 frames in its header"},
         // One frame of 1/25 s makes no movie however many frames the header claims.
-        {"one_frame.avi", 1, "25", 2000, true},
-        {"flipped_byte.avi", 1, "25", 0x00D40001, true},
+        {"one_frame.avi",     1,    "25", {{H::kVideoStream, 2000}}, true,  false, "2000 frames in its header"},
+        {"flipped_byte.avi",  1,    "25", {{H::kVideoStream, 0x00D40001}}, true, false,
+         "13893633 frames in its header"},
+        // Every header says 1000; the demuxer would estimate about half that from what is left.
+        {"cut_in_half.avi",   1000, "8",  {},                        true,  true,  "1000 frames in its header"},
+        {"main_header.avi",   20,   "8",  {{H::kMain, 5000}},        true,  false, "5000 frames in its header"},
+        {"opendml_header.avi", 20,  "8",  {{H::kOpenDml, 3000}},     true,  false, "3000 frames in its header"},
+        {"three_headers.avi", 20,   "8",  {{H::kMain, 5000}, {H::kVideoStream, 2000}, {H::kOpenDml, 3000}}, true,
+         false, "5000 frames in its main header, 2000 in its stream header and 3000 in its OpenDML header"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clip);
-        MakeStripeVideo(c.clip, 200, 32, c.rate, c.frames, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
+        MakeStripeVideo(c.clip, kWidth, 32, c.rate, c.frames, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
         std::vector<uint8_t> bytes = ReadBytes(c.clip);
-        const size_t length = AviVideoLengthField(bytes);
-        for (int k = 0; k < 4; ++k) bytes[length + size_t(k)] = uint8_t(c.claimed >> (8 * k));
+        for (const auto& [header, count] : c.claims) SetAviHeaderFrameCount(&bytes, header, count);
         if (!c.index) {
             const size_t index = Find(bytes, "idx1", Find(bytes, "movi"));
             ASSERT_LT(index, bytes.size());
             std::copy_n("JUNK", 4, bytes.begin() + std::ptrdiff_t(index));
         }
+        if (c.cut) bytes.resize(bytes.size() / 2);
         WriteBytes(c.clip, bytes);
         const int stored = FfprobeFrameCount(c.clip);
-        ASSERT_EQ(stored, c.frames);
+        if (c.cut) {
+            ASSERT_GT(stored, c.frames / 3);
+            ASSERT_LT(stored, c.frames);
+        } else {
+            ASSERT_EQ(stored, c.frames);
+        }
 
         AviReader reader;
         ASSERT_EQ(reader.Open(0, c.clip), kReaderOk);
         EXPECT_EQ(reader.GetFrameCount(), stored);
-        const std::string warning = c.clip + " claims " + std::to_string(c.claimed) +
-                                    " frames in its header but holds " + std::to_string(stored) +
-                                    "; only those are converted.";
+        const std::string warning = c.claimed.empty()
+                                        ? std::string()
+                                        : c.clip + " claims " + c.claimed + " but holds " +
+                                              std::to_string(stored) + "; only those are converted.";
         EXPECT_EQ(reader.GetOpenWarning(), warning);
 
         std::ofstream("Sample.swf") << kEarlierMovie;
         const BoundedRun run = RunWithTimeLimit({kVodrel, c.clip}, kRunSeconds);
         EXPECT_FALSE(run.timedOut);
-        const std::vector<std::string> lines = Lines(run.output);
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines[0], "Vodrel: Warning! " + warning);
+        std::vector<std::string> lines = Lines(run.output);
+        if (!warning.empty()) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines[0], "Vodrel: Warning! " + warning);
+            lines.erase(lines.begin());
+        }
         if (c.rate == "8") {
-            // Eight frames a second: one movie frame for every stored frame, each showing its own picture.
+            // Eight frames a second: one movie frame for every stored frame, each showing its own picture
+            // (but for the frame the cut went through).
             EXPECT_EQ(run.exitCode, 0);
-            EXPECT_EQ(lines.size(), 1u) << run.output;
-            std::vector<int> expected;
+            EXPECT_TRUE(lines.empty()) << run.output;
+            std::vector<int> expected, shown = SwfStripeNumbers("Sample.swf", kWidth, 32);
             for (int k = 0; k < stored; ++k) expected.push_back(k);
-            EXPECT_EQ(SwfStripeNumbers("Sample.swf", 200, 32), expected);
+            ASSERT_EQ(shown.size(), expected.size());
+            if (c.cut) expected.pop_back(), shown.pop_back();
+            EXPECT_EQ(shown, expected);
         } else {
             EXPECT_EQ(run.exitCode, 1);
-            ASSERT_EQ(lines.size(), 2u) << run.output;
-            EXPECT_EQ(lines[1],
+            ASSERT_EQ(lines.size(), 1u) << run.output;
+            EXPECT_EQ(lines[0],
                       "Vodrel: No picture from " + c.clip +
                           ": 1 frame at 25 frames per second lasts less than one movie frame (1/8 s); "
                           "Sample.swf is not written.");
             EXPECT_EQ(ReadText("Sample.swf"), kEarlierMovie);
         }
     }
+}
+
+// RIFF pieces for header lists made by hand: a chunk (padded to an even size) and a list of chunks.
+std::string Le32(uint32_t v) {
+    return {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
+}
+std::string Chunk(const std::string& tag, const std::string& body) {
+    return tag + Le32(uint32_t(body.size())) + body + (body.size() % 2 ? std::string(1, '\0') : "");
+}
+std::string List(const std::string& type, const std::string& chunks) { return Chunk("LIST", type + chunks); }
+// A stream header of type `type` whose dwLength is `length` (56 bytes, as AVI files write it).
+std::string StreamHeader(const std::string& type, uint32_t length) {
+    return Chunk("strh", type + std::string(28, '\0') + Le32(length) + std::string(16, '\0'));
+}
+std::string MainHeader(uint32_t totalFrames) {
+    return Chunk("avih", std::string(16, '\0') + Le32(totalFrames) + std::string(36, '\0'));
+}
+
+// The header counts are read from the bytes as they are: streams numbered as libavformat numbers them,
+// padding streams left out; a chunk whose size runs past its list ends the reading there, and what a file
+// does not have is not claimed.
+TEST(AviHeaderFrameCounts, ReadFromTheHeadersAsTheyStand) {
+    const std::string odml = List("odml", Chunk("dmlh", Le32(700) + std::string(244, '\0')));
+    const std::string audio = List("strl", StreamHeader("auds", 90000));
+    const std::string pads = List("strl", StreamHeader("pads", 80000));
+    const std::string video = List("strl", StreamHeader("vids", 600));
+    const struct {
+        std::string what;
+        std::string hdrl;  // the header list's chunks
+        int stream;
+        AviHeaderFrameCounts expected;
+    } cases[] = {
+        {"all three", MainHeader(500) + video + odml, 0, {500, 600, 700}},
+        {"video after audio and padding", MainHeader(500) + audio + pads + video, 1, {500, 600, -1}},
+        {"an audio stream's length is no frame count", MainHeader(500) + audio + video, 0, {500, -1, -1}},
+        {"no such stream", MainHeader(500) + video, 3, {500, -1, -1}},
+        {"odd-sized chunk before", Chunk("JUNK", "abc") + MainHeader(500) + video, 0, {500, 600, -1}},
+        {"chunk size past the list", MainHeader(500) + "JUNK" + Le32(0xFFFFFFF0u) + video, 0, {500, -1, -1}},
+        {"short stream header",
+         MainHeader(500) + List("strl", Chunk("strh", "vids")) + video,
+         1,
+         {500, 600, -1}},
+        {"nothing", "", 0, {-1, -1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = Chunk("RIFF", "AVI " + List("hdrl", c.hdrl) + List("movi", ""));
+        std::ofstream("made.avi", std::ios::binary) << file;
+        const AviHeaderFrameCounts counts = ReadAviHeaderFrameCounts("made.avi", c.stream);
+        EXPECT_EQ(counts.mainHeader, c.expected.mainHeader);
+        EXPECT_EQ(counts.streamHeader, c.expected.streamHeader);
+        EXPECT_EQ(counts.openDmlHeader, c.expected.openDmlHeader);
+        // Cut anywhere, a file claims no more than its bytes still say.
+        for (size_t cut = 0; c.what == "all three" && cut < file.size(); ++cut) {
+            std::ofstream("cut.avi", std::ios::binary | std::ios::trunc) << file.substr(0, cut);
+            const AviHeaderFrameCounts some = ReadAviHeaderFrameCounts("cut.avi", c.stream);
+            EXPECT_TRUE(some.mainHeader == -1 || some.mainHeader == c.expected.mainHeader) << cut;
+            EXPECT_TRUE(some.streamHeader == -1 || some.streamHeader == c.expected.streamHeader) << cut;
+            EXPECT_TRUE(some.openDmlHeader == -1 || some.openDmlHeader == c.expected.openDmlHeader) << cut;
+        }
+    }
+    EXPECT_EQ(ReadAviHeaderFrameCounts("no_such.avi", 0).mainHeader, -1);
 }
 
 // A long clip whose frame data are zeroed is read through once, not once for every frame asked: a bound
@@ -249,6 +361,139 @@ TEST_F(VodrelBadInput, NamedPipesWhereItsOutputGoesAreRefusedAtOnce) {
             EXPECT_EQ(ReadText("Sample.swf"), kEarlierMovie);
             std::remove(c.pipe.c_str());
         }
+    }
+}
+
+// What a name in the folder is, without following a symbolic link: "a link to victim.txt", "a named pipe".
+std::string Kind(const std::string& name) {
+    struct stat status {};
+    if (lstat(name.c_str(), &status) != 0) return "nothing";
+    if (S_ISLNK(status.st_mode)) {
+        char target[256] = {};
+        return "a link to " + std::string(target, size_t(std::max<ssize_t>(
+                                                      readlink(name.c_str(), target, sizeof target - 1), 0)));
+    }
+    if (S_ISFIFO(status.st_mode)) return "a named pipe";
+    if (S_ISCHR(status.st_mode)) return "a character device";
+    if (S_ISSOCK(status.st_mode)) return "a socket";
+    if (S_ISDIR(status.st_mode)) return "a folder";
+    return S_ISREG(status.st_mode) ? "a regular file" : "something else";
+}
+
+// Makes what a case puts at `name`; false when it cannot be made here (the case is then skipped).
+using MakeOutputName = std::function<bool(const std::string& name)>;
+
+MakeOutputName LinkTo(const std::string& target) {
+    return [target](const std::string& name) { return symlink(target.c_str(), name.c_str()) == 0; };
+}
+
+bool MakeSocket(const std::string& name) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
+    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) close(fd);
+    return bound;
+}
+
+// Whatever is at an output's name that is not a regular file is refused at once, left as it is, and never
+// written through: a symbolic link's target (a file of the user's, or a name not yet taken) keeps every
+// byte, and an earlier movie stays.  The movie's own name is checked before any work, so nothing is made.
+TEST_F(VodrelBadInput, OutputNamesThatAreNotRegularFilesAreRefusedAndNeverWrittenThrough) {
+    MakeStripeVideo("clip.avi", 64, 48, "25", 25, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
+    const std::string victim = "the user's own file\n";
+    const std::string linkAtPart =
+        "Vodrel: Cannot write Sample.swf: Sample.swf.part: not a regular file (a symbolic link)";
+    const std::vector<std::string> linkAtJpeg = {
+        "Vodrel: Cannot open test.jpg: not a regular file (a symbolic link); frames without a new picture "
+        "repeat the last one.",
+        "Vodrel: No picture from clip.avi: no picture could be written to test.jpg; Sample.swf is not "
+        "written."};
+    const std::string notRegularMovie = "Vodrel: Cannot write Sample.swf: not a regular file";
+    const std::string linkAtMovie = notRegularMovie + " (a symbolic link)";
+    const struct {
+        std::string name;
+        std::string what;
+        MakeOutputName make;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Sample.swf.part", "a link to a file", LinkTo("victim.txt"), {linkAtPart}},
+        {"Sample.swf.part", "a link to nothing", LinkTo("nowhere.txt"), {linkAtPart}},
+        {"test.jpg", "a link to a file", LinkTo("victim.txt"), linkAtJpeg},
+        {"test.jpg", "a link to nothing", LinkTo("nowhere.txt"), linkAtJpeg},
+        {"Sample.swf",
+         "a named pipe",
+         [](const std::string& n) { return mkfifo(n.c_str(), 0644) == 0; },
+         {notRegularMovie}},
+        {"Sample.swf",
+         "a device",
+         [](const std::string& n) { return mknod(n.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+         {notRegularMovie}},
+        {"Sample.swf", "a socket", MakeSocket, {notRegularMovie}},
+        {"Sample.swf",
+         "a folder",
+         [](const std::string& n) { return mkdir(n.c_str(), 0755) == 0; },
+         {notRegularMovie}},
+        {"Sample.swf", "a link to /dev/null", LinkTo("/dev/null"), {linkAtMovie}},
+        {"Sample.swf", "a link to a named pipe", LinkTo("pipe"), {linkAtMovie}},
+        // A rename would put the movie in the link's place, not where it points: refused as well.
+        {"Sample.swf", "a link to a file", LinkTo("victim.txt"), {linkAtMovie}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " is " + c.what);
+        std::filesystem::remove_all(c.name);
+        for (const char* name : {"Sample.swf", "Sample.swf.part", "test.jpg", "pipe", "nowhere.txt"})
+            std::filesystem::remove(name);
+        std::ofstream("victim.txt") << victim;
+        ASSERT_EQ(mkfifo("pipe", 0644), 0);
+        if (c.name != "Sample.swf") std::ofstream("Sample.swf") << kEarlierMovie;
+        if (!c.make(c.name)) {
+            std::cout << "skipped: " << c.name << " as " << c.what << " cannot be made here ("
+                      << std::strerror(errno) << ")\n";
+            continue;
+        }
+        const std::string kind = Kind(c.name);
+        const std::set<std::string> before = FolderNames();
+
+        const BoundedRun run = RunWithTimeLimit({kVodrel, "clip.avi"}, kRunSeconds);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(Lines(run.output), c.lines);
+        EXPECT_EQ(Kind(c.name), kind);
+        EXPECT_EQ(ReadText("victim.txt"), victim);
+        EXPECT_EQ(Kind("nowhere.txt"), "nothing");
+        EXPECT_EQ(Kind("pipe"), "a named pipe");
+        if (c.name != "Sample.swf") EXPECT_EQ(ReadText("Sample.swf"), kEarlierMovie);
+        // No temporary file left, nothing new but the last picture where the conversion ran.
+        std::set<std::string> expected = before;
+        if (c.name == "Sample.swf.part") expected.insert("test.jpg");
+        EXPECT_EQ(FolderNames(), expected);
+        EXPECT_EQ(Kind("/dev/null"), "a character device");
+    }
+}
+
+// A regular file left under a scratch name by an earlier run is replaced by a new file, not written
+// through: here each is another name (a hard link) for a file of the user's, which keeps every byte.
+TEST_F(VodrelBadInput, LeftoverScratchFilesAreReplacedNotWrittenThrough) {
+    MakeStripeVideo("clip.avi", 200, 32, "8", 8, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
+    const std::string victim = "the user's own file\n";
+    for (const std::string name : {"Sample.swf.part", "test.jpg"}) {
+        SCOPED_TRACE(name);
+        std::ofstream("victim.txt") << victim;
+        ASSERT_EQ(link("victim.txt", name.c_str()), 0);
+        const BoundedRun run = RunWithTimeLimit({kVodrel, "clip.avi"}, kRunSeconds);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(ReadText("victim.txt"), victim);
+        struct stat status {};
+        ASSERT_EQ(stat("victim.txt", &status), 0);
+        EXPECT_EQ(status.st_nlink, 1u) << "the scratch name no longer names the user's file";
+        EXPECT_EQ(FolderNames(), (std::set<std::string>{"clip.avi", "victim.txt", "Sample.swf", "test.jpg"}));
+        EXPECT_EQ(SwfStripeNumbers("Sample.swf", 200, 32), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        for (const char* made : {"Sample.swf", "Sample.swf.grey", "test.jpg"}) std::remove(made);
+        std::remove("victim.txt");
     }
 }
 
@@ -437,8 +682,10 @@ TEST_P(VodrelFullFolder, NoRoomForAPictureFailsAndSaysSoOnce) {
     EXPECT_EQ(run.exitCode, 1);
     const std::vector<std::string> lines = Lines(run.output);
     ASSERT_EQ(lines.size(), 2u) << run.output;
-    EXPECT_EQ(lines[0].rfind("Vodrel: Cannot ", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find("test.jpg"), std::string::npos) << lines[0];
+    // The system's reason, not the JPEG library's guess ("Output file write error --- out of disk space?").
+    const std::string why = GetParam() == FullDisk::kTmpfs ? std::strerror(ENOSPC) : std::strerror(EFBIG);
+    EXPECT_EQ(lines[0], "Vodrel: Cannot write test.jpg: " + why +
+                            "; frames without a new picture repeat the last one.");
     EXPECT_EQ(lines[1],
               "Vodrel: No picture from ../clip.avi: no picture could be written to test.jpg; Sample.swf is "
               "not written.");
