@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "../converter/file_size_limit.h"
@@ -17,6 +15,7 @@
 #include "model/globals.h"
 #include "model/stored_model_content.h"
 #include "shell_fixture.h"
+#include "support/model_file_text.h"
 
 namespace orvane {
 namespace {
@@ -25,15 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kQuestion = "The model has changes that are not saved. Save them first?";
 
-// A native model file's text without its name line (which names the path it was written to).
-std::string ModelFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("Name = ", 0) != 0) text << line << "\n";
-    return text.str();
-}
+using testing::ModelFileTextWithoutName;
 
 // The main window and its windows as the program builds them, the guided tour included, on a copy of the
 // application folder.
@@ -193,7 +184,8 @@ TEST(UnsavedModelChanges, DontSaveGoesOnAndSaveWritesTheChangedModelFirst) {
         RunOnAChangedModel(f, a, SaveChangesAnswer::Save, saved);
         ASSERT_TRUE(f.changed_model->SaveToFile(reference, 1, nullptr));
         ASSERT_TRUE(fs::is_regular_file(saved));
-        EXPECT_EQ(ModelFileText(saved), ModelFileText(reference)) << "the changed model";
+        EXPECT_EQ(ModelFileTextWithoutName(saved), ModelFileTextWithoutName(reference))
+            << "the changed model";
         EXPECT_TRUE(a.went_on(f)) << "after \"Save\"";
         EXPECT_TRUE(f.services.message_boxes.empty());
     }

@@ -32,54 +32,39 @@ std::unique_ptr<OrvaneDynamicModel> SmallModel() {
     return m;
 }
 
-TEST(StoredModelContent, EveryFieldTheFilesWriteCounts) {
+TEST(StoredModelContent, EveryFieldTheFilesWriteCountsAndNothingElse) {
     using Edit = std::function<void(OrvaneDynamicModel&)>;
     const struct {
         const char* what;
         Edit edit;
+        bool counts;
     } cases[] = {
-        {"node key", [](auto& m) { m.NodeKey[2] = 99; }},
-        {"node x", [](auto& m) { m.NodePositionX[1] += 1e-12; }},
-        {"node y", [](auto& m) { m.NodePositionY[3] = -m.NodePositionY[3]; }},
-        {"node z", [](auto& m) { m.NodePositionZ[2] = std::nan(""); }},
-        {"freedom", [](auto& m) { m.NodeFreeZ[1] = 0; }},
-        {"link end", [](auto& m) { m.LinkNodeB[1] = 3; }},
-        {"L0", [](auto& m) { m.LinkUnstressedLength[2] *= 2; }},
-        {"q", [](auto& m) { m.LinkForceDensity[1] *= 2; }},
-        {"EA", [](auto& m) { m.LinkStiffness[2] += 1; }},
-        {"T-element node", [](auto& m) { m.TElementNodeA[1] = 1; }},
-        {"T-element weight", [](auto& m) { m.TElementWeightA[1] = 0.5; }},
-        {"triangle corner", [](auto& m) { m.TriangleNodeC[1] = 1; }},
-        {"a link more", [](auto& m) { AppendLink(m, 1, 3); }},
-        {"a triangle less", [](auto& m) { m.DeleteTriangle(1); }},
-        {"elastic count", [](auto& m) { m.NumberOfElasticLinks = 1; }},
-    };
-    const auto base = SmallModel();
-    const StoredModelContent before = StoredModelContent::Of(*base);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto m = std::make_unique<OrvaneDynamicModel>(*base);
-        c.edit(*m);
-        EXPECT_TRUE(StoredModelContent::Of(*m) != before);
-    }
-}
-
-TEST(StoredModelContent, WhatNoFileWritesDoesNotCount) {
-    using Edit = std::function<void(OrvaneDynamicModel&)>;
-    const struct {
-        const char* what;
-        Edit edit;
-    } cases[] = {
-        {"name", [](auto& m) { m.Name = "elsewhere.ovm"; }},
-        {"selections", [](auto& m) { m.NodeSelected[1] = m.LinkSelected[2] = 1; }},
-        {"loads", [](auto& m) { m.NodalLoadZ[1] = -5; }},
-        {"residuals", [](auto& m) { m.NodalResidualX[2] = 0.1; }},
-        {"solver settings", [](auto& m) { m.EPS = 0.5, m.MaxOuterIterations = 7; }},
-        {"a slot past the count", [](auto& m) { m.NodePositionX[4] = 1; }},
+        {"node key", [](auto& m) { m.NodeKey[2] = 99; }, true},
+        {"node x", [](auto& m) { m.NodePositionX[1] += 1e-12; }, true},
+        {"node y", [](auto& m) { m.NodePositionY[3] = -m.NodePositionY[3]; }, true},
+        {"node z", [](auto& m) { m.NodePositionZ[2] = std::nan(""); }, true},
+        {"freedom", [](auto& m) { m.NodeFreeZ[1] = 0; }, true},
+        {"link end", [](auto& m) { m.LinkNodeB[1] = 3; }, true},
+        {"L0", [](auto& m) { m.LinkUnstressedLength[2] *= 2; }, true},
+        {"q", [](auto& m) { m.LinkForceDensity[1] *= 2; }, true},
+        {"EA", [](auto& m) { m.LinkStiffness[2] += 1; }, true},
+        {"T-element node", [](auto& m) { m.TElementNodeA[1] = 1; }, true},
+        {"T-element weight", [](auto& m) { m.TElementWeightA[1] = 0.5; }, true},
+        {"triangle corner", [](auto& m) { m.TriangleNodeC[1] = 1; }, true},
+        {"a link more", [](auto& m) { AppendLink(m, 1, 3); }, true},
+        {"a triangle less", [](auto& m) { m.DeleteTriangle(1); }, true},
+        {"elastic count", [](auto& m) { m.NumberOfElasticLinks = 1; }, true},
+        {"name", [](auto& m) { m.Name = "elsewhere.ovm"; }, false},
+        {"selections", [](auto& m) { m.NodeSelected[1] = m.LinkSelected[2] = 1; }, false},
+        {"loads", [](auto& m) { m.NodalLoadZ[1] = -5; }, false},
+        {"residuals", [](auto& m) { m.NodalResidualX[2] = 0.1; }, false},
+        {"solver settings", [](auto& m) { m.EPS = 0.5, m.MaxOuterIterations = 7; }, false},
+        {"a slot past the count", [](auto& m) { m.NodePositionX[4] = 1; }, false},
         {"imported mesh",
          [](auto& m) {
              m.Imported.vertices.push_back({1, 2, 3});
-         }},
+         },
+         false},
     };
     const auto base = SmallModel();
     const StoredModelContent before = StoredModelContent::Of(*base);
@@ -87,11 +72,15 @@ TEST(StoredModelContent, WhatNoFileWritesDoesNotCount) {
         SCOPED_TRACE(c.what);
         auto m = std::make_unique<OrvaneDynamicModel>(*base);
         c.edit(*m);
-        EXPECT_TRUE(StoredModelContent::Of(*m) == before);
+        EXPECT_EQ(StoredModelContent::Of(*m) != before, c.counts);
     }
-    // A value that is not a number equals itself, so such a model is not changed forever.
-    base->NodePositionZ[1] = std::nan("");
-    EXPECT_TRUE(StoredModelContent::Of(*base) == StoredModelContent::Of(*base));
+}
+
+// A value that is not a number equals itself, so such a model is not changed for ever.
+TEST(StoredModelContent, AModelWithAValueThatIsNotANumberEqualsItself) {
+    const auto m = SmallModel();
+    m->NodePositionZ[1] = std::nan("");
+    EXPECT_TRUE(StoredModelContent::Of(*m) == StoredModelContent::Of(*m));
 }
 
 }  // namespace

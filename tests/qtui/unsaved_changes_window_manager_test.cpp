@@ -15,9 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "app/form1_view.h"
@@ -25,6 +23,7 @@
 #include "model/globals.h"
 #include "model/stored_model_content.h"
 #include "program_windows.h"
+#include "support/model_file_text.h"
 #include "x_input.h"
 
 namespace orvane {
@@ -38,15 +37,7 @@ using testing::XInput;
 
 constexpr const char* kQuestion = "The model has changes that are not saved. Save them first?";
 
-// A native model file's text without its name line (which names the path it was written to).
-std::string ModelFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("Name = ", 0) != 0) text << line << "\n";
-    return text.str();
-}
+using testing::ModelFileTextWithoutName;
 
 // Answers the program's modal windows as they come, from within their own event loops: every 20 ms it looks
 // at the active modal window and, once it is a W framed by the window manager and has the focus, runs the
@@ -188,8 +179,9 @@ TEST(FrontEndWindowManager, ClosingTheMainWindowWithAChangedModelSavesItUnderANe
     EXPECT_TRUE(p.app.Terminated()) << "the program ends";
     ASSERT_FALSE(saved.empty());
     ASSERT_TRUE(fs::is_regular_file(saved));
-    EXPECT_EQ(ModelFileText(saved), ModelFileText(reference)) << "the file holds the changed model";
-    EXPECT_NE(ModelFileText(saved), ModelFileText(p.Path() + "/Sample.ovm"));
+    EXPECT_EQ(ModelFileTextWithoutName(saved), ModelFileTextWithoutName(reference))
+        << "the file holds the changed model";
+    EXPECT_NE(ModelFileTextWithoutName(saved), ModelFileTextWithoutName(p.Path() + "/Sample.ovm"));
     fs::remove(saved);
     fs::remove(reference);
 }
