@@ -1,5 +1,5 @@
 // A changed model under a window manager, with input as a user gives it (XTest): "Demo controller" asks first
-// and Escape ("Cancel") keeps the model, the view and the window as they were; closing the main window with
+// and "Cancel" keeps the model, the view and the window as they were; closing the main window with
 // its frame's close button asks first, and "Save" clicked, a new name typed into the save dialog and Return
 // write the changed model and end the program.  (ctest runs these on a virtual X server with openbox,
 // tests/qtui/under_window_manager.sh; without one they are skipped.)
@@ -98,7 +98,10 @@ struct ChangedModel : ProgramWindows {
     StoredModelContent changed;
 };
 
-TEST(FrontEndWindowManager, CancelOnDemoControllerWithAChangedModelKeepsTheModelAndTheView) {
+// "Demo controller" clicked with the model changed, the question answered with keys: Escape ("Cancel") keeps
+// the model, the view and the window as they were; Return ("Save", the default) opens the save dialog, and
+// Escape there keeps everything too; D ("Don't save") starts the demo.
+TEST(FrontEndWindowManager, TheQuestionBeforeTheDemoAnswersToKeysAndCancelKeepsTheModelAndTheView) {
     if (!UnderDisplay() || !WindowManagerRuns()) GTEST_SKIP() << "needs a window manager";
     ChangedModel p;
     ASSERT_TRUE(p.input.Usable()) << "the X server offers no XTest";
@@ -108,29 +111,48 @@ TEST(FrontEndWindowManager, CancelOnDemoControllerWithAChangedModelKeepsTheModel
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isVisible());
 
-    ModalAnswers answers;
-    QString asked;
-    answers.Then<QMessageBox>([&](QMessageBox& box) {
-        asked = box.text();
-        p.input.Key("Escape");  // "Cancel"
-    });
-    answers.Start();
-    p.input.Click(ChangedModel::Centre(button));
-    EXPECT_TRUE(WaitUntil([&] { return answers.Done() && !QApplication::activeModalWidget(); }, 10000))
-        << "the question was not answered";
-    ProgramWindows::Settle();
-
-    EXPECT_EQ(asked.toStdString(), kQuestion);
-    EXPECT_TRUE(StoredModelContent::Of(CurrentModel) == p.changed) << "the changed model is kept";
-    EXPECT_TRUE(w.ModelChanges.HasUnsavedChanges());
-    EXPECT_FALSE(p.forms->demo_controller->Visible()) << "the demo did not start";
-    EXPECT_EQ(p.forms->demo_controller->DemoStepCounter, 0);
-    EXPECT_FALSE(w.TopPanel.DemoControllerFormTeSpeedButton.Down());
-    EXPECT_TRUE(w.TopPanel.Visible());
-    EXPECT_TRUE(p.Main()->isVisible());
-    const QImage view_after = p.View();
-    EXPECT_FALSE(view_after.isNull());
-    EXPECT_TRUE(view_after == view_before) << "the view shows the changed model as before";
+    const struct {
+        const char* keys;
+        const char* answer;          // the key that answers the question
+        const char* in_save_dialog;  // the key pressed in the save dialog (null: none opens)
+        bool demo_starts;
+    } cases[] = {
+        {"Escape", "Escape", nullptr, false},
+        {"Return, then Escape in the save dialog", "Return", "Escape", false},
+        {"D", "d", nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ModalAnswers answers;
+        QString asked;
+        answers.Then<QMessageBox>([&](QMessageBox& box) {
+            asked = box.text();
+            p.input.Key(c.answer);
+        });
+        if (c.in_save_dialog) answers.Then<QFileDialog>([&](QFileDialog&) { p.input.Key(c.in_save_dialog); });
+        answers.Start();
+        p.input.Click(ChangedModel::Centre(button));
+        EXPECT_TRUE(WaitUntil([&] { return answers.Done() && !QApplication::activeModalWidget(); }, 10000))
+            << "the question was not answered";
+        ProgramWindows::Settle();
+        EXPECT_EQ(asked.toStdString(), kQuestion);
+        if (c.demo_starts) {
+            EXPECT_TRUE(p.forms->demo_controller->Visible());
+            EXPECT_EQ(p.forms->demo_controller->DemoStepCounter, 1);
+            EXPECT_FALSE(StoredModelContent::Of(CurrentModel) == p.changed);
+            continue;
+        }
+        EXPECT_TRUE(StoredModelContent::Of(CurrentModel) == p.changed) << "the changed model is kept";
+        EXPECT_TRUE(w.ModelChanges.HasUnsavedChanges());
+        EXPECT_FALSE(p.forms->demo_controller->Visible()) << "the demo did not start";
+        EXPECT_EQ(p.forms->demo_controller->DemoStepCounter, 0);
+        EXPECT_FALSE(w.TopPanel.DemoControllerFormTeSpeedButton.Down());
+        EXPECT_TRUE(w.TopPanel.Visible());
+        EXPECT_TRUE(p.Main()->isVisible());
+        const QImage view_after = p.View();
+        EXPECT_FALSE(view_after.isNull());
+        EXPECT_TRUE(view_after == view_before) << "the view shows the changed model as before";
+    }
 }
 
 TEST(FrontEndWindowManager, ClosingTheMainWindowWithAChangedModelSavesItUnderANewNameAndEnds) {
