@@ -83,5 +83,17 @@ TEST(StoredModelContent, AModelWithAValueThatIsNotANumberEqualsItself) {
     EXPECT_TRUE(StoredModelContent::Of(*m) == StoredModelContent::Of(*m));
 }
 
+// Counts past the capacities (or below zero), as a damaged record could hold, read nothing past the arrays.
+TEST(StoredModelContent, CountsBeyondTheCapacitiesReadOnlyTheRecord) {
+    auto m = std::make_unique<OrvaneDynamicModel>();
+    m->NumberOfAllNodes = OrvaneDynamicModel::MaxNodes + 7;
+    m->NumberOfAllLinks = OrvaneDynamicModel::MaxLinks + 1;
+    m->NumberOfTElements = OrvaneDynamicModel::MaxTElements * 2;
+    m->NumberOfTriangles = -3;
+    const StoredModelContent full = StoredModelContent::Of(*m);
+    m->NodePositionX[OrvaneDynamicModel::MaxNodes] = 1;
+    EXPECT_TRUE(StoredModelContent::Of(*m) != full) << "the last node counts";
+}
+
 }  // namespace
 }  // namespace orvane
