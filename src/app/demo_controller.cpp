@@ -69,6 +69,8 @@ void TDemoControllerForm::BeginningButtonClick() {
 
 void TDemoControllerForm::NextButtonClick() {
     if (!Form1 || IsViewAnimationRunning()) return;  // the press is dropped
+    // The step's changes to the model are the demo's own: they never make it count as changed.
+    ModelChangeTracker::DemoStepScope demoStep(Form1->ModelChanges);
     ++DemoStepCounter;
     if (DemoStepCounter > kLastDemoStep) {
         UserDisplayPresetTeButtonAClick(*Form1);
@@ -206,6 +208,7 @@ void TDemoControllerForm::BindDemoTrackBar() {
 
 void TDemoControllerForm::DemoTrackBarChange() {
     if (binding_demo_bar_ || !Form1) return;
+    ModelChangeTracker::DemoStepScope demoStep(Form1->ModelChanges);
     const int p = DemoTrackBar.Position();
     auto set = [](const char* name, int position) {
         if (TrackBar* slider = MainSlider(name)) slider->SetPosition(position);

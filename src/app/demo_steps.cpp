@@ -580,8 +580,9 @@ void RunDemoAction(TForm1& form, TDemoControllerForm& demo, const DemoAction& a)
         case K::CommandIntVector:
             return SetGuiStateCommandIntVector(form, a.text, a.a, a.b, a.c);
         case K::LoadModel:
-            return SetGuiStateCommandString(
-                form, "LoadModel", form.ApplicationFolder + "Projects/Demo/" + MapDemoModelName(a.text));
+            SetGuiStateCommandString(form, "LoadModel",
+                                     form.ApplicationFolder + "Projects/Demo/" + MapDemoModelName(a.text));
+            return form.ModelChanges.MarkUnchanged();  // the demo's model from now on
         case K::Check:
             return CheckNamed(form, a.name, a.a != 0);
         case K::Position:

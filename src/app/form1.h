@@ -56,9 +56,11 @@
 #include "app/form1_sections/watches_section.h"
 #include "app/form1_formfinding.h"
 #include "app/form1_picking.h"
+#include "app/model_changes.h"
 #include "app/watch_lists.h"
 #include "controls/controls.h"
 #include "model/geometry_kit.h"
+#include "model/globals.h"
 #include "platform/calendar.h"
 
 namespace orvane {
@@ -227,6 +229,17 @@ public:
     void ScriptStopSpeedButtonClick();
 
     // [SECTION] Model files and sample projects (form1_project_files.cpp) ---------------------------------
+    // Whether CurrentModel holds changes that were not saved: the places that load, save or clear the model
+    // through a window mark it unchanged; the demo's steps run in its DemoStepScope.
+    ModelChangeTracker ModelChanges{CurrentModel};
+    // Asked before a window action throws CurrentModel away (and by the close of the window): when the model
+    // holds changes that are not saved and no demo step runs, the question "The model has changes that are
+    // not saved. Save them first?" with "Save" (saves as the "Save" button does), "Don't save" and "Cancel".
+    // True when the action may go on: nothing to ask, "Don't save", or a save that was written; false, with
+    // everything as it was, on "Cancel" or a save that was cancelled or failed.
+    bool AskToSaveModelChanges();
+    // The "Save" button's work (TeSaveButtonClick): true when the chosen file was written.
+    bool SaveModelAs();
     // Clears the model: inspection state, textile elements, CurrentModel and ReferenceModel, the constant-volume
     // settings (pressure factor 10, target volume 500) and the imported mesh; the display lists follow.
     void TeClearButtonClick();

@@ -125,7 +125,9 @@ void TForm1::LibraryFormClose() {
 
 void TForm1::InstallProjectLibraryHandlers() {
     TopToolbarPanel& top = TopPanel;
-    top.TeClearButton.OnClick = [this] { TeClearButtonClick(); };
+    top.TeClearButton.OnClick = [this] {
+        if (AskToSaveModelChanges()) TeClearButtonClick();
+    };
     top.TeSaveButton.OnClick = [this] { TeSaveButtonClick(); };
     top.Load1.OnClick = [this] { Load1Click(); };
     top.LoadOrvanemodel1.OnClick = [this] { LoadOrvanemodel1Click(); };

@@ -4,7 +4,7 @@
 //
 // Index
 //   [SECTION] Helpers           hourglass, file dialogs, display lists, name checks
-//   [SECTION] Clear and save
+//   [SECTION] Clear and save    and the question before a changed model is thrown away
 //   [SECTION] Open menu         Load..., Load Orvane model..., Load Ein..., Import Dre..., Import 3ds
 //   prop...,
 //                               Load theme...
@@ -131,19 +131,23 @@ void ResetInspection(TForm1& form) {
 bool LoadNativeModelPair(TForm1& form, const std::string& path, ConsoleSink* console) {
     if (!CurrentModel.LoadFromOVMFile(path, console)) return false;
     ReferenceModel.LoadFromOVMFile(path, nullptr);
+    form.ModelChanges.MarkUnchanged();
     form.ResetStressRatioSlider();
     if (form.Misc.RandomiseTextileSurfaceTextureCheckBox.Checked()) JitterReferenceModelTexture();
     return true;
 }
 
 void ReadEinIntoCurrentModel(TForm1& form, const std::string& path) {
-    if (CurrentModel.LoadFromEinFile(path, &form.Console)) form.ResetStressRatioSlider();
+    if (CurrentModel.LoadFromEinFile(path, &form.Console)) {
+        form.ModelChanges.MarkUnchanged();
+        form.ResetStressRatioSlider();
+    }
     RebuildLists(form);
 }
 
 void ReadDreIntoCurrentModel(TForm1& form, const std::string& path) {
     std::vector<std::string> lineBuffer;
-    CurrentModel.LoadTrianglesFromDreiFile(path, &form.Console, lineBuffer);
+    if (CurrentModel.LoadTrianglesFromDreiFile(path, &form.Console, lineBuffer)) form.ModelChanges.MarkUnchanged();
     RebuildLists(form);
 }
 
@@ -205,15 +209,32 @@ void TForm1::TeClearButtonClick() {
     RebuildLists(*this);
     ResetConstantVolumeSettings();
     CurrentModel.FreeImportedMesh();
+    ModelChanges.MarkUnchanged();  // nothing left to lose
 }
 
-void TForm1::TeSaveButtonClick() {
+bool TForm1::AskToSaveModelChanges() {
+    if (ModelChanges.InDemoStep() || !ModelChanges.HasUnsavedChanges()) return true;
+    switch (App().Services().AskSaveChanges("The model has changes that are not saved. Save them first?",
+                                            App().title)) {
+        case SaveChangesAnswer::Save:
+            return SaveModelAs();
+        case SaveChangesAnswer::DontSave:
+            return true;
+        case SaveChangesAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+void TForm1::TeSaveButtonClick() { SaveModelAs(); }
+
+bool TForm1::SaveModelAs() {
     FileDialogOptions options;
     options.title = "Save model";
     options.filter = kSaveFilter;
     options.filter_index = kNativeModels;
     const FileDialogResult chosen = App().Services().ChooseSaveFile(options);
-    if (chosen.path.empty()) return;
+    if (chosen.path.empty()) return false;
     // The user started this save: a failure also shows, with the system's reason, in a message box.
     DesktopServices& services = App().Services();
     static const char* const extensions[] = {"", "", ".ovm", ".ein", ".dre"};
@@ -222,7 +243,7 @@ void TForm1::TeSaveButtonClick() {
                                     FilterName(3) + "\" or \"" + FilterName(4) + "\" as the file type.";
         Console.AppendLine("TeSaveButtonClick: Error! " + nothing);
         services.MessageBox(nothing, options.title, MessageButtons::Ok, MessageIcon::Error);
-        return;
+        return false;
     }
     // A name typed without an extension takes the one of the type chosen.  The dialog asked about replacing
     // the name as typed, so a file that the added extension names is replaced only when the user says so.
@@ -233,9 +254,9 @@ void TForm1::TeSaveButtonClick() {
         if (std::filesystem::exists(path, error) &&
             services.MessageBox(path + " already exists.\nDo you want to replace it?", options.title,
                                 MessageButtons::YesNo, MessageIcon::Warning) != MessageResult::Yes)
-            return;
+            return false;
     }
-    SaveFromWindow(services, Console, options.title, [&](ConsoleSink& console) {
+    const bool saved = SaveFromWindow(services, Console, options.title, [&](ConsoleSink& console) {
         Hourglass hourglass(*this);
         switch (chosen.filter_index) {
             case kNativeModels:
@@ -246,17 +267,23 @@ void TForm1::TeSaveButtonClick() {
                 return CurrentModel.SaveTrianglesToDreiFile(path, &console);
         }
     });
+    if (saved) ModelChanges.MarkUnchanged();
+    return saved;
 }
 
 void TForm1::Button4Click() {
     // "Sample.ovm" in the process's current folder: the model written and read back in the native format.
     const std::string path = "Sample.ovm";
     if (SaveFromWindow(App().Services(), Console, "Save model",
-                       [&](ConsoleSink& console) { return CurrentModel.SaveToFile(path, 1, &console); }))
-        CurrentModel.LoadFromOVMFile(path, &Console);
+                       [&](ConsoleSink& console) { return CurrentModel.SaveToFile(path, 1, &console); }) &&
+        CurrentModel.LoadFromOVMFile(path, &Console))
+        ModelChanges.MarkUnchanged();  // saved, and just read back
 }
 
-void TForm1::TeButton27Click() { CurrentModel.LoadFromEinFile(ApplicationFolder + "MiniBug.ein", &Console); }
+void TForm1::TeButton27Click() {
+    if (!AskToSaveModelChanges()) return;
+    if (CurrentModel.LoadFromEinFile(ApplicationFolder + "MiniBug.ein", &Console)) ModelChanges.MarkUnchanged();
+}
 
 // [SECTION] Open menu
 // -------------------------------------------------------------------------------------------
@@ -264,6 +291,10 @@ void TForm1::TeButton27Click() { CurrentModel.LoadFromEinFile(ApplicationFolder 
 void TForm1::Load1Click() {
     const FileDialogResult chosen = AskOpenFile(*this, "Load", 0, ApplicationFolder);
     if (chosen.path.empty()) return;
+    // Models replace (or, for DRE files, change) CurrentModel; props and skins leave it alone.
+    const bool readsModel = chosen.filter_index == kNativeModels || chosen.filter_index == kEinFiles ||
+                            chosen.filter_index == kDreFiles;
+    if (readsModel && !AskToSaveModelChanges()) return;
     Hourglass hourglass(*this);
     switch (chosen.filter_index) {
         case kNativeModels:
@@ -286,7 +317,7 @@ void TForm1::Load1Click() {
 void TForm1::LoadOrvanemodel1Click() {
     const std::string path = AskFileOfKind(*this, "LoadOrvanemodel1Click", "Load Orvane model", kNativeModels,
                                            ApplicationFolder + "Projects");
-    if (path.empty()) return;
+    if (path.empty() || !AskToSaveModelChanges()) return;
     Hourglass hourglass(*this);
     LoadNativeModelPair(*this, path, &Console);
     RebuildLists(*this);
@@ -295,7 +326,7 @@ void TForm1::LoadOrvanemodel1Click() {
 void TForm1::LoadEin1Click() {
     const std::string path =
         AskFileOfKind(*this, "LoadEin1Click", "Load Ein", kEinFiles, ApplicationFolder + "Projects");
-    if (path.empty()) return;
+    if (path.empty() || !AskToSaveModelChanges()) return;
     Hourglass hourglass(*this);
     ReadEinIntoCurrentModel(*this, path);
 }
@@ -303,7 +334,7 @@ void TForm1::LoadEin1Click() {
 void TForm1::ImportDre1Click() {
     const std::string path =
         AskFileOfKind(*this, "ImportDre1Click", "Import Dre", kDreFiles, ApplicationFolder + "Projects");
-    if (path.empty()) return;
+    if (path.empty() || !AskToSaveModelChanges()) return;
     Hourglass hourglass(*this);
     ReadDreIntoCurrentModel(*this, path);
 }
@@ -363,6 +394,7 @@ void TForm1::LoadProjectModelFiles(const std::string& folder, const std::string&
         return;
     }
     CurrentModel = *project;
+    ModelChanges.MarkUnchanged();
     ResetInspection(*this);
     ResetStressRatioSlider();
     RebuildLists(*this);
@@ -379,6 +411,7 @@ struct SampleProject {
 };
 
 void LoadSampleProject(TForm1& form, const SampleProject& project) {
+    if (!form.AskToSaveModelChanges()) return;
     form.ProjectFolder = project.folder;
     form.ProjectEinFile = project.ein;
     form.ProjectDreFile = project.dre;
@@ -391,6 +424,7 @@ void LoadSampleProject(TForm1& form, const SampleProject& project) {
 
 void TForm1::TeEffectSpeedButton3Click() {
     // "Saddle": the start model of the application folder.
+    if (!AskToSaveModelChanges()) return;
     const std::string path = ApplicationFolder + "Sample.ovm";
     StringListConsole lines;
     if (!LoadNativeModelPair(*this, path, &lines)) {

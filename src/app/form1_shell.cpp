@@ -97,6 +97,7 @@ TForm1::~TForm1() {
 
 void TForm1::WireShellHandlers() {
     OnShow = [this] { FormShow(); };
+    OnCloseQuery = [this](bool& can_close) { can_close = AskToSaveModelChanges(); };
     OnResize = [this] { FormResize(); };
     OglPanel1.OnResize = [this] { FormResize(); };
     OglPanel1.OnRepaint = [this] {
@@ -114,7 +115,11 @@ void TForm1::WireShellHandlers() {
         ToggleOrvaneScriptServerFormTeSpeedButtonClick();
     };
     TopPanel.DemoControllerFormTeSpeedButton.OnClick = [this] { DemoControllerFormTeSpeedButtonClick(); };
-    TopPanel.DemoControllerButton.OnClick = [this] { DemoControllerButtonClick(); };
+    TopPanel.DemoControllerButton.OnClick = [this] {
+        // The tour starts by clearing the model.
+        if (DemoControllerForm && !DemoControllerForm->Visible() && !AskToSaveModelChanges()) return;
+        DemoControllerButtonClick();
+    };
     TopPanel.TeButton41.OnClick = [this] { TeButton41Click(); };
     ModeToolbarContainerPanel.Mode_0_0_ToolbarPanel.modes.Inspect.OnClick = [this] { TeEffectSpeedButton19Click(); };
     ModeToolbarContainerPanel.Mode_0_1_ToolbarPanel.modes.Inspect.OnClick = [this] { TeEffectSpeedButton24Click(); };
@@ -324,7 +329,16 @@ void TForm1::ToggleOrvaneScriptServerFormTeSpeedButtonClick() {
 }
 
 void TForm1::DemoControllerFormTeSpeedButtonClick() {
-    ShowOrClose(DemoControllerForm, TopPanel.DemoControllerFormTeSpeedButton.Down());
+    SpeedButton& button = TopPanel.DemoControllerFormTeSpeedButton;
+    // Showing the demo controller starts the tour, which clears the model: the user may keep a changed one.
+    if (button.Down() && DemoControllerForm && !DemoControllerForm->Visible() && !AskToSaveModelChanges()) {
+        // Kept: the two buttons of the group show their windows as they are.
+        button.SetDown(false);
+        if (OrvaneScriptServerForm)
+            TopPanel.ToggleOrvaneScriptServerFormTeSpeedButton.SetDown(OrvaneScriptServerForm->Visible());
+        return;
+    }
+    ShowOrClose(DemoControllerForm, button.Down());
 }
 
 void TForm1::DemoControllerButtonClick() {

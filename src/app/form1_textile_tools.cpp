@@ -93,6 +93,8 @@ void ResetTextileElementsButtonClick(TForm1&) { TextileElements.Clear(); }
 // [SECTION] TFM mesh and its tests
 
 void TeButton20Click(TForm1& form) {
+    // The test mesh replaces the model.
+    if (!form.AskToSaveModelChanges()) return;
     if (TextileResponseForm) TextileResponseForm->ShowForm();
     SetTfmViewSettings(form);
     // The flat response patch gives the grid points.
@@ -120,6 +122,7 @@ void TeButton20Click(TForm1& form) {
     }
     form.ElastifyModelButtonClick();
     form.SelectAllLinksButtonClick();
+    form.ModelChanges.MarkUnchanged();  // a test mesh, made again by one click
 }
 
 void FixBiaxButtonClick(TForm1& form) { FixGrid(form, TestGridFixing::Biaxial); }

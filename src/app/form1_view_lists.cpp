@@ -126,6 +126,7 @@ void LoadStartModel(TForm1& form) {
     }
     CurrentModel = *model;
     ReferenceModel = *model;
+    form.ModelChanges.MarkUnchanged();
     RebuildModelDisplayLists(form);
 }
 

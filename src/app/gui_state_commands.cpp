@@ -19,6 +19,7 @@
 
 #include "app/form1.h"
 #include "app/form1_view.h"
+#include "app/other_forms.h"
 #include "model/globals.h"
 #include "platform/number_text.h"
 #include "view/view_animation_steps.h"
@@ -236,11 +237,12 @@ void JitterReferenceModelTexture() {
 
 namespace {
 
-void LoadModelCommand(TForm1& form, const std::string& path) {
+// True when the model was read.
+bool LoadModelCommand(TForm1& form, const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         form.Console.AppendLine("LoadModel: Error! Could not find file: " + path);
-        return;
+        return false;
     }
     // Read into a scratch record: a file that fails to load leaves both models as they were. The reader's
     // progress lines are kept back; only its failure reaches the console.
@@ -249,13 +251,14 @@ void LoadModelCommand(TForm1& form, const std::string& path) {
     if (!model->LoadFromOVMFile(path, &progress)) {
         for (const std::string& line : progress.lines) form.Console.AppendLine(line);
         form.Console.AppendLine("LoadModel: Error! Could not load file: " + path);
-        return;
+        return false;
     }
     CurrentModel = *model;
     ReferenceModel = *model;
     form.ResetStressRatioSlider();  // the new model's force densities are its 1:1
     if (form.Misc.RandomiseTextileSurfaceTextureCheckBox.Checked()) JitterReferenceModelTexture();
     if (form.MakeViewCurrent()) RebuildModelDisplayLists(form);
+    return true;
 }
 
 void SaveModelCommand(TForm1& form, const std::string& name) {
@@ -270,7 +273,10 @@ void SaveModelCommand(TForm1& form, const std::string& name) {
 }  // namespace
 
 void SetGuiStateCommandString(TForm1& form, const std::string& keyword, const std::string& text) {
-    if (keyword == "LoadModel") return LoadModelCommand(form, text);
+    if (keyword == "LoadModel") {
+        LoadModelCommand(form, text);
+        return;
+    }
     if (keyword == "SaveModel") return SaveModelCommand(form, text);
     form.Console.AppendLine("SetGuiStateCommandString: Error! Unknown command: " + keyword);
 }
@@ -496,6 +502,19 @@ void UserDisplayPresetTeButtonCClick(TForm1& form) {
     SetHighContrastColours(form);
 }
 
+namespace {
+
+// Whether applying the start-up arguments replaces the model: one argument naming a file loads it, and none
+// or several show the demo controller, whose tour (when it is not shown yet) clears it.
+bool StartupArgumentsReplaceModel(TForm1& form) {
+    const std::vector<std::string>& arguments = form.App().arguments;
+    std::error_code ec;
+    if (arguments.size() == 1) return std::filesystem::is_regular_file(arguments[0], ec);
+    return !DemoControllerForm || !DemoControllerForm->Visible();
+}
+
+}  // namespace
+
 void LoadModelFromArgumentFileButtonClick(TForm1& form) {
     // The default view.
     form.Display.Show3dOverlayTextCheckBox.SetChecked(false);
@@ -546,7 +565,7 @@ void LoadModelFromArgumentFileButtonClick(TForm1& form) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec)) {
             form.Console.AppendLine("Loading file: " + path);
-            SetGuiStateCommandString(form, "LoadModel", path);
+            if (LoadModelCommand(form, path)) form.ModelChanges.MarkUnchanged();
         } else {
             form.Console.AppendLine("Could not find file: " + path);
         }
@@ -568,7 +587,10 @@ void InstallGuiStateCommands(TForm1& form) {
     top.UserDisplayPresetTeButtonA.OnClick = [&form] { UserDisplayPresetTeButtonAClick(form); };
     top.UserDisplayPresetTeButtonB.OnClick = [&form] { UserDisplayPresetTeButtonBClick(form); };
     top.UserDisplayPresetTeButtonC.OnClick = [&form] { UserDisplayPresetTeButtonCClick(form); };
-    top.LoadModelFromArgumentFileButton.OnClick = [&form] { LoadModelFromArgumentFileButtonClick(form); };
+    top.LoadModelFromArgumentFileButton.OnClick = [&form] {
+        if (StartupArgumentsReplaceModel(form) && !form.AskToSaveModelChanges()) return;
+        LoadModelFromArgumentFileButtonClick(form);
+    };
     top.TeUndoButton.OnClick = [&form] { TeUndoButtonClick(form); };
     top.TeRedoButton.OnClick = [&form] { TeRedoButtonClick(form); };
     form.hooks.applyStartupArguments = [&form] { LoadModelFromArgumentFileButtonClick(form); };

@@ -24,6 +24,12 @@ void Form::Close() {
     if (close) SetVisible(false);
 }
 
+bool Form::CloseQuery() {
+    bool can_close = true;
+    if (OnCloseQuery) OnCloseQuery(can_close);
+    return can_close;
+}
+
 void Form::SetWindowState(WindowState state) {
     if (state == state_) return;
     state_ = state;

@@ -36,6 +36,9 @@ public:
     void ShowForm() { SetVisible(true); }
     // Runs OnClose (which may keep the window open by clearing `close`), then hides the window.
     void Close();
+    // Asks OnCloseQuery whether the window may close now (true when there is none).  The front end asks it
+    // before it closes the main window, which ends the program.
+    bool CloseQuery();
 
     WindowState State() const { return state_; }
     void SetWindowState(WindowState state);
@@ -63,6 +66,8 @@ public:
     EventHandler OnHide;  // every time the window becomes hidden (closed, or hidden from code)
     EventHandler OnResize;
     std::function<void(bool& close)> OnClose;
+    // May keep the window open by clearing `can_close` (the user cancelled).
+    std::function<void(bool& can_close)> OnCloseQuery;
 
 protected:
     void VisibilityChanged() override;

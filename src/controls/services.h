@@ -15,6 +15,8 @@ namespace orvane {
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageResult { Ok, Cancel, Yes, No };
 enum class MessageIcon { None, Information, Warning, Error, Question };
+// The answers to the question asked before changes are thrown away (DesktopServices::AskSaveChanges).
+enum class SaveChangesAnswer { Save, DontSave, Cancel };
 
 struct FileDialogOptions {
     std::string title;
@@ -51,6 +53,10 @@ public:
     virtual MessageResult MessageBox(const std::string& text, const std::string& caption,
                                      MessageButtons buttons = MessageButtons::Ok,
                                      MessageIcon icon = MessageIcon::None) = 0;
+    // Asks whether to save changes before an action throws them away: a modal message box with `text`, the
+    // question icon and the buttons "Save" (the default: Enter), "Don't save" and "Cancel" (also Escape and
+    // the box's close button).
+    virtual SaveChangesAnswer AskSaveChanges(const std::string& text, const std::string& caption) = 0;
     // File dialogs: the chosen path, or the empty text when the user cancelled.
     virtual std::string OpenFileDialog(const FileDialogOptions& options) = 0;
     virtual std::string SaveFileDialog(const FileDialogOptions& options) = 0;

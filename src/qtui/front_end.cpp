@@ -415,6 +415,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override {
         if (is_main) {
+            // The main window's form may keep it open first (a changed model the user did not let go; a
+            // handler that fails keeps it too).  Asked at most once at a time.
+            if (asking_close_) return e->ignore();
+            bool can_close = false;
+            asking_close_ = true;
+            app_.Dispatch([&] { can_close = form_.CloseQuery(); });
+            asking_close_ = false;
+            if (!can_close) return e->ignore();
             // Closing the main window ends the program, also from within a script or an export that lets
             // events run: they see Terminated() and stop; exit (unlike quit) ends the loop without asking
             // the other windows, which hide instead of closing.
@@ -465,6 +473,7 @@ private:
     int frame_ticks_ = 0;
     int steady_ticks_ = 0;
     QMargins frame_;  // the frame's margins last seen
+    bool asking_close_ = false;  // the main window's CloseQuery is running
 };
 
 FrontEnd::FrontEnd(Application& app, QtServices& services) : app_(app), services_(services) {

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
+#include <QPushButton>
 #include <QStringList>
 #include <QUrl>
 #include <cstdio>
@@ -48,23 +49,36 @@ namespace {
 // it opens above the tool windows as well.  Set before the dialog is first shown.
 void KeepOnTop(QWidget& dialog) { dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true); }
 
+// A box unattended runs print instead of showing.
+void PrintUnattendedBox(const std::string& text) {
+    std::printf("orvane: message box: %s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+// A message box is owned by the window the user works in (else by `parent`, the dialog parent).
+QWidget* BoxOwner(QWidget* parent) {
+    QWidget* owner = QApplication::activeWindow();
+    return owner && owner->isVisible() ? owner : parent;
+}
+
+// A message box kept on top of every window of the program, with its caption and text.
+void SetUpBox(QMessageBox& box, const std::string& text, const std::string& caption) {
+    KeepOnTop(box);
+    box.setWindowTitle(Q(caption.empty() ? std::string("Orvane Designer") : caption));
+    box.setText(Q(text));
+}
+
 }  // namespace
 
 MessageResult QtServices::MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                                      MessageIcon icon) {
     if (unattended_) {
-        std::printf("orvane: message box: %s\n", text.c_str());
-        std::fflush(stdout);
+        PrintUnattendedBox(text);
         return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageResult::Yes
                                                                                            : MessageResult::Ok;
     }
-    // Owned by the window the user works in, and kept on top of every window of the program.
-    QWidget* owner = QApplication::activeWindow();
-    if (!owner || !owner->isVisible()) owner = parent_;
-    QMessageBox box(owner);
-    KeepOnTop(box);
-    box.setWindowTitle(Q(caption.empty() ? std::string("Orvane Designer") : caption));
-    box.setText(Q(text));
+    QMessageBox box(BoxOwner(parent_));
+    SetUpBox(box, text, caption);
     switch (icon) {
         case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
         case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -86,6 +100,27 @@ MessageResult QtServices::MessageBox(const std::string& text, const std::string&
         case QMessageBox::No: return MessageResult::No;
         default: return buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Ok;
     }
+}
+
+// The question before changes are thrown away.  The buttons carry mnemonics, so S and D answer as well as
+// Enter (Save, the default) and Escape (Cancel).
+SaveChangesAnswer QtServices::AskSaveChanges(const std::string& text, const std::string& caption) {
+    if (unattended_) {
+        PrintUnattendedBox(text);
+        return SaveChangesAnswer::DontSave;
+    }
+    QMessageBox box(BoxOwner(parent_));
+    SetUpBox(box, text, caption);
+    box.setIcon(QMessageBox::Question);
+    QPushButton* save = box.addButton("&Save", QMessageBox::AcceptRole);
+    QPushButton* dont_save = box.addButton("&Don't save", QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton("Cancel", QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return SaveChangesAnswer::Save;
+    if (box.clickedButton() == dont_save) return SaveChangesAnswer::DontSave;
+    return SaveChangesAnswer::Cancel;
 }
 
 namespace {

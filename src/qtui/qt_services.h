@@ -25,6 +25,8 @@ public:
     // A modal message box owned by the active window of the program (else the dialog parent).
     MessageResult MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                              MessageIcon icon) override;
+    // The same box with "Save", "Don't save" and "Cancel"; unattended, it is printed and answered "Don't save".
+    SaveChangesAnswer AskSaveChanges(const std::string& text, const std::string& caption) override;
     std::string OpenFileDialog(const FileDialogOptions& options) override;
     std::string SaveFileDialog(const FileDialogOptions& options) override;
     FileDialogResult ChooseOpenFile(const FileDialogOptions& options) override;

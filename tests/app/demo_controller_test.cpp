@@ -23,17 +23,7 @@ struct DemoFixture : ScratchApplicationFolder, ShellFixture {
         form().ApplicationFolder = Path() + "/";
     }
     // What the frame loop does when every armed view animation has reached its target.
-    void FinishAnimations() {
-        TasksMiscSection& m = form().TasksMisc;
-        for (CheckBox* box :
-             {&m.SpinToHorizontalViewAngleCheckBox, &m.SpinToOrthographicVerticalViewAngleCheckBox,
-              &m.AnimateToOrthographicZoomCheckBox, &m.AnimateToOrthographicOffsetXCheckBox,
-              &m.AnimateToOrthographicOffsetYCheckBox, &m.SpinToPerspectiveVerticalViewHeightCheckBox,
-              &m.SpinToDistanceViewCheckBox, &m.SpinToCameraLookAtCheckBox,
-              &m.AnimateToTranslateNodePositionCheckBox, &m.AnimateToTransparencyCheckBox,
-              &m.AnimateToTracingImageXCheckBox, &m.AnimateToTracingImageYCheckBox})
-            box->SetChecked(false);
-    }
+    void FinishAnimations() { FinishViewAnimations(form()); }
     // Presses "Next >>" once the animations are done; returns the number of the step performed (0: the end).
     int Next() {
         FinishAnimations();

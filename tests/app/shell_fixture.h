@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/form1.h"
 #include "app/startup.h"
 #include "support/egl_test_surface.h"
 #include "support/recording_services.h"
@@ -43,6 +44,18 @@ struct ShellFixture {
     std::string created_order;
     std::unique_ptr<ApplicationForms> forms;
 };
+
+// What the frame loop does when every armed view animation has reached its target: each target's box unticked.
+inline void FinishViewAnimations(TForm1& form) {
+    TasksMiscSection& m = form.TasksMisc;
+    for (CheckBox* box : {&m.SpinToHorizontalViewAngleCheckBox, &m.SpinToOrthographicVerticalViewAngleCheckBox,
+                          &m.AnimateToOrthographicZoomCheckBox, &m.AnimateToOrthographicOffsetXCheckBox,
+                          &m.AnimateToOrthographicOffsetYCheckBox, &m.SpinToPerspectiveVerticalViewHeightCheckBox,
+                          &m.SpinToDistanceViewCheckBox, &m.SpinToCameraLookAtCheckBox,
+                          &m.AnimateToTranslateNodePositionCheckBox, &m.AnimateToTransparencyCheckBox,
+                          &m.AnimateToTracingImageXCheckBox, &m.AnimateToTracingImageYCheckBox})
+        box->SetChecked(false);
+}
 
 // The folder of the application's data as the build writes it beside the programs.  Tests only read it;
 // a test whose window writes into its application folder uses a ScratchApplicationFolder.

@@ -1,13 +1,15 @@
 // Long work under the real front end on a virtual X server (src/qtui/CMakeLists.txt runs these on a
 // 1920 x 1080 screen; without a display they are skipped): an AVI export of a 1600 x 928 view keeps the
-// window answering, and closing the main window during an export or a running script ends the event loop
-// within seconds, as the program's entry routine needs to end the process; closing it while a frame is
+// window answering, and closing the main window during an export or a running script (after the question a
+// changed model asks first) ends the event loop within seconds, as the program's entry routine needs to end the process; closing it while a frame is
 // being encoded ends the whole process (started for the purpose) within 2 s.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 #include <signal.h>
 #include <spawn.h>
@@ -30,6 +32,7 @@
 #include "app/frame_encoding.h"
 #include "app/other_forms.h"
 #include "app/script/orvane_script_server_form.h"
+#include "model/globals.h"
 #include "program_windows.h"
 
 extern char** environ;
@@ -292,6 +295,48 @@ TEST(FrontEndLongWork, ClosingTheMainWindowDuringAScriptStopsItAndEndsTheEventLo
     EXPECT_NE(
         std::find(script_console.begin(), script_console.end(), "JavaScript: Script stopped by the user."),
         script_console.end());
+    ASSERT_FALSE(w.Console.Lines().empty());
+    EXPECT_EQ(w.Console.Lines().back(), "Error running script!");
+}
+
+// With a changed model, closing the main window during a script asks first; the script waits meanwhile.
+// "Cancel" keeps the window and the script runs on; closed again and answered "Don't save", the script stops
+// and the event loop ends as before.
+TEST(FrontEndLongWork, ClosingDuringAScriptWithAChangedModelAsksFirstAndCancelLetsItRunOn) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    ProgramWindows p(ProgramWindows::kSampleModel);
+    p.services.SetUnattended(false);
+    TForm1& w = *p.forms->form1;
+    TOrvaneScriptServerForm& server = *p.forms->script_server;
+    p.app.Dispatch([&] { CurrentModel.NodePositionZ[1] += 1.0; });
+    w.Scripting.LocalScriptMemo.Lines().SetText("var n = 0;\nwhile (true) { n = n + 1; }");
+    // Answers each question, once its box is up, with the button named.
+    const std::vector<QString> answers = {"Cancel", "Don't save"};
+    std::vector<QString> asked;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || asked.size() >= answers.size()) return;
+        asked.push_back(box->text());
+        for (QAbstractButton* b : box->buttons())
+            if (b->text().remove('&') == answers[asked.size() - 1]) b->click();
+    });
+    answer.start();
+    bool running_after_cancel = false;
+    QTimer::singleShot(0, [&] { p.app.Dispatch([&] { w.ScriptPlaySpeedButtonClick(); }); });
+    QTimer::singleShot(1000, [&] { p.Main()->close(); });
+    QTimer::singleShot(2500, [&] {
+        running_after_cancel = server.ScriptRunning() && !p.app.Terminated() && p.Main()->isVisible();
+        p.Main()->close();
+    });
+    Deadline deadline(30000, "the script");
+    EXPECT_EQ(QApplication::exec(), 0);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].toStdString(), "The model has changes that are not saved. Save them first?");
+    EXPECT_TRUE(running_after_cancel) << "\"Cancel\" keeps the window and the script";
+    EXPECT_TRUE(p.app.Terminated());
+    EXPECT_FALSE(server.ScriptRunning());
     ASSERT_FALSE(w.Console.Lines().empty());
     EXPECT_EQ(w.Console.Lines().back(), "Error running script!");
 }

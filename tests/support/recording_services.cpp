@@ -17,6 +17,15 @@ MessageResult RecordingServices::MessageBox(const std::string& text, const std::
     return r;
 }
 
+SaveChangesAnswer RecordingServices::AskSaveChanges(const std::string& text, const std::string& caption) {
+    calls.push_back("AskSaveChanges " + caption + ": " + text);
+    save_changes_questions.push_back(text);
+    if (save_changes_replies.empty()) return SaveChangesAnswer::DontSave;
+    const SaveChangesAnswer r = save_changes_replies.front();
+    save_changes_replies.pop_front();
+    return r;
+}
+
 std::string RecordingServices::OpenFileDialog(const FileDialogOptions& options) {
     calls.push_back("OpenFileDialog " + options.title);
     if (file_replies.empty()) return {};

@@ -17,6 +17,9 @@ class RecordingServices : public DesktopServices {
 public:
     MessageResult MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
                              MessageIcon icon) override;
+    // Records "AskSaveChanges <caption>: <text>" and answers from `save_changes_replies` (default: Don't save,
+    // so that a test which does not script the question sees the action go on as before).
+    SaveChangesAnswer AskSaveChanges(const std::string& text, const std::string& caption) override;
     std::string OpenFileDialog(const FileDialogOptions& options) override;
     std::string SaveFileDialog(const FileDialogOptions& options) override;
     // Record "ChooseOpenFile <title> [<filter index shown>]"; the path comes from `file_replies`, the filter
@@ -39,6 +42,8 @@ public:
     std::vector<std::string> message_boxes;  // the texts of the message boxes shown, in order
     std::vector<MessageIcon> message_icons;  // and their icons
     std::deque<MessageResult> message_replies;
+    std::vector<std::string> save_changes_questions;  // the texts of the save questions asked, in order
+    std::deque<SaveChangesAnswer> save_changes_replies;
     std::deque<std::string> file_replies;
     std::deque<int> filter_replies;
     // The options of the file dialogs shown, in order.

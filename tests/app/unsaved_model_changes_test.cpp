@@ -1,0 +1,338 @@
+// A model the user changed since it was last loaded or saved is not thrown away by a window action without a
+// question: "Save" saves as the "Save" button does and goes on, "Don't save" goes on, "Cancel" (or a save
+// that is cancelled or fails) keeps the model and the window.  Nothing is asked of an unchanged model, of one
+// just loaded or saved, of the demo's models, nor by the demo's own steps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "../converter/file_size_limit.h"
+#include "app/form1.h"
+#include "app/other_forms.h"
+#include "model/globals.h"
+#include "model/stored_model_content.h"
+#include "shell_fixture.h"
+#include "support/model_file_text.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kQuestion = "The model has changes that are not saved. Save them first?";
+
+using testing::ModelFileTextWithoutName;
+
+// The main window and its windows as the program builds them, the guided tour included, on a copy of the
+// application folder.
+struct UnsavedChanges : ScratchApplicationFolder, ShellFixture {
+    UnsavedChanges() : ShellFixture(Path(), kWithGuidedTour), demo(*DemoControllerForm) {
+        form().ApplicationFolder = Path() + "/";
+        CurrentModel.Clear();
+        ReferenceModel.Clear();
+        form().ModelChanges.MarkUnchanged();
+    }
+    TForm1& w() { return form(); }
+    std::string File(const std::string& relative) const { return Path() + "/" + relative; }
+    // Queues the answer of the next file dialog: a path and the filter chosen at close.
+    void Choose(const std::string& path, int filter) {
+        services.file_replies.push_back(path);
+        services.filter_replies.push_back(filter);
+    }
+    // The "Arch" project from the library, as the user loads it (nothing to ask: the model is unchanged or
+    // the demo's), with the demo controller closed.
+    void LoadArch() {
+        if (demo.Visible()) demo.Close();
+        w().LibraryModels.TeEffectSpeedButton7.ClickByUser();
+        ASSERT_GT(CurrentModel.NumberOfTriangles, 1);
+    }
+    // The "Arch" project changed as tools change it: a node dragged up, a triangle gone.
+    void LoadAndChange() {
+        LoadArch();
+        CurrentModel.NodePositionZ[1] += 0.5;
+        CurrentModel.DeleteTriangle(1);
+        changed = StoredModelContent::Of(CurrentModel);
+        changed_model = std::make_unique<OrvaneDynamicModel>(CurrentModel);
+    }
+    bool ModelAsChanged() const { return StoredModelContent::Of(CurrentModel) == changed; }
+    void ForgetDialogs() {
+        services.save_changes_questions.clear();
+        services.message_boxes.clear();
+        services.file_replies.clear();
+        services.filter_replies.clear();
+    }
+
+    TDemoControllerForm& demo;
+    StoredModelContent changed;
+    std::unique_ptr<OrvaneDynamicModel> changed_model;
+    bool closed = false;  // what the main window's CloseQuery answered
+};
+
+// A window action that throws the model away: the file its own open dialog chooses (none: no such dialog),
+// the user's action, and whether it went on.  By default it went on when the model is no longer the changed
+// one.
+struct WindowAction {
+    const char* name;
+    const char* opens;  // relative to the application folder
+    int filter;         // chosen in the open dialog
+    std::function<void(UnsavedChanges&)> act;
+    std::function<bool(UnsavedChanges&)> went_on = [](UnsavedChanges& f) { return !f.ModelAsChanged(); };
+    // What else "Cancel" keeps, beside the model.
+    std::function<void(UnsavedChanges&)> kept = [](UnsavedChanges&) {};
+};
+
+std::vector<WindowAction> WindowActions() {
+    const auto demo_shown = [](UnsavedChanges& f) { return f.demo.Visible(); };
+    const auto demo_not_started = [](UnsavedChanges& f) {
+        EXPECT_EQ(f.demo.DemoStepCounter, 0);
+        EXPECT_TRUE(f.w().TopPanel.Visible());
+        EXPECT_FALSE(f.w().TopPanel.DemoControllerFormTeSpeedButton.Down());
+        EXPECT_EQ(f.w().TopPanel.DemoControllerFormTeSpeedButton.Hint(), "Show demo controller");
+    };
+    return {
+        {"closing the main window", nullptr, 0, [](UnsavedChanges& f) { f.closed = f.w().CloseQuery(); },
+         [](UnsavedChanges& f) { return f.closed; }},
+        {"\"Demo controller\"", nullptr, 0,
+         [](UnsavedChanges& f) { f.w().TopPanel.DemoControllerFormTeSpeedButton.ClickByUser(); }, demo_shown,
+         demo_not_started},
+        {"\"Demo\"", nullptr, 0, [](UnsavedChanges& f) { f.w().TopPanel.DemoControllerButton.ClickByUser(); },
+         demo_shown, demo_not_started},
+        {"\"Clear\"", nullptr, 0, [](UnsavedChanges& f) { f.w().TopPanel.TeClearButton.ClickByUser(); }},
+        {"\"Load...\" a native model", "Projects/Demo/Ex1.ovm", 2,
+         [](UnsavedChanges& f) { f.w().TopPanel.Load1.Click(); }},
+        {"\"Load...\" an EIN file", "MiniBug.ein", 3,
+         [](UnsavedChanges& f) { f.w().TopPanel.Load1.Click(); }},
+        {"\"Load...\" a DRE file", "Projects/Arch/Putz.dre", 4,
+         [](UnsavedChanges& f) { f.w().TopPanel.Load1.Click(); }},
+        {"\"Load Orvane model...\"", "Projects/Demo/Ex1.ovm", 2,
+         [](UnsavedChanges& f) { f.w().TopPanel.LoadOrvanemodel1.Click(); }},
+        {"\"Load Ein...\"", "MiniBug.ein", 3, [](UnsavedChanges& f) { f.w().TopPanel.LoadEin1.Click(); }},
+        {"\"Import Dre...\"", "Projects/Arch/Putz.dre", 4,
+         [](UnsavedChanges& f) { f.w().TopPanel.ImportDre1.Click(); }},
+        {"library \"Saddle\"", nullptr, 0,
+         [](UnsavedChanges& f) { f.w().LibraryModels.TeEffectSpeedButton3.ClickByUser(); }},
+        {"library \"Expressive\"", nullptr, 0,
+         [](UnsavedChanges& f) { f.w().LibraryModels.TeEffectSpeedButton4.ClickByUser(); }},
+        {"library \"Radial\"", nullptr, 0,
+         [](UnsavedChanges& f) { f.w().LibraryModels.TeEffectSpeedButton5.ClickByUser(); }},
+        {"library \"Arch\"", nullptr, 0,
+         [](UnsavedChanges& f) { f.w().LibraryModels.TeEffectSpeedButton7.ClickByUser(); }},
+        {"\"Argv\" with a model file", nullptr, 0,
+         [](UnsavedChanges& f) {
+             f.app.arguments = {f.File("Sample.ovm")};
+             f.w().TopPanel.LoadModelFromArgumentFileButton.ClickByUser();
+         }},
+        {"\"Argv\" without arguments (the tour)", nullptr, 0,
+         [](UnsavedChanges& f) {
+             f.app.arguments.clear();
+             f.w().TopPanel.LoadModelFromArgumentFileButton.ClickByUser();
+         },
+         demo_shown},
+        {"debug \"MiniBug\"", nullptr, 0, [](UnsavedChanges& f) { f.w().Debug.TeButton27.ClickByUser(); }},
+        {"\"TFM Mesh\"", nullptr, 0,
+         [](UnsavedChanges& f) { f.w().ModifyLinkAttributes.TeButton20.ClickByUser(); }},
+    };
+}
+
+// Loads and changes the "Arch" project, then runs `a` with the question answered `answer` and the save dialog
+// (when one opens) answered with `save_path`.
+void RunOnAChangedModel(UnsavedChanges& f, const WindowAction& a, SaveChangesAnswer answer,
+                        const std::string& save_path = "") {
+    f.LoadAndChange();
+    f.ForgetDialogs();
+    if (a.opens) f.Choose(f.File(a.opens), a.filter);
+    if (!save_path.empty()) f.Choose(save_path, 2);
+    f.services.save_changes_replies = {answer};
+    a.act(f);
+    ASSERT_EQ(f.services.save_changes_questions.size(), 1u);
+    EXPECT_EQ(f.services.save_changes_questions[0], kQuestion);
+}
+
+// What stays when the action does not go on: the model as changed (still counted as changed, so the next
+// action asks again), the window, and the demo not started.
+void ExpectKept(UnsavedChanges& f, const WindowAction& a) {
+    EXPECT_FALSE(a.went_on(f));
+    EXPECT_TRUE(f.ModelAsChanged());
+    EXPECT_TRUE(f.w().ModelChanges.HasUnsavedChanges());
+    EXPECT_FALSE(f.demo.Visible());
+    a.kept(f);
+}
+
+TEST(UnsavedModelChanges, EachWindowActionThatDiscardsAChangedModelAsksAndCancelKeepsIt) {
+    UnsavedChanges f;
+    for (const WindowAction& a : WindowActions()) {
+        SCOPED_TRACE(a.name);
+        RunOnAChangedModel(f, a, SaveChangesAnswer::Cancel);
+        ExpectKept(f, a);
+    }
+}
+
+TEST(UnsavedModelChanges, DontSaveGoesOnAndSaveWritesTheChangedModelFirst) {
+    UnsavedChanges f;
+    const std::string reference = fs::absolute("reference.ovm").string();
+    int n = 0;
+    for (const WindowAction& a : WindowActions()) {
+        SCOPED_TRACE(a.name);
+        RunOnAChangedModel(f, a, SaveChangesAnswer::DontSave);
+        EXPECT_TRUE(a.went_on(f)) << "after \"Don't save\"";
+        EXPECT_TRUE(f.services.message_boxes.empty());
+
+        const std::string saved = fs::absolute("saved_" + std::to_string(++n) + ".ovm").string();
+        RunOnAChangedModel(f, a, SaveChangesAnswer::Save, saved);
+        ASSERT_TRUE(f.changed_model->SaveToFile(reference, 1, nullptr));
+        ASSERT_TRUE(fs::is_regular_file(saved));
+        EXPECT_EQ(ModelFileTextWithoutName(saved), ModelFileTextWithoutName(reference))
+            << "the changed model";
+        EXPECT_TRUE(a.went_on(f)) << "after \"Save\"";
+        EXPECT_TRUE(f.services.message_boxes.empty());
+    }
+}
+
+// "Save" whose save fails (a folder that does not exist; a disk that is full) or whose dialog is cancelled:
+// the failure is shown, and the model and the window stay.
+TEST(UnsavedModelChanges, ASaveThatFailsOrIsCancelledKeepsEverything) {
+    UnsavedChanges f;
+    for (const WindowAction& a : WindowActions()) {
+        SCOPED_TRACE(a.name);
+        RunOnAChangedModel(f, a, SaveChangesAnswer::Save, fs::absolute("no_such_folder/model.ovm").string());
+        ExpectKept(f, a);
+        EXPECT_EQ(f.services.message_boxes.size(), 1u) << "the failure, in a box";
+        {
+            // A write cut short as a full disk cuts it (the program ignores the file-size signal).
+            vodrel::FileSizeLimit limit(16, vodrel::FileSizeLimit::kAsTheProgramLeftIt);
+            RunOnAChangedModel(f, a, SaveChangesAnswer::Save, fs::absolute("full_disk.ovm").string());
+        }
+        ExpectKept(f, a);
+        EXPECT_EQ(f.services.message_boxes.size(), 1u) << "the failure, in a box";
+        EXPECT_FALSE(fs::exists("full_disk.ovm"));
+
+        RunOnAChangedModel(f, a, SaveChangesAnswer::Save);  // the save dialog cancelled
+        ExpectKept(f, a);
+        EXPECT_TRUE(f.services.message_boxes.empty());
+    }
+}
+
+// Nothing is asked of a model that was not changed, was just loaded or was just saved (with "Save", "OVM"),
+// nor when it was changed back to what it was.
+TEST(UnsavedModelChanges, NothingIsAskedOfAnUnchangedJustLoadedOrJustSavedModel) {
+    UnsavedChanges f;
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // brings the model into the state named
+    };
+    const Case cases[] = {
+        {"just loaded", [] {}},
+        {"changed back",
+         [&] {
+             CurrentModel.NodePositionZ[1] += 0.5;
+             CurrentModel.NodePositionZ[1] -= 0.5;
+         }},
+        {"selected, not changed", [&] { f.w().SelectAllLinksButtonClick(); }},
+        {"saved with \"Save\"",
+         [&] {
+             CurrentModel.NodePositionZ[1] += 0.5;
+             f.Choose(fs::absolute("saved.ein").string(), 3);
+             f.w().TopPanel.TeSaveButton.ClickByUser();
+         }},
+        {"saved with \"OVM\"",
+         [&] {
+             CurrentModel.NodePositionZ[1] += 0.5;
+             f.w().TopPanel.Button4.ClickByUser();
+         }},
+        {"cleared", [&] { f.w().TopPanel.TeClearButton.ClickByUser(); }},
+    };
+    for (const Case& c : cases) {
+        for (const WindowAction& a : WindowActions()) {
+            SCOPED_TRACE(std::string(c.what) + ", then " + a.name);
+            f.LoadArch();
+            c.make();
+            f.ForgetDialogs();
+            if (a.opens) f.Choose(f.File(a.opens), a.filter);
+            a.act(f);
+            EXPECT_TRUE(f.services.save_changes_questions.empty());
+            if (std::string(a.name) != "\"Load...\" a DRE file" && std::string(a.name) != "\"Import Dre...\"")
+                EXPECT_TRUE(a.went_on(f) || !f.ModelAsChanged());
+        }
+    }
+}
+
+// Changes made with the window's tools count: form-finding, the force-density slider, a node moved.
+TEST(UnsavedModelChanges, ChangesMadeByToolsCount) {
+    UnsavedChanges f;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"form-finding", [&] { f.w().Basicequilibriumformfinding1Click(); }},
+        {"scaled force densities",
+         [&] {
+             f.w().SelectAllLinksButtonClick();
+             f.w().ModifyLinkAttributes.DemoScaleForceDensitiesTrackBar.SetPosition(50);
+         }},
+        {"a node moved", [&] { CurrentModel.NodePositionX[2] += 1e-9; }},
+        {"a link's stiffness", [&] { CurrentModel.LinkStiffness[1] += 1; }},
+        {"a node freed", [&] { CurrentModel.NodeFreeZ[1] = 1 - CurrentModel.NodeFreeZ[1]; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.LoadArch();
+        EXPECT_FALSE(f.w().ModelChanges.HasUnsavedChanges());
+        c.change();
+        EXPECT_TRUE(f.w().ModelChanges.HasUnsavedChanges());
+    }
+}
+
+// The demo's own steps never ask, whatever they load, clear or change, in autorun over the whole tour; its
+// models then never ask either, even when changed afterwards, until the user loads a model of their own.
+TEST(UnsavedModelChanges, TheDemoTourAndItsModelsAskNothing) {
+    UnsavedChanges f;
+    f.w().ShowForm();  // started without arguments: demo mode, the tour at step 1
+    ASSERT_TRUE(f.demo.Visible());
+    f.demo.StartAutorunButton.ClickByUser();
+    int steps = 0;
+    for (int tick = 0; tick < 400 && (steps == 0 || f.demo.DemoStepCounter != 1); ++tick) {
+        // The frame loop moves the view and the demo's nodes to their targets meanwhile.
+        FinishViewAnimations(f.w());
+        if (CurrentModel.NumberOfAllNodes > 0) CurrentModel.NodePositionZ[1] += 0.25;
+        f.demo.AutoRunTimer.Tick();
+        ++steps;
+        if (f.demo.DemoStepCounter == 111) f.demo.DemoTrackBar.SetPosition(f.demo.DemoTrackBar.Max());
+    }
+    EXPECT_EQ(f.demo.DemoStepCounter, 1) << "the tour ran to its end and started again";
+    EXPECT_GT(steps, 100);
+    EXPECT_TRUE(f.services.save_changes_questions.empty());
+    // The demo's model, changed by the user: closing asks nothing.
+    CurrentModel.NodePositionZ[1] += 1;
+    EXPECT_TRUE(f.w().CloseQuery());
+    EXPECT_TRUE(f.services.save_changes_questions.empty());
+    // A model of the user's own, changed: now closing asks.
+    f.LoadAndChange();
+    f.services.save_changes_replies = {SaveChangesAnswer::Cancel};
+    EXPECT_FALSE(f.w().CloseQuery());
+    EXPECT_EQ(f.services.save_changes_questions.size(), 1u);
+}
+
+// A demo step that changes a model of the user's without loading one does not make it count as changed; one
+// the user had changed stays changed.
+TEST(UnsavedModelChanges, ADemoStepsOwnChangesDoNotCount) {
+    UnsavedChanges f;
+    f.LoadArch();
+    {
+        ModelChangeTracker::DemoStepScope step(f.w().ModelChanges);
+        CurrentModel.NodePositionZ[1] += 1;
+    }
+    EXPECT_FALSE(f.w().ModelChanges.HasUnsavedChanges());
+    CurrentModel.NodePositionZ[2] += 1;
+    {
+        ModelChangeTracker::DemoStepScope step(f.w().ModelChanges);
+        CurrentModel.NodePositionZ[1] += 1;
+    }
+    EXPECT_TRUE(f.w().ModelChanges.HasUnsavedChanges());
+}
+
+}  // namespace
+}  // namespace orvane
