@@ -28,8 +28,8 @@ export DISPLAY=":$display"
 # openbox with its default configuration, never the user's.
 openbox --sm-disable --config-file /dev/null >"$fifo_dir/openbox.log" 2>&1 &
 wm_pid=$!
-# Wait (at most 10 s) until openbox announces itself on the root window.
-for _ in $(seq 100); do
+# Wait (at most 30 s: a loaded machine starts it slowly) until openbox announces itself on the root window.
+for _ in $(seq 300); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
   sleep 0.1
 done
