@@ -24,8 +24,9 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
   # sun position
   libnova-dev
-  # GUI smoke tests; the window tests also run under a window manager and ask it for its stacking list
-  xvfb xauth openbox x11-utils
+  # GUI smoke tests; the window tests also run under a window manager, ask it for its stacking list and click
+  # through the X server's XTest extension
+  xvfb xauth openbox x11-utils libxtst-dev
 )
 
 missing=()
