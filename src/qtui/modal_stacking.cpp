@@ -15,11 +15,12 @@ bool ModalStacking::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::WindowBlocked) {
         // A modal window blocked by a box of its own keeps its place: the box stays above it as its
         // transient.
-        if (at != lowered_.end() || !window->isTopLevel() || !window->isVisible() ||
-            window->modality() != Qt::NonModal || !window->flags().testFlag(Qt::WindowStaysOnTopHint))
+        if (at != lowered_.end() || !window->isTopLevel() || window->modality() != Qt::NonModal ||
+            !window->flags().testFlag(Qt::WindowStaysOnTopHint))
             return false;
         lowered_.push_back(window);
-        // On the window itself, not its widget: the widget would hide and show its window again.
+        // On the window itself, not its widget: the widget would hide and show its window again.  A hidden
+        // window (one a timer shows while the modal is open) takes the change when it shows.
         window->setFlags(window->flags() & ~Qt::WindowStaysOnTopHint);
     } else if (at != lowered_.end()) {
         lowered_.erase(at);

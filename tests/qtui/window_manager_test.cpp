@@ -51,6 +51,13 @@ W* FramedModal() {
     return window;
 }
 
+// The X window of `window` as the window manager knows it: its window's, which Qt makes anew when it shows
+// again a window whose stay-on-top hint changed since it was last shown (QWidget::winId() still names the
+// first one).
+unsigned long XWindow(const QWidget* window) {
+    return window->windowHandle() ? window->windowHandle()->winId() : window->winId();
+}
+
 // Saves the screen as it shows as <shot>.png in ORVANE_FRONT_END_SHOTS, when that is set.
 void Shot(const std::string& shot) {
     if (const char* folder = std::getenv("ORVANE_FRONT_END_SHOTS"))
@@ -70,7 +77,7 @@ void Shot(const std::string& shot) {
         const auto& [window, what] = windows[i];
         if (!window) return ::testing::AssertionFailure() << "no " << what << " was shown";
         const size_t place = order.size() - windows.size() + i;  // where it belongs, from the bottom
-        const auto at = std::find(order.begin(), order.end(), window->winId());
+        const auto at = std::find(order.begin(), order.end(), XWindow(window));
         if (order.size() >= windows.size() && at == order.begin() + long(place)) continue;
         failed = true;
         if (at == order.end()) {
@@ -101,10 +108,10 @@ std::optional<QPoint> VisiblePoint(const QWidget* window, bool title_bar) {
     if (!handle || !window->isVisible()) return std::nullopt;
     std::vector<QRect> above;
     const std::vector<unsigned long> order = StackingOrder();
-    const auto at = std::find(order.begin(), order.end(), window->winId());
+    const auto at = std::find(order.begin(), order.end(), XWindow(window));
     for (QWidget* other : QApplication::topLevelWidgets()) {
         if (other == window || !other->isVisible() || !other->windowHandle()) continue;
-        if (std::find(at, order.end(), other->winId()) != order.end())
+        if (std::find(at, order.end(), XWindow(other)) != order.end())
             above.push_back(other->windowHandle()->frameGeometry());
     }
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -192,15 +199,16 @@ bool MoveAsideFrom(const QWidget* window, const std::vector<std::pair<const QWid
 }
 
 // Raises a message box through the desktop services and, while it waits for its answer, reads the window
-// manager's stacking order, clicks each window of `clicked` and reads it again after each click; then answers
-// the box.
+// manager's stacking order, runs `while_open`, clicks each window it gives and reads the order again after
+// each click; then answers the box.
 ::testing::AssertionResult MessageBoxIsTopmost(QtServices& services, const std::string& text,
-                                               const std::vector<Clicked>& clicked = {}) {
+                                               const std::function<std::vector<Clicked>()>& while_open = {}) {
     ::testing::AssertionResult topmost = ::testing::AssertionFailure() << "no message box was shown";
     QTimer::singleShot(0, [&] {
         if (QMessageBox* box = FramedModal<QMessageBox>()) {
             topmost = Topmost(box, "box", "message_box");
-            if (topmost) topmost = TopmostWhateverIsClicked({{box, "box"}}, clicked, "message_box");
+            if (topmost && while_open)
+                topmost = TopmostWhateverIsClicked({{box, "box"}}, while_open(), "message_box");
             box->done(QMessageBox::Ok);
         }
     });
@@ -225,6 +233,16 @@ TEST(FrontEndWindowManager, AMessageBoxOpensAboveEveryWindowOfTheProgram) {
     splash.Hide();
     p.front_end->Callbacks().form_released(splash);
 
+    // Side by side once shown, so that some of each shows: the library at the left edge, the animation
+    // controller at the right one, the script server between them.
+    const QRect area = ProgramWindows::Area();
+    p.app.Dispatch([&] {
+        p.forms->form4->SetLeft(area.left());
+        p.forms->form4->SetTop(area.top() + area.height() / 6);
+        p.forms->form3->SetLeft(area.right() - p.forms->form3->Width() - 16);
+        p.forms->form3->SetTop(area.top() + area.height() / 6);
+    });
+
     // The end of an export, with the animation controller shown; a box while the script server is shown.
     struct Case {
         Form& window;
@@ -241,30 +259,41 @@ TEST(FrontEndWindowManager, AMessageBoxOpensAboveEveryWindowOfTheProgram) {
     // on top.
     p.app.Dispatch([&] { p.forms->form4->ShowForm(); });
     p.SettleFrames();
-    // Side by side, so that some of each shows: the library at the left edge, the animation controller at the
-    // right one, the script server between them.
-    const QRect area = ProgramWindows::Area();
     QWidget* const animation = p.WindowOf(*p.forms->form3);
-    p.WindowOf(*p.forms->form4)->move(area.left(), area.top() + area.height() / 6);
-    animation->move(area.right() + 1 - ProgramWindows::Frame(animation).width(),
-                    area.top() + area.height() / 6);
-    p.SettleFrames();
+    QWidget* const library = p.WindowOf(*p.forms->form4);
     const std::vector<Clicked> clicked = {{animation, "animation controller"},
                                           {p.WindowOf(*p.forms->script_server), "script server"},
-                                          {p.WindowOf(*p.forms->form4), "library"},
+                                          {library, "library"},
                                           {p.Main(), "main window"}};
     for (QWidget* active : {animation, p.Main()}) {
         active->activateWindow();
         WaitUntil([&] { return QApplication::activeWindow() == active; });
         ProgramWindows::Settle(100);
-        EXPECT_TRUE(MessageBoxIsTopmost(p.services, "Created AVI.", clicked))
+        EXPECT_TRUE(MessageBoxIsTopmost(p.services, "Created AVI.", [&] { return clicked; }))
             << "over every tool window, " << active->windowTitle().toStdString() << " active";
         // Once the box is answered the tool windows are kept above the others again.
         for (const Clicked& c : clicked) {
             if (c.window == p.Main()) continue;
-            EXPECT_TRUE(WaitUntil([&] { return KeptAbove(c.window->winId()); })) << c.name;
+            EXPECT_TRUE(WaitUntil([&] { return KeptAbove(XWindow(c.window)); })) << c.name;
         }
     }
+    // While a box is open the program's timers still run (the guided demo's steps): a tool window shown then
+    // stays below the box too, and one hidden then is kept above the others again when it next shows.
+    QWidget* demo = nullptr;
+    EXPECT_TRUE(MessageBoxIsTopmost(p.services, "Created SWF.", [&]() -> std::vector<Clicked> {
+        p.app.Dispatch([&] {
+            p.forms->demo_controller->ShowForm();
+            p.forms->form4->Hide();
+        });
+        p.SettleFrames();
+        demo = p.WindowOf(*p.forms->demo_controller);
+        return {{demo, "demo controller"}};
+    })) << "with the demo controller shown while the box is open";
+    ASSERT_TRUE(demo);
+    EXPECT_TRUE(WaitUntil([&] { return KeptAbove(XWindow(demo)); })) << "the demo controller";
+    p.app.Dispatch([&] { p.forms->form4->ShowForm(); });
+    p.SettleFrames();
+    EXPECT_TRUE(WaitUntil([&] { return KeptAbove(XWindow(p.WindowOf(*p.forms->form4))); })) << "the library";
 }
 
 // Every dialog the program opens (file and colour dialogs) opens above each of its stay-on-top tool windows,
@@ -349,7 +378,7 @@ TEST(FrontEndWindowManager, DialogsAndTheBoxesTheyRaiseStayAboveTheToolWindowsWh
         EXPECT_TRUE(box_topmost) << "over " << tool->Name();
         EXPECT_TRUE(box_text.contains("already exists")) << box_text.toStdString();
         EXPECT_EQ(chosen.path, p.Path() + "/Sample.ovm");
-        EXPECT_TRUE(WaitUntil([&] { return KeptAbove(tool_window->winId()); }))
+        EXPECT_TRUE(WaitUntil([&] { return KeptAbove(XWindow(tool_window)); }))
             << tool->Name() << " is no longer kept above the other windows once the dialogs have closed";
         p.app.Dispatch([&] { tool->Hide(); });
         ProgramWindows::Settle(100);
