@@ -24,8 +24,8 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation
   # sun position
   libnova-dev
-  # GUI smoke tests; the window tests also run under a window manager, ask it for its stacking list and give
-  # input through the X server's XTest extension
+  # GUI smoke tests; the window tests also run under a window manager, ask it for its stacking list and give input
+  # through the X server's XTest extension
   xvfb xauth openbox x11-utils libxtst-dev
 )
 

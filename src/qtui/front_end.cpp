@@ -485,9 +485,11 @@ FrontEnd::FrontEnd(Application& app, QtServices& services) : app_(app), services
     });
     qApp->installEventFilter(this);
     qApp->installEventFilter(&wheel_guard_);
+    qApp->installEventFilter(&modal_stacking_);
 }
 
 FrontEnd::~FrontEnd() {
+    qApp->removeEventFilter(&modal_stacking_);
     qApp->removeEventFilter(&wheel_guard_);
     qApp->removeEventFilter(this);
     Shutdown();

@@ -26,6 +26,7 @@
 
 #include "app/startup.h"
 #include "controls/application.h"
+#include "qtui/modal_stacking.h"
 #include "qtui/qt_services.h"
 #include "qtui/wheel_guard.h"
 
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<QWidget> set_aside_holder_;
     QTimer idle_timer_;
     WheelGuard wheel_guard_;
+    ModalStacking modal_stacking_;
     int last_input_type_ = 0;
     unsigned long long last_input_time_ = 0;
     bool shutting_down_ = false;

@@ -23,10 +23,10 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 2000) {
     return true;
 }
 
-// The text of one property of the root window (empty when xprop cannot be run or the display has none).
-inline QString RootWindowProperty(const char* name) {
+// What xprop prints for `arguments` (empty when it cannot be run or the display has no such property).
+inline QString Xprop(const QStringList& arguments) {
     QProcess xprop;
-    xprop.start("xprop", {"-root", name});
+    xprop.start("xprop", arguments);
     if (!xprop.waitForFinished(3000)) {
         xprop.kill();
         xprop.waitForFinished(1000);
@@ -35,10 +35,23 @@ inline QString RootWindowProperty(const char* name) {
     return QString::fromUtf8(xprop.readAllStandardOutput());
 }
 
+// The text of one property of the root window.
+inline QString RootWindowProperty(const char* name) { return Xprop({"-root", name}); }
+
 // Whether a window manager manages the display (it announces itself on the root window).
 inline bool WindowManagerRuns() {
     static const bool runs = RootWindowProperty("_NET_SUPPORTING_WM_CHECK").contains("window id");
     return runs;
+}
+
+// The text of one property of the window `id`.
+inline QString WindowProperty(unsigned long id, const char* name) {
+    return Xprop({"-id", QString::number(id), name});
+}
+
+// Whether the window manager keeps the window `id` above the others (_NET_WM_STATE_ABOVE in its state).
+inline bool KeptAbove(unsigned long id) {
+    return WindowProperty(id, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE");
 }
 
 // The windows the window manager manages, bottom to top (_NET_CLIENT_LIST_STACKING); empty without one.

@@ -6,43 +6,39 @@
 
 namespace orvane::testing {
 
-namespace {
-Display* D(void* display) { return static_cast<Display*>(display); }
-}  // namespace
-
-XInput::XInput() : display_(XOpenDisplay(nullptr)) {}
+XInput::XInput() : display_(XOpenDisplay(nullptr)) {
+    int event_base = 0, error_base = 0, major = 0, minor = 0;
+    if (display_ && !XTestQueryExtension(display_, &event_base, &error_base, &major, &minor)) {
+        XCloseDisplay(display_);
+        display_ = nullptr;
+    }
+}
 
 XInput::~XInput() {
-    if (display_) XCloseDisplay(D(display_));
+    if (display_) XCloseDisplay(display_);
 }
 
-bool XInput::Usable() const {
-    int event_base = 0, error_base = 0, major = 0, minor = 0;
-    return display_ && XTestQueryExtension(D(display_), &event_base, &error_base, &major, &minor);
-}
-
-void XInput::Click(QPoint at) {
+void XInput::Click(QPoint at) const {
     if (!display_) return;
-    XTestFakeMotionEvent(D(display_), -1, at.x(), at.y(), CurrentTime);
-    XTestFakeButtonEvent(D(display_), 1, True, CurrentTime);
-    XTestFakeButtonEvent(D(display_), 1, False, CurrentTime);
-    XSync(D(display_), False);
+    XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XSync(display_, False);
 }
 
-void XInput::Key(const char* keysym_name, bool shift) {
+void XInput::Key(const char* keysym_name, bool shift) const {
     if (!display_) return;
-    const KeySym sym = XStringToKeysym(keysym_name);
-    const KeyCode code = XKeysymToKeycode(D(display_), sym);
+    const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym_name));
     if (code == 0) return;
-    const KeyCode shift_code = XKeysymToKeycode(D(display_), XK_Shift_L);
-    if (shift) XTestFakeKeyEvent(D(display_), shift_code, True, CurrentTime);
-    XTestFakeKeyEvent(D(display_), code, True, CurrentTime);
-    XTestFakeKeyEvent(D(display_), code, False, CurrentTime);
-    if (shift) XTestFakeKeyEvent(D(display_), shift_code, False, CurrentTime);
-    XSync(D(display_), False);
+    const KeyCode shift_code = XKeysymToKeycode(display_, XK_Shift_L);
+    if (shift) XTestFakeKeyEvent(display_, shift_code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(display_, shift_code, False, CurrentTime);
+    XSync(display_, False);
 }
 
-void XInput::Type(const std::string& text) {
+void XInput::Type(const std::string& text) const {
     for (char c : text) {
         const std::string name = c == '.' ? std::string("period") : std::string(1, c);
         Key(name.c_str());

@@ -1,34 +1,39 @@
 #pragma once
 // Input as a user gives it, through the X server's XTest extension: the pointer moved and clicked, keys
-// pressed.  The events go through the server like a real mouse's and keyboard's, so they reach whatever
-// window lies under the pointer or has the focus (the window manager's frame included), as the window manager
-// stacks and focuses them.  The X headers stay in x_input.cpp: their macros clash with Qt's names.
+// pressed.  The events go through the server like a real mouse's and keyboard's, so they reach whatever window
+// lies under the pointer or has the focus (a window manager's frame and title bar included), as the window
+// manager stacks and focuses them.  Xlib's headers stay in x_input.cpp: their macros (None, Status, ...) would
+// clash with the program's names.
 #include <QPoint>
 #include <string>
 
+struct _XDisplay;
+
 namespace orvane::testing {
 
+// A connection of its own to the display of $DISPLAY; false where it cannot be opened or the server has no
+// XTest extension.
 class XInput {
   public:
-    // Opens its own connection to the display of $DISPLAY.
     XInput();
     ~XInput();
     XInput(const XInput&) = delete;
     XInput& operator=(const XInput&) = delete;
 
-    // True when the display is open and offers XTest.
-    bool Usable() const;
-    // Moves the pointer to `at` (root window pixels, Qt's global coordinates on an unscaled screen) and
-    // clicks the left button there.
-    void Click(QPoint at);
+    explicit operator bool() const { return display_ != nullptr; }
+    bool Usable() const { return display_ != nullptr; }
+
+    // Moves the pointer to `at` (screen coordinates, Qt's global coordinates on an unscaled screen) and presses
+    // and releases the left button there; returns once the server has taken the events.
+    void Click(QPoint at) const;
     // Presses and releases the key of a keysym name ("Escape", "Return", "a", "period"), with Shift held when
     // `shift` is set.
-    void Key(const char* keysym_name, bool shift = false);
+    void Key(const char* keysym_name, bool shift = false) const;
     // Types lower-case letters, digits and "." (the US keyboard of a virtual X server).
-    void Type(const std::string& text);
+    void Type(const std::string& text) const;
 
   private:
-    void* display_ = nullptr;
+    _XDisplay* display_;
 };
 
 }  // namespace orvane::testing
