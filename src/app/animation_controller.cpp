@@ -287,7 +287,7 @@ void TForm3::ExportVideo(ConsoleSink& report_to) {
             report(std::string(kExportOperation) + "Error! " + r.read_error);
         } else {
             report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) + ": " +
-                   AviResultText(r.avi) + "; the video was not written.");
+                   AviResultText(r.avi, r.avi_system_error) + "; the video was not written.");
         }
         return true;
     };
@@ -306,9 +306,10 @@ void TForm3::ExportVideo(ConsoleSink& report_to) {
         encoding.Start(std::move(picture), folder + FrameImageName(n), n == 1);
         if (frame_failed(encoding.Finish(app), n) || stopped_by_close()) return;
     }
-    const int closed = CloseAviWriter(encoding.TakeWriter());
+    int close_error = 0;
+    const int closed = CloseAviWriter(encoding.TakeWriter(), &close_error);
     if (closed != kAviOk) {
-        report(std::string(kExportOperation) + "Error! " + AviResultText(closed) +
+        report(std::string(kExportOperation) + "Error! " + AviResultText(closed, close_error) +
                "; the video was not written.");
         return;
     }

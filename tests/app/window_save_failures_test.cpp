@@ -153,15 +153,24 @@ TEST(WindowSaves, ScriptAndCommandSavesThatFailShowNoBox) {
 
         w.Scripting.LocalScriptMemo.Lines().Clear();
         for (const char* line : {"var m = new Model();", "m.SaveToFile('plain/model.ein');",
-                                 "m.SaveLoadingToFile('plain/loads.las');", "trace('goes on');"})
+                                 "m.SaveLoadingToFile('plain/loads.las');", "m.LoadFromFile('plain/in.ein');",
+                                 "trace('goes on');"})
             w.Scripting.LocalScriptMemo.Lines().Add(line);
-        OrvaneScriptServerForm->RunSilentlyCheckBox.SetChecked(false);  // the script's reports show
+        // "Run Silently" as the program starts: it silences the progress and the echoes, never an error.
+        ASSERT_TRUE(OrvaneScriptServerForm->RunSilentlyCheckBox.Checked());
         w.Scripting.ScriptPlaySpeedButton.ClickByUser();
         const std::vector<std::string>& script_console = OrvaneScriptServerForm->Memo1.Lines().Lines();
         const std::string not_a_folder = std::strerror(ENOTDIR);
         int reasons = 0;
         for (const std::string& line : script_console) reasons += line.find(not_a_folder) != std::string::npos;
         EXPECT_EQ(reasons, 2) << "the model and the Last file";
+        EXPECT_NE(std::find(script_console.begin(), script_console.end(),
+                            "Model.LoadFromEinFile: Error! Could not open Ein file: plain/in.ein"),
+                  script_console.end())
+            << "the failed load";
+        for (const std::string& line : script_console)
+            EXPECT_TRUE(line.find("Error!") != std::string::npos || line == "goes on")
+                << "a progress or echo line while running silently: " << line;
         EXPECT_NE(std::find(script_console.begin(), script_console.end(), "goes on"), script_console.end())
             << "the script went on";
         EXPECT_TRUE(shell.services.message_boxes.empty());
