@@ -124,6 +124,40 @@ TEST(WindowSaves, AFailedSaveShowsTheSystemsReasonInABoxAndKeepsThePreviousFile)
     }
 }
 
+// An AVI file the system stops writing (a file-size limit, which cuts a write short as a full disk does: the
+// frame images, smaller than the limit, are saved, the video grows past it) says why in its box: the system's
+// reason, and no "previous file" where there was none.
+TEST(WindowSaves, AnAviFileTheSystemStopsWritingShowsTheSystemsReason) {
+    WindowSaves f;
+    TForm3& animation = *f.forms->form3;
+    animation.NumberOfFramesEdit.SetText("24");
+    animation.ExportSWFVideoCheckBox.SetChecked(false);
+    const std::string unlimited = f.folder + "unlimited.avi", limited = f.folder + "limited.avi";
+    animation.AviFilenameEdit.SetText(unlimited);
+    animation.CreateAndSaveAnimationToAviFileButton.ClickByUser();
+    ASSERT_EQ(f.services.message_boxes, std::vector<std::string>{"Created AVI."});
+    const auto image_bytes = fs::file_size(f.folder + "Animation/Render001.bmp");
+    const auto limit = image_bytes + 4096;
+    ASSERT_GT(fs::file_size(unlimited), limit + 4096) << "the video must outgrow the limit the images keep within";
+
+    f.services.message_boxes.clear();
+    f.form().Console.ConsolePopupClearCustomItemClick();
+    animation.AviFilenameEdit.SetText(limited);
+    {
+        vodrel::FileSizeLimit size_limit(limit, vodrel::FileSizeLimit::kAsTheProgramLeftIt);
+        animation.CreateAndSaveAnimationToAviFileButton.ClickByUser();
+    }
+    const std::string reason = std::string("the AVI file cannot be written: ") + std::strerror(EFBIG);
+    ASSERT_EQ(f.services.message_boxes.size(), 1u);
+    const std::string& box = f.services.message_boxes[0];
+    EXPECT_NE(box.find(reason + "; the video was not written."), std::string::npos) << box;
+    EXPECT_EQ(box.find("previous"), std::string::npos) << box;
+    EXPECT_EQ(f.form().Console.Lines().back(), "ExportAviVideo: Error! " + box);
+    EXPECT_FALSE(fs::exists(limited));
+    for (const auto& entry : fs::directory_iterator(f.folder))
+        EXPECT_NE(entry.path().filename().string().rfind(".limited.avi", 0), 0u) << "a temporary file stays";
+}
+
 // "Save" with "All files" chosen writes nothing: that is said in a box too.
 TEST(WindowSaves, ASaveThatWritesNothingSaysSoInABox) {
     WindowSaves f;
