@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 
+#include "qtui/blocked_close.h"
 #include "qtui/gl_view_widget.h"
 #include "qtui/wrap_layout.h"
 
@@ -558,7 +559,10 @@ FormWindow* FrontEnd::BuildWindow(Form& form) {
     window->client_size = QSize(form.ClientWidth(), form.ClientHeight());
     if (form.ClientWidth() > 0 && form.ClientHeight() > 0) window->resize(window->client_size);
     windows_[&form] = window;
-    if (window->is_main) services_.SetDialogParent(window);
+    if (window->is_main) {
+        services_.SetDialogParent(window);
+        new BlockedCloseRequests(window);  // a close asked for while a modal box is open is carried out after it
+    }
 
     LayoutChildren(form, window, window);
     ApplyColor(form, window);
