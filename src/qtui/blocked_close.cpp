@@ -3,7 +3,9 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <string>
@@ -24,8 +26,6 @@ uint32_t InternAtom(xcb_connection_t* connection, const std::string& name) {
 }  // namespace
 
 BlockedCloseRequests::BlockedCloseRequests(QWidget* main) : QObject(main), main_(main) {
-    wait_.setInterval(50);
-    connect(&wait_, &QTimer::timeout, this, [this] { CloseOnceUnblocked(); });
     const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return;
     wm_protocols_ = InternAtom(x11->connection(), "WM_PROTOCOLS");
@@ -46,14 +46,18 @@ bool BlockedCloseRequests::nativeEventFilter(const QByteArray& type, void* messa
         return false;
     if (client->window != main_->internalWinId() || !QApplication::activeModalWidget()) return false;
     // Qt drops this request while the modal window is open; it is carried out once none is.
-    wait_.start();
+    pending_ = true;
+    if (QWindow* window = main_->windowHandle()) window->installEventFilter(this);
     return false;
 }
 
-void BlockedCloseRequests::CloseOnceUnblocked() {
-    if (QApplication::activeModalWidget()) return;
-    wait_.stop();
-    if (main_) main_->close();
+bool BlockedCloseRequests::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowUnblocked && pending_ && main_ && watched == main_->windowHandle()) {
+        pending_ = false;
+        watched->removeEventFilter(this);
+        main_->close();
+    }
+    return false;
 }
 
 }  // namespace orvane

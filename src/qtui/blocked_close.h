@@ -10,7 +10,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 
@@ -22,13 +21,15 @@ public:
     explicit BlockedCloseRequests(QWidget* main);
     ~BlockedCloseRequests() override;
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
-    // Whether a close asked for while a modal window was open waits to be carried out.
-    bool Pending() const { return wait_.isActive(); }
+
+protected:
+    // The main window unblocked (the last modal window went): a close asked for meanwhile is carried out
+    // there and then, before the code that showed the modal window goes on.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CloseOnceUnblocked();
     QPointer<QWidget> main_;
-    QTimer wait_;  // looks every 50 ms whether the modal windows have gone
+    bool pending_ = false;
     uint32_t wm_protocols_ = 0, wm_delete_window_ = 0;
 };
 
