@@ -565,6 +565,13 @@ FormWindow* FrontEnd::BuildWindow(Form& form) {
     }
 
     LayoutChildren(form, window, window);
+    if (window->is_main && window->layout()) {
+        // The main window keeps the size the window manager gives it (maximised): what it holds never makes it
+        // grow, so a 3D panel fixed larger than the room (the 640 x 480 report view on a small screen) is cut
+        // off at the window's edge while it is that large, rather than pushing the window past the screen and
+        // out of its maximised state.
+        window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    }
     ApplyColor(form, window);
     return window;
 }
