@@ -349,18 +349,21 @@ void TForm3::ExportVideo(ConsoleSink& report_to) {
         // The converter writes its movie under a scratch name and renames it at its end: the partial movie
         // goes, an earlier movie stays.
         std::filesystem::remove(kPartialMovieName, ec);
-        report(std::string(kExportOperation) + "Error! The program is closing; the SWF movie was not written.");
+        report(std::string(kExportOperation) +
+               "Error! The program is closing; the SWF movie was not written.");
         return;
     }
-    // The converter's own lines (its reasons, its warnings) go to the console, and with a failure into its box.
+    // The converter's own lines (its reasons, its warnings) go to the console, and with a failure into its
+    // box.
     const std::vector<std::string> converter_lines = TextLines(outcome.error_output);
     if (!outcome.started || outcome.exit_code != 0) {
         report(std::string(kExportOperation) + "Error! The converter " + converter +
-               (!outcome.started       ? " could not be run: " + outcome.error_output
+               (!outcome.started        ? " could not be run: " + outcome.error_output
                 : outcome.exit_code < 0 ? " ended abnormally."
                                         : " ended with code " + std::to_string(outcome.exit_code) + "."));
         if (outcome.started)
-            for (const std::string& line : converter_lines) report(std::string(kExportOperation) + "Error! " + line);
+            for (const std::string& line : converter_lines)
+                report(std::string(kExportOperation) + "Error! " + line);
         return;
     }
     for (const std::string& line : converter_lines) report(line);

@@ -135,7 +135,8 @@ void SaveFourViewsButtonClick(TForm1& form) {
         for (const ReportView& v :
              {ReportView{0.0f, 0.0f, "PlanView.bmp"}, ReportView{-90.0f, 0.0f, "FrontView.bmp"},
               ReportView{-90.0f, -90.0f, "SideView.bmp"}, ReportView{-45.0f, -135.0f, "OrthoView.bmp"}}) {
-            if (!RenderAndSaveView(form, v.vertical, v.horizontal, folder + v.file_name, console)) return false;
+            if (!RenderAndSaveView(form, v.vertical, v.horizontal, folder + v.file_name, console))
+                return false;
         }
         return true;
     });

@@ -45,9 +45,9 @@ struct AviWriterDeleter {
 using AviWriterPtr = std::unique_ptr<AviWriter, AviWriterDeleter>;
 
 // Opens a new AVI file at `file_name` (created or replaced at close; written first under a temporary name
-// beside it that keeps within the system's name limit, see replace_file.h) whose frames follow each other every
-// `frame_period_ms` milliseconds (frame rate 1000 / period: scale = period, rate = 1000).  Returns null with
-// a reason in `error` when the period is below 1 or the temporary file cannot be created.
+// beside it that keeps within the system's name limit, see replace_file.h) whose frames follow each other
+// every `frame_period_ms` milliseconds (frame rate 1000 / period: scale = period, rate = 1000).  Returns null
+// with a reason in `error` when the period is below 1 or the temporary file cannot be created.
 AviWriterPtr OpenAviWriter(const std::string& file_name, int frame_period_ms, std::string& error);
 
 // Sets the stream's codec (`handler`: kAviHandlerCinepak or kAviHandlerUncompressed) and its frame size from

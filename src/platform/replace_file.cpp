@@ -121,7 +121,8 @@ std::string SaveFailureText(const std::string& what, const std::string& path, Re
     if (result == ReplaceFileResult::CannotCreate) return "Could not open " + what + ": " + path + reason;
     struct stat previous {};
     const bool hadPrevious = stat(path.c_str(), &previous) == 0 && S_ISREG(previous.st_mode);
-    return "Could not write " + what + ": " + path + reason + (hadPrevious ? " (the previous file is unchanged)" : "");
+    return "Could not write " + what + ": " + path + reason +
+           (hadPrevious ? " (the previous file is unchanged)" : "");
 }
 
 }  // namespace orvane

@@ -1,12 +1,12 @@
 #include "qtui/blocked_close.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <string>
 
@@ -16,7 +16,8 @@ namespace {
 
 uint32_t InternAtom(xcb_connection_t* connection, const std::string& name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
+        nullptr);
     if (!reply) return 0;
     const uint32_t atom = reply->atom;
     std::free(reply);

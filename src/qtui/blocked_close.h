@@ -16,18 +16,18 @@
 namespace orvane {
 
 class BlockedCloseRequests : public QObject, public QAbstractNativeEventFilter {
-public:
+  public:
     // Watches for close requests to `main` (which owns the object) while the object lives.
     explicit BlockedCloseRequests(QWidget* main);
     ~BlockedCloseRequests() override;
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
-protected:
+  protected:
     // The main window unblocked (the last modal window went): a close asked for meanwhile is carried out
     // there and then, before the code that showed the modal window goes on.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QPointer<QWidget> main_;
     bool pending_ = false;
     uint32_t wm_protocols_ = 0, wm_delete_window_ = 0;

@@ -561,15 +561,16 @@ FormWindow* FrontEnd::BuildWindow(Form& form) {
     windows_[&form] = window;
     if (window->is_main) {
         services_.SetDialogParent(window);
-        new BlockedCloseRequests(window);  // a close asked for while a modal box is open is carried out after it
+        // A close asked for while a modal box is open is carried out once the box has gone.
+        new BlockedCloseRequests(window);
     }
 
     LayoutChildren(form, window, window);
     if (window->is_main && window->layout()) {
-        // The main window keeps the size the window manager gives it (maximised): what it holds never makes it
-        // grow, so a 3D panel fixed larger than the room (the 640 x 480 report view on a small screen) is cut
-        // off at the window's edge while it is that large, rather than pushing the window past the screen and
-        // out of its maximised state.
+        // The main window keeps the size the window manager gives it (maximised): what it holds never makes
+        // it grow, so a 3D panel fixed larger than the room (the 640 x 480 report view on a small screen) is
+        // cut off at the window's edge while it is that large, rather than pushing the window past the screen
+        // and out of its maximised state.
         window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
     }
     ApplyColor(form, window);

@@ -209,7 +209,8 @@ ProcessOutcome QtServices::RunProcess(const std::string& program, const std::vec
     }
     error_output += process.readAllStandardError();
     outcome.error_output = error_output.toStdString();
-    if (!outcome.stopped && process.exitStatus() == QProcess::NormalExit) outcome.exit_code = process.exitCode();
+    if (!outcome.stopped && process.exitStatus() == QProcess::NormalExit)
+        outcome.exit_code = process.exitCode();
     return outcome;
 }
 

@@ -231,10 +231,9 @@ TEST(AnimationController, ExportWritesEveryFrameAndACinepakVideoAndStartsTheConv
     EXPECT_EQ(f.form().Console.Lines(),
               (std::vector<std::string>{"Creating file: my video.avi...", "Done."}));
     // The converter gets the name as typed, as one argument, and both messages follow.
-    const std::vector<std::string> expected_calls = {
-        "MessageBox Export video: Created AVI.",
-        "RunProcess " + f.app_folder + "vodrel [my video.avi]",
-        "MessageBox Export video: Created SWF."};
+    const std::vector<std::string> expected_calls = {"MessageBox Export video: Created AVI.",
+                                                     "RunProcess " + f.app_folder + "vodrel [my video.avi]",
+                                                     "MessageBox Export video: Created SWF."};
     std::vector<std::string> calls;
     for (const auto& c : f.services.calls) {
         if (c.rfind("MessageBox", 0) == 0 || c.rfind("RunProcess", 0) == 0) calls.push_back(c);
@@ -356,9 +355,13 @@ TEST(AnimationController, TheConvertersOwnLinesReachTheConsoleAndItsBox) {
          false},
         {"cannot be started",
          {false, -1, "execve: No such file or directory", false},
-         {"ExportAviVideo: Error! The converter <converter> could not be run: execve: No such file or directory"},
+         {"ExportAviVideo: Error! The converter <converter> could not be run: execve: No such file or "
+          "directory"},
          false},
-        {"crashes", {true, -1, "", false}, {"ExportAviVideo: Error! The converter <converter> ended abnormally."}, false},
+        {"crashes",
+         {true, -1, "", false},
+         {"ExportAviVideo: Error! The converter <converter> ended abnormally."},
+         false},
         {"warns and converts",
          {true, 0, "Vodrel: Warning! Only the first 2000 frames of v.avi are converted.\r\n", false},
          {"Vodrel: Warning! Only the first 2000 frames of v.avi are converted."},

@@ -138,7 +138,8 @@ TEST(WindowSaves, AnAviFileTheSystemStopsWritingShowsTheSystemsReason) {
     ASSERT_EQ(f.services.message_boxes, std::vector<std::string>{"Created AVI."});
     const auto image_bytes = fs::file_size(f.folder + "Animation/Render001.bmp");
     const auto limit = image_bytes + 4096;
-    ASSERT_GT(fs::file_size(unlimited), limit + 4096) << "the video must outgrow the limit the images keep within";
+    ASSERT_GT(fs::file_size(unlimited), limit + 4096)
+        << "the video must outgrow the limit the images keep within";
 
     f.services.message_boxes.clear();
     f.form().Console.ConsolePopupClearCustomItemClick();

@@ -5,7 +5,6 @@
 #include "platform/avi_writer.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <cerrno>
@@ -202,7 +201,8 @@ TEST(AviWriter, CinepakPictureIsAsGoodAsTheEncodersDefaults) {
 std::vector<std::string> TemporaryFilesOf(const std::string& path) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator("."))
-        if (entry.path().filename().string().rfind("." + path + ".tmp", 0) == 0) names.push_back(entry.path().string());
+        if (entry.path().filename().string().rfind("." + path + ".tmp", 0) == 0)
+            names.push_back(entry.path().string());
     return names;
 }
 

@@ -3,32 +3,32 @@
 // window answering, and closing the main window during an export or a running script ends the event loop
 // within seconds, as the program's entry routine needs to end the process; closing it while a frame is
 // being encoded ends the whole process (started for the purpose) within 2 s.
+#include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QtGui/qguiapplication_platform.h>
-#include <sys/stat.h>
-#include <xcb/xcb.h>
 #include <QTimer>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -255,9 +255,11 @@ void ExpectTheProcessEndsWithinTwoSecondsOfTheClose(const std::string& test, con
 TEST(FrontEndLongWork, ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithinTwoSeconds) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
     const std::string folder = (std::filesystem::current_path() / "closing_process").string();
-    ExpectTheProcessEndsWithinTwoSecondsOfTheClose("FrontEndLongWorkProcess.ClosingWhileAFrameEncodes", folder);
+    ExpectTheProcessEndsWithinTwoSecondsOfTheClose("FrontEndLongWorkProcess.ClosingWhileAFrameEncodes",
+                                                   folder);
     EXPECT_EQ(LargeViewExport::FilesNamedAfter(folder + "/closed.avi", ""), 0) << "a video";
-    EXPECT_EQ(LargeViewExport::TemporaryFilesOf(folder + "/closed.avi"), 0) << "a temporary file of the video";
+    EXPECT_EQ(LargeViewExport::TemporaryFilesOf(folder + "/closed.avi"), 0)
+        << "a temporary file of the video";
 }
 
 TEST(FrontEndLongWorkProcess, ClosingWhileAFrameEncodes) {
@@ -315,7 +317,8 @@ void WriteStandInConverter(const std::string& app_folder, const std::string& bod
 TEST(FrontEndLongWork, ClosingTheMainWindowDuringTheConversionEndsTheProcessAndTheConverterWithinTwoSeconds) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
     const std::string folder = (std::filesystem::current_path() / "closing_conversion").string();
-    ExpectTheProcessEndsWithinTwoSecondsOfTheClose("FrontEndLongWorkProcess.ClosingWhileTheConverterRuns", folder);
+    ExpectTheProcessEndsWithinTwoSecondsOfTheClose("FrontEndLongWorkProcess.ClosingWhileTheConverterRuns",
+                                                   folder);
     std::string pid;
     std::ifstream(folder + "/converter.pid") >> pid;
     ASSERT_FALSE(pid.empty()) << "the stand-in converter never ran";
@@ -330,15 +333,17 @@ TEST(FrontEndLongWork, ClosingTheMainWindowDuringTheConversionEndsTheProcessAndT
 TEST(FrontEndLongWorkProcess, ClosingWhileTheConverterRuns) {
     const char* folder = std::getenv(kProcessFolderVariable);
     if (!folder || !UnderDisplay())
-        GTEST_SKIP() << "run in a process of its own by FrontEndLongWork."
-                        "ClosingTheMainWindowDuringTheConversionEndsTheProcessAndTheConverterWithinTwoSeconds";
+        GTEST_SKIP()
+            << "run in a process of its own by FrontEndLongWork."
+               "ClosingTheMainWindowDuringTheConversionEndsTheProcessAndTheConverterWithinTwoSeconds";
     // The converter works in the program's working folder.
     std::filesystem::current_path(folder);
     std::ofstream("Sample.swf") << "earlier movie\n";
     std::string report = "not closed";
     {
         LargeViewExport p(2, "converted.avi");
-        WriteStandInConverter(p.Path(), "echo $$ > converter.pid\necho partial > Sample.swf.part\nexec sleep 60");
+        WriteStandInConverter(p.Path(),
+                              "echo $$ > converter.pid\necho partial > Sample.swf.part\nexec sleep 60");
         p.app.Dispatch([&] { p.forms->form3->ExportSWFVideoCheckBox.SetChecked(true); });
         std::unique_ptr<EventProbe> probe;
         QElapsedTimer converting;
@@ -365,7 +370,8 @@ TEST(FrontEndLongWorkProcess, ClosingWhileTheConverterRuns) {
         EXPECT_TRUE(p.app.Terminated());
         ASSERT_NE(probe, nullptr) << "the converter was not started";
         EXPECT_GT(probe->ticks, 15);  // a turn of events every 20 ms or so
-        EXPECT_LT(probe->longest_gap_ms, 200) << "the window's events waited that long (ms) during the conversion";
+        EXPECT_LT(probe->longest_gap_ms, 200)
+            << "the window's events waited that long (ms) during the conversion";
         ASSERT_FALSE(p.Console().empty());
         EXPECT_EQ(p.Console().back(),
                   "ExportAviVideo: Error! The program is closing; the SWF movie was not written.");
@@ -376,8 +382,29 @@ TEST(FrontEndLongWorkProcess, ClosingWhileTheConverterRuns) {
         EXPECT_EQ(p.LeftoverFrameImageTemporaryFiles(), 0);
         EXPECT_EQ(p.LeftoverTemporaryFiles(), 0);
     }
-    std::ofstream(std::string(folder) + "/report") << report << "\n" << (HasFailure() ? "failed" : "passed") << "\n";
+    std::ofstream(std::string(folder) + "/report") << report << "\n"
+                                                   << (HasFailure() ? "failed" : "passed") << "\n";
     EndProcessIfFrameEncodingAbandoned();
+}
+
+// The real converter refused its movie (a folder where Sample.swf goes): its own line reaches the console as
+// the export's failure, which its box repeats.
+TEST(FrontEndLongWork, TheConvertersOwnLineReachesTheConsole) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    std::filesystem::remove_all("Sample.swf");
+    std::filesystem::create_directories("Sample.swf");
+    {
+        LargeViewExport p(1, "refused.avi");
+        p.app.Dispatch([&] { p.forms->form3->ExportSWFVideoCheckBox.SetChecked(true); });
+        p.ClickExport();
+        const auto& lines = p.Console();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2],
+                  "ExportAviVideo: Error! The converter " + p.Path() + "/vodrel ended with code 1.");
+        EXPECT_EQ(lines.back(), "ExportAviVideo: Error! Vodrel: Cannot write Sample.swf: " +
+                                    std::string(std::strerror(EISDIR)));
+    }
+    std::filesystem::remove_all("Sample.swf");
 }
 
 // Sends the main window the request its close button makes the window manager send (WM_DELETE_WINDOW).
@@ -387,7 +414,8 @@ void AskTheWindowToClose(QWidget* window) {
     xcb_connection_t* connection = x11->connection();
     const auto atom = [connection](const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
         const xcb_atom_t a = reply ? reply->atom : 0;
         std::free(reply);
         return a;
@@ -399,7 +427,8 @@ void AskTheWindowToClose(QWidget* window) {
     event.type = atom("WM_PROTOCOLS");
     event.data.data32[0] = atom("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
     xcb_flush(connection);
 }
 

@@ -6,6 +6,8 @@
 // copy of the application folder.
 //
 // With ORVANE_FRONT_END_SHOTS=<folder> each test saves pictures of the windows it checks there.
+#include "program_windows.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -19,13 +21,13 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QWindow>
@@ -34,8 +36,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-
-#include "program_windows.h"
 
 namespace orvane {
 namespace {

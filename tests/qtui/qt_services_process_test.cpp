@@ -1,7 +1,6 @@
 // Starting a process through the Qt desktop services: its standard error and exit code are kept, events run
 // while it runs, and a stop request ends it at once, killed and reaped (runs on Qt's offscreen platform).
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <QElapsedTimer>
@@ -39,8 +38,10 @@ TEST(QtServicesProcess, KeepsWhatTheProgramSaysAndHowItEnded) {
         std::string error_output;
     };
     const Case cases[] = {
-        {"fails", StandIn("fails.sh", "echo 'Vodrel: Cannot write Sample.swf: Is a directory' >&2\n"
-                                      "echo 'second line' >&2\nexit 3"),
+        {"fails",
+         StandIn("fails.sh",
+                 "echo 'Vodrel: Cannot write Sample.swf: Is a directory' >&2\n"
+                 "echo 'second line' >&2\nexit 3"),
          true, 3, "Vodrel: Cannot write Sample.swf: Is a directory\nsecond line\n"},
         {"succeeds", StandIn("succeeds.sh", "echo 'to standard output'\nexit 0"), true, 0, ""},
         {"crashes", StandIn("crashes.sh", "kill -9 $$"), true, -1, ""},
@@ -48,7 +49,8 @@ TEST(QtServicesProcess, KeepsWhatTheProgramSaysAndHowItEnded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ProcessOutcome outcome = services.RunProcess(c.program, {"an argument"}, ProcessOptions(), nullptr);
+        const ProcessOutcome outcome =
+            services.RunProcess(c.program, {"an argument"}, ProcessOptions(), nullptr);
         EXPECT_EQ(outcome.started, c.started);
         EXPECT_EQ(outcome.exit_code, c.exit_code);
         EXPECT_FALSE(outcome.stopped);

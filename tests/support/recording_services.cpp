@@ -101,8 +101,9 @@ bool RecordingServices::ShellOpen(const std::string& path) {
     return true;
 }
 
-ProcessOutcome RecordingServices::RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                                             const ProcessOptions&, const std::function<bool()>& stop) {
+ProcessOutcome RecordingServices::RunProcess(const std::string& program,
+                                             const std::vector<std::string>& arguments, const ProcessOptions&,
+                                             const std::function<bool()>& stop) {
     std::string line = "RunProcess " + program;
     for (const auto& a : arguments) line += " [" + a + "]";
     calls.push_back(line);
