@@ -112,6 +112,11 @@ TEST(WindowSaves, AFailedSaveShowsTheSystemsReasonInABoxAndKeepsThePreviousFile)
             console_says_why |= line.find("Error!") != std::string::npos && line.find(reason) != std::string::npos;
         EXPECT_TRUE(console_says_why);
         EXPECT_EQ(ReadAll(c.target), previous);
+        // The export fails at its first frame image, which had no previous file to keep.
+        if (c.target == f.folder + "video.avi") {
+            EXPECT_NE(f.services.message_boxes[0].find("Render001.bmp: " + reason), std::string::npos);
+            EXPECT_EQ(f.services.message_boxes[0].find("previous file"), std::string::npos);
+        }
     }
     // The same saves without a limit succeed and show no box.
     for (const Case& c : cases) {

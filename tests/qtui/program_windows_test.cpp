@@ -328,8 +328,12 @@ TEST(FrontEndProgram, ReportViewsLeaveTheMainWindowMaximisedWhetherTheySaveOrNot
         EXPECT_EQ(boxed, fails);
         EXPECT_EQ(std::filesystem::exists(p.Path() + "/Utd/OrthoView.bmp"), !fails);
         EXPECT_EQ(ProgramWindows::Frame(p.Main()), window_before);
-        if (testing::WindowManagerRuns()) EXPECT_TRUE(p.Main()->isMaximized());
-        if (fails) EXPECT_EQ(view->size(), view_before) << "the view is back as it was";
+        if (testing::WindowManagerRuns()) {
+            EXPECT_TRUE(p.Main()->isMaximized());
+        }
+        if (fails) {
+            EXPECT_EQ(view->size(), view_before) << "the view is back as it was";
+        }
     }
     // The saved report leaves the view at 320 x 240.
     EXPECT_EQ(view->size(), QSize(320, 240));
