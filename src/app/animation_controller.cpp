@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/form1.h"
 #include "app/form1_save_view_images.h"
@@ -24,6 +26,8 @@ namespace orvane {
 namespace {
 
 constexpr const char* kExportOperation = "ExportAviVideo: ";
+// The converter's movie while it is being written, in the working folder (renamed to Sample.swf at its end).
+constexpr const char* kPartialMovieName = "Sample.swf.part";
 constexpr int kMaxFrameRate = 1000;  // one frame a millisecond: the AVI period is whole milliseconds
 
 // A track bar position from a real value, truncated toward zero; values beyond the int range clamp (the bar
@@ -51,6 +55,22 @@ std::string ShadingTime(int d) {
 }
 
 int ShadingSteps(const TrackBar& day) { return day.Max() - day.Position(); }
+
+// The lines of a program's output (LF or CR LF ends; empty lines left out).
+std::vector<std::string> TextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : text + "\n") {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+    }
+    return lines;
+}
 
 }  // namespace
 
@@ -287,7 +307,7 @@ void TForm3::ExportVideo(ConsoleSink& report_to) {
             report(std::string(kExportOperation) + "Error! " + r.read_error);
         } else {
             report(std::string(kExportOperation) + "Error! Frame " + std::to_string(n) + ": " +
-                   AviResultText(r.avi) + "; the video was not written.");
+                   AviResultText(r.avi, r.avi_system_error) + "; the video was not written.");
         }
         return true;
     };
@@ -306,9 +326,10 @@ void TForm3::ExportVideo(ConsoleSink& report_to) {
         encoding.Start(std::move(picture), folder + FrameImageName(n), n == 1);
         if (frame_failed(encoding.Finish(app), n) || stopped_by_close()) return;
     }
-    const int closed = CloseAviWriter(encoding.TakeWriter());
+    int close_error = 0;
+    const int closed = CloseAviWriter(encoding.TakeWriter(), &close_error);
     if (closed != kAviOk) {
-        report(std::string(kExportOperation) + "Error! " + AviResultText(closed) +
+        report(std::string(kExportOperation) + "Error! " + AviResultText(closed, close_error) +
                "; the video was not written.");
         return;
     }
@@ -317,17 +338,35 @@ void TForm3::ExportVideo(ConsoleSink& report_to) {
     services.MessageBox("Created AVI.", "Export video", MessageButtons::Ok);
 
     if (!ExportSWFVideoCheckBox.Checked() || app.Terminated()) return;
-    // The converter gets the name as typed, as one argument, and resolves it in the same working folder.
+    // The converter gets the name as typed, as one argument, and resolves it in the same working folder; the
+    // window's events run while it converts, and closing the program ends the conversion.
     ProcessOptions options;
     options.hidden = true;
     const std::string converter = main.ApplicationFolder + "vodrel";
-    const int exit_code = services.RunProcessAndWait(converter, {avi_name}, options);
-    if (exit_code != 0) {
-        report(
-            std::string(kExportOperation) + "Error! The converter " + converter +
-            (exit_code < 0 ? " could not be run." : " ended with code " + std::to_string(exit_code) + "."));
+    const ProcessOutcome outcome =
+        services.RunProcess(converter, {avi_name}, options, [&app] { return app.Terminated(); });
+    if (outcome.stopped) {
+        // The converter writes its movie under a scratch name and renames it at its end: the partial movie
+        // goes, an earlier movie stays.
+        std::filesystem::remove(kPartialMovieName, ec);
+        report(std::string(kExportOperation) +
+               "Error! The program is closing; the SWF movie was not written.");
         return;
     }
+    // The converter's own lines (its reasons, its warnings) go to the console, and with a failure into its
+    // box.
+    const std::vector<std::string> converter_lines = TextLines(outcome.error_output);
+    if (!outcome.started || outcome.exit_code != 0) {
+        report(std::string(kExportOperation) + "Error! The converter " + converter +
+               (!outcome.started        ? " could not be run: " + outcome.error_output
+                : outcome.exit_code < 0 ? " ended abnormally."
+                                        : " ended with code " + std::to_string(outcome.exit_code) + "."));
+        if (outcome.started)
+            for (const std::string& line : converter_lines)
+                report(std::string(kExportOperation) + "Error! " + line);
+        return;
+    }
+    for (const std::string& line : converter_lines) report(line);
     services.MessageBox("Created SWF.", "Export video", MessageButtons::Ok);
 }
 

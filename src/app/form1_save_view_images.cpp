@@ -49,9 +49,9 @@ bool RenderAndSaveView(TForm1& form, float vertical, float horizontal, const std
     return SaveDisplayPanelImageToFile(form, file_name, &console);
 }
 
-// Runs the saves of one button; a failure also shows in a message box.
-void SaveFromButton(TForm1& form, const std::function<bool(ConsoleSink& console)>& save) {
-    SaveFromWindow(form.App().Services(), form.Console, kSaveCaption, save);
+// Runs the saves of one button; a failure also shows in a message box.  True when they all succeeded.
+bool SaveFromButton(TForm1& form, const std::function<bool(ConsoleSink& console)>& save) {
+    return SaveFromWindow(form.App().Services(), form.Console, kSaveCaption, save);
 }
 
 void SaveFixedSizeView(TForm1& form, float vertical, const char* file_name) {
@@ -116,7 +116,13 @@ void TeButton4Click(TForm1& form) { SaveFixedSizeView(form, -90.0f, "FrontView.b
 
 void SaveFourViewsButtonClick(TForm1& form) {
     const std::string& folder = form.UtdFolder;
-    SaveFromButton(form, [&](ConsoleSink& console) {
+    // What a failed save puts back: the panel's placement, the view angles and the projection.
+    GlPanel& panel = form.OglPanel1;
+    const Align align = panel.Alignment();
+    const int left = panel.Left(), top = panel.Top(), width = panel.Width(), height = panel.Height();
+    const float vertical = form.ViewVerticalAngle, horizontal = GetViewHorizontalAngle(form);
+    const bool perspective = form.View.PerspectiveViewCheckBox.Checked();
+    const bool saved = SaveFromButton(form, [&](ConsoleSink& console) {
         PlacePanelCentredInViews(form, 640, 480);
         if (!RenderAndSaveView(form, -45.0f, -135.0f, folder + "BigOrthoView.bmp", console)) return false;
         PlacePanelCentredInViews(form, 320, 240);
@@ -129,10 +135,22 @@ void SaveFourViewsButtonClick(TForm1& form) {
         for (const ReportView& v :
              {ReportView{0.0f, 0.0f, "PlanView.bmp"}, ReportView{-90.0f, 0.0f, "FrontView.bmp"},
               ReportView{-90.0f, -90.0f, "SideView.bmp"}, ReportView{-45.0f, -135.0f, "OrthoView.bmp"}}) {
-            if (!RenderAndSaveView(form, v.vertical, v.horizontal, folder + v.file_name, console)) return false;
+            if (!RenderAndSaveView(form, v.vertical, v.horizontal, folder + v.file_name, console))
+                return false;
         }
         return true;
     });
+    if (saved) return;  // the panel stays at 320 x 240 in the orthographic oblique view
+    PlacePanel(form, width, height, left, top);
+    if (align != Align::None) {
+        panel.SetAlign(align);
+        form.FormResize();
+        form.App().ProcessMessages();
+    }
+    form.View.PerspectiveViewCheckBox.SetChecked(perspective);
+    form.ViewVerticalAngle = vertical;
+    SetViewHorizontalAngle(form, horizontal);
+    form.RenderAndPresentFrame();
 }
 
 void SwapBuffersTeButtonClick(TForm1& form) { form.SwapViewBuffers(); }

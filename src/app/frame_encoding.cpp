@@ -112,6 +112,7 @@ void FrameEncoding::Start(BmpImage picture, const std::string& image_name, bool 
                 AviWriter* writer = job->writer.get();
                 if (first) r.avi = SetAviCompression(writer, &frame, kAviHandlerCinepak);
                 if (r.avi == kAviOk && go_on(false)) r.avi = AddAviFrame(writer, &frame);
+                r.avi_system_error = AviSystemError(writer);
             }
         } catch (const std::exception& e) {  // out of memory: the frame fails, the program goes on
             r.read_error = std::string("the frame could not be encoded: ") + e.what();

@@ -26,6 +26,7 @@ class FrameEncoding {
     // What became of a frame: the AVI writer's result, or why its image could not be saved or read.
     struct Result {
         int avi = kAviOk;
+        int avi_system_error = 0;  // why the AVI file could not be written (errno), for kAviErrFileWrite
         std::string save_error, read_error;
         bool Ok() const { return avi == kAviOk && save_error.empty() && read_error.empty(); }
     };

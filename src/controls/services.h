@@ -40,6 +40,14 @@ struct ProcessOptions {
     bool hidden = true;       // no window of its own
 };
 
+// What became of a process that RunProcess started.
+struct ProcessOutcome {
+    bool started = false;      // false: it could not be started (`error_output` says why)
+    int exit_code = -1;        // its exit code; -1 when it was not started, crashed or was ended
+    std::string error_output;  // what it wrote to its standard error
+    bool stopped = false;      // ended because `stop` asked: killed and reaped
+};
+
 // Cursor slots: 0 is the default arrow, 1..4 the cursors loaded at start (pick, point, drag, zoom), -1 the
 // hourglass.
 constexpr int kCursorDefault = 0;
@@ -82,10 +90,12 @@ public:
 
     // Opens a document with the desktop's program for it; false when that failed.
     virtual bool ShellOpen(const std::string& path) = 0;
-    // Starts `program` with an argument list (never through a shell) and waits until it ends, without letting
-    // events run.  Returns its exit code, or -1 when it could not be started or crashed.
-    virtual int RunProcessAndWait(const std::string& program, const std::vector<std::string>& arguments,
-                                  const ProcessOptions& options) = 0;
+    // Starts `program` with an argument list (never through a shell) and waits until it ends, letting events
+    // run about every 20 ms meanwhile, so the windows keep answering.  Its standard error is kept in the
+    // outcome (its standard output goes to ours).  After each turn of events `stop` (when given) is asked:
+    // when it says so, the process is killed and reaped at once and the outcome says `stopped`.
+    virtual ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                                      const ProcessOptions& options, const std::function<bool()>& stop) = 0;
     // Lets the events that are waiting run once (repaints, input), then returns.
     virtual void ProcessPendingEvents() = 0;
     // Moves the mouse pointer to (x, y) screen pixels, where the desktop allows it (a no-op by default).

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/codec_library.h"
+#include "platform/replace_file.h"
 
 namespace orvane {
 
@@ -65,6 +66,7 @@ class AviWriter {
     FILE* file = nullptr;
     int frame_period_ms = 0;
     bool failed = false;
+    int system_error = 0;  // the errno of the file operation that failed first (0: none did)
     bool stream_created = false;
     bool cinepak = false;
     int source_width = 0, source_height = 0;  // the frames handed in
@@ -86,6 +88,12 @@ class AviWriter {
     int Fail(int result) {
         failed = true;
         return result;
+    }
+    // A file operation failed: keeps the system's reason, `error` (errno when it is called) unless an earlier
+    // one is kept already.
+    int FailWriting(int error) {
+        if (system_error == 0) system_error = error != 0 ? error : EIO;
+        return Fail(kAviErrFileWrite);
     }
 
     // The headers up to and including the movi list's header, with the counts known so far.
@@ -167,7 +175,7 @@ class AviWriter {
     int WriteChunk(const char* id, const uint8_t* data, size_t size, bool key) {
         const uint64_t padded = size + (size & 1);
         if (8 + kHeaderBytes + movi_bytes + 8 + padded + 16ull * (index.size() + 1) + 8 > kMaxRiffBytes) {
-            return Fail(kAviErrFileWrite);
+            return FailWriting(EFBIG);  // one RIFF chunk holds no more
         }
         std::vector<uint8_t> head;
         PutFourCc(head, id);
@@ -176,7 +184,7 @@ class AviWriter {
         if (std::fseek(file, 0, SEEK_END) != 0 || std::fwrite(head.data(), 1, 8, file) != 8 ||
             (size && std::fwrite(data, 1, size, file) != size) ||
             (size & 1 && std::fwrite(&kPad, 1, 1, file) != 1)) {
-            return Fail(kAviErrFileWrite);
+            return FailWriting(errno);
         }
         IndexEntry e{};
         std::memcpy(e.id, id, 4);
@@ -242,7 +250,7 @@ class AviWriter {
             }
         }
         stream_created = true;
-        if (!WriteAt(0, Headers())) return Fail(kAviErrFileWrite);
+        if (!WriteAt(0, Headers())) return FailWriting(errno);
         return kAviOk;
     }
 
@@ -280,6 +288,12 @@ class AviWriter {
 
 void AviWriterDeleter::operator()(AviWriter* writer) const { delete writer; }
 
+std::string AviResultText(int result, int system_error) {
+    std::string text = AviResultText(result);
+    if (system_error != 0) text += std::string(": ") + std::strerror(system_error);
+    return text;
+}
+
 std::string AviResultText(int result) {
     switch (result) {
         case kAviOk:
@@ -311,20 +325,15 @@ AviWriterPtr OpenAviWriter(const std::string& file_name, int frame_period_ms, st
     AviWriterPtr writer(new AviWriter);
     writer->target = file_name;
     writer->frame_period_ms = frame_period_ms;
-    std::string pattern = file_name + ".XXXXXX";
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-    const int fd = ::mkstemp(path.data());
+    // The temporary name keeps within the system's name limit for every target name it accepts.
+    std::string temp_path;
+    const int fd = CreateTemporaryFileBeside(file_name, temp_path);
     if (fd < 0) {
         error = "cannot create " + file_name + ": " + std::strerror(errno);
         return nullptr;
     }
-    writer->temp_path = path.data();
-    // The finished file gets the usual permissions of a new file, not the private ones of a temporary file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    writer->file = ::fdopen(fd, "w+b");
+    writer->temp_path = temp_path;
+    writer->file = ::fdopen(fd, "wb");
     if (!writer->file) {
         ::close(fd);
         error = "cannot create " + file_name + ": " + std::strerror(errno);
@@ -375,9 +384,15 @@ void DiscardAviWriterFile(AviWriter* writer) {
 
 int AviFrameCount(const AviWriter* writer) { return writer ? writer->frame_counter : 0; }
 
-int CloseAviWriter(AviWriterPtr writer) {
+int AviSystemError(const AviWriter* writer) { return writer ? writer->system_error : 0; }
+
+int CloseAviWriter(AviWriterPtr writer, int* system_error) {
+    int ignored = 0;
+    int& reason = system_error ? *system_error : ignored;
+    reason = 0;
     if (!writer) return kAviErrBadHandle;
     AviWriter& w = *writer;
+    reason = w.system_error;
     if (w.failed || !w.stream_created || w.frame_counter == 0) return kAviErrError;
     if (w.cinepak) {
         if (Codec().send_frame(w.codec.get(), nullptr) < 0) return kAviErrCompressor;
@@ -395,11 +410,15 @@ int CloseAviWriter(AviWriterPtr writer) {
     if (std::fseek(w.file, 0, SEEK_END) != 0 ||
         std::fwrite(idx1.data(), 1, idx1.size(), w.file) != idx1.size() || !w.WriteAt(0, w.Headers()) ||
         std::fflush(w.file) != 0 || ::fsync(::fileno(w.file)) != 0) {
+        reason = errno != 0 ? errno : EIO;
         return kAviErrFileWrite;
     }
     const int closed = std::fclose(w.file);
     w.file = nullptr;
-    if (closed != 0 || std::rename(w.temp_path.c_str(), w.target.c_str()) != 0) return kAviErrFileWrite;
+    if (closed != 0 || std::rename(w.temp_path.c_str(), w.target.c_str()) != 0) {
+        reason = errno != 0 ? errno : EIO;
+        return kAviErrFileWrite;
+    }
     w.temp_path.clear();
     return kAviOk;
 }

@@ -26,8 +26,11 @@ enum AviResult : int {
     kAviErrFileWrite,   // writing the file failed (disk full, I/O error, rename)
 };
 
-// The text of a result for reports, e.g. "the frame size differs from the video's (320 x 240)".
+// The text of a result for reports, e.g. "the AVI file cannot be written".
 std::string AviResultText(int result);
+// The same followed by the system's reason when `system_error` (an errno value) is not 0, e.g. "the AVI file
+// cannot be written: No space left on device".
+std::string AviResultText(int result, int system_error);
 
 // The codec of a stream: a four-character handler code.
 constexpr const char* kAviHandlerUncompressed = "DIB ";
@@ -41,9 +44,10 @@ struct AviWriterDeleter {
 // CloseAviWriter abandons the file: nothing is written at the target.
 using AviWriterPtr = std::unique_ptr<AviWriter, AviWriterDeleter>;
 
-// Opens a new AVI file at `file_name` (created or replaced at close) whose frames follow each other every
-// `frame_period_ms` milliseconds (frame rate 1000 / period: scale = period, rate = 1000).  Returns null with
-// a reason in `error` when the period is below 1 or the temporary file cannot be created.
+// Opens a new AVI file at `file_name` (created or replaced at close; written first under a temporary name
+// beside it that keeps within the system's name limit, see replace_file.h) whose frames follow each other
+// every `frame_period_ms` milliseconds (frame rate 1000 / period: scale = period, rate = 1000).  Returns null
+// with a reason in `error` when the period is below 1 or the temporary file cannot be created.
 AviWriterPtr OpenAviWriter(const std::string& file_name, int frame_period_ms, std::string& error);
 
 // Sets the stream's codec (`handler`: kAviHandlerCinepak or kAviHandlerUncompressed) and its frame size from
@@ -69,10 +73,15 @@ void DiscardAviWriterFile(AviWriter* writer);
 // The number of frames written so far (0 for no writer).
 int AviFrameCount(const AviWriter* writer);
 
+// Why writing the file failed, as the system said it (an errno value: ENOSPC, EFBIG, EIO, ...; EFBIG also for
+// a video past the 4 GiB of one RIFF chunk), once a call gave kAviErrFileWrite; otherwise 0.
+int AviSystemError(const AviWriter* writer);
+
 // Finishes the file (drains the codec, writes the index and the final headers), renames it over the target
 // and frees the writer.  A writer that failed, or one without any frame, leaves no file and the earlier one
 // at the target untouched; that gives kAviErrError (or the error of the failing step).  No writer:
-// kAviErrBadHandle.
-int CloseAviWriter(AviWriterPtr writer);
+// kAviErrBadHandle.  `system_error` (when given) receives the system's reason of a failed write (the one an
+// earlier call met, or this close's), otherwise 0.
+int CloseAviWriter(AviWriterPtr writer, int* system_error = nullptr);
 
 }  // namespace orvane

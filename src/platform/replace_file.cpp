@@ -37,21 +37,6 @@ std::string BaseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Creates a new, empty temporary file beside `target`; returns its descriptor (or -1) and its name.
-int CreateTemporaryBeside(const std::string& target, std::string& name) {
-    static std::atomic<unsigned long> counter{0};
-    if (BaseNameOf(target).size() > kMaxFileNameBytes) {
-        errno = ENAMETOOLONG;  // as open() would say of the target itself
-        return -1;
-    }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = TemporaryFileNameFor(target, static_cast<long>(getpid()), counter++);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
 bool WriteAll(int fd, const std::string& contents) {
     const char* data = contents.data();
     size_t left = contents.size();
@@ -81,6 +66,20 @@ std::string TemporaryFileNameFor(const std::string& target, long pid, unsigned l
     return FolderOf(target) + "/." + base + suffix;
 }
 
+int CreateTemporaryFileBeside(const std::string& target, std::string& name) {
+    static std::atomic<unsigned long> counter{0};
+    if (BaseNameOf(target).size() > kMaxFileNameBytes) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryFileNameFor(target, static_cast<long>(getpid()), counter++);
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 ReplaceFileResult ReplaceFileContents(const std::string& path, const std::string& contents,
                                       int* systemError) {
     int ignored = 0;
@@ -88,7 +87,7 @@ ReplaceFileResult ReplaceFileContents(const std::string& path, const std::string
     error = 0;
     const std::string target = ResolveTarget(path);
     std::string temporary;
-    const int fd = CreateTemporaryBeside(target, temporary);
+    const int fd = CreateTemporaryFileBeside(target, temporary);
     if (fd < 0) {
         error = errno;
         return ReplaceFileResult::CannotCreate;
@@ -120,7 +119,10 @@ std::string SaveFailureText(const std::string& what, const std::string& path, Re
                             int systemError) {
     const std::string reason = systemError != 0 ? std::string(": ") + std::strerror(systemError) : "";
     if (result == ReplaceFileResult::CannotCreate) return "Could not open " + what + ": " + path + reason;
-    return "Could not write " + what + ": " + path + reason + " (the previous file is unchanged)";
+    struct stat previous {};
+    const bool hadPrevious = stat(path.c_str(), &previous) == 0 && S_ISREG(previous.st_mode);
+    return "Could not write " + what + ": " + path + reason +
+           (hadPrevious ? " (the previous file is unchanged)" : "");
 }
 
 }  // namespace orvane

@@ -24,9 +24,10 @@ ReplaceFileResult ReplaceFileContents(const std::string& path, const std::string
                                       int* systemError = nullptr);
 
 // The text a failed save reports: "Could not open <what>: <path>: <reason>" when the file could not be
-// created, otherwise "Could not write <what>: <path>: <reason> (the previous file is unchanged)", with the
-// system's reason for `systemError` ("Read-only file system", "No space left on device", ...). `what` names
-// the file ("file", "DRE file").
+// created, otherwise "Could not write <what>: <path>: <reason>", with the system's reason for `systemError`
+// ("Read-only file system", "No space left on device", ...), followed by " (the previous file is unchanged)"
+// when a file stands at `path` (a failed save leaves the target as it was, so that is the previous file).
+// `what` names the file ("file", "DRE file").
 std::string SaveFailureText(const std::string& what, const std::string& path, ReplaceFileResult result,
                             int systemError);
 
@@ -38,5 +39,10 @@ constexpr size_t kMaxFileNameBytes = 255;
 // boundary) so that the temporary name keeps within kMaxFileNameBytes; the pid and the sequence still tell
 // two temporary names of one target apart.
 std::string TemporaryFileNameFor(const std::string& target, long pid, unsigned long sequence);
+
+// Creates a new, empty file under such a temporary name beside `target` (written only, closed on exec, with
+// the usual permissions of a new file) and returns its descriptor and its name, or -1 with errno set
+// (ENAMETOOLONG for a target name longer than kMaxFileNameBytes, as open() would say of the target itself).
+int CreateTemporaryFileBeside(const std::string& target, std::string& name);
 
 }  // namespace orvane

@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 
+#include "qtui/blocked_close.h"
 #include "qtui/gl_view_widget.h"
 #include "qtui/wrap_layout.h"
 
@@ -569,9 +570,20 @@ FormWindow* FrontEnd::BuildWindow(Form& form) {
     window->client_size = QSize(form.ClientWidth(), form.ClientHeight());
     if (form.ClientWidth() > 0 && form.ClientHeight() > 0) window->resize(window->client_size);
     windows_[&form] = window;
-    if (window->is_main) services_.SetDialogParent(window);
+    if (window->is_main) {
+        services_.SetDialogParent(window);
+        // A close asked for while a modal box is open is carried out once the box has gone.
+        new BlockedCloseRequests(window);
+    }
 
     LayoutChildren(form, window, window);
+    if (window->is_main && window->layout()) {
+        // The main window keeps the size the window manager gives it (maximised): what it holds never makes
+        // it grow, so a 3D panel fixed larger than the room (the 640 x 480 report view on a small screen) is
+        // cut off at the window's edge while it is that large, rather than pushing the window past the screen
+        // and out of its maximised state.
+        window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    }
     ApplyColor(form, window);
     return window;
 }

@@ -215,17 +215,38 @@ bool QtServices::ApplySkin(const std::string& path, std::string& error) {
 
 bool QtServices::ShellOpen(const std::string& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path))); }
 
-int QtServices::RunProcessAndWait(const std::string& program, const std::vector<std::string>& arguments,
-                                  const ProcessOptions& options) {
+ProcessOutcome QtServices::RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                                      const ProcessOptions& options, const std::function<bool()>& stop) {
+    // How long the process is waited for before events run again.
+    constexpr int kEventTurnMs = 20;
+    ProcessOutcome outcome;
     QProcess process;
     QStringList args;
     for (const auto& a : arguments) args << Q(a);
     if (!options.working_dir.empty()) process.setWorkingDirectory(Q(options.working_dir));
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process.start(Q(program), args);
-    if (!process.waitForStarted(-1)) return -1;
-    process.waitForFinished(-1);
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (!process.waitForStarted(-1)) {
+        outcome.error_output = process.errorString().toStdString();
+        return outcome;
+    }
+    outcome.started = true;
+    QByteArray error_output;
+    while (!process.waitForFinished(kEventTurnMs) && process.state() != QProcess::NotRunning) {
+        error_output += process.readAllStandardError();
+        QCoreApplication::processEvents();
+        if (stop && stop() && process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(-1);  // reaped: no process is left behind
+            outcome.stopped = true;
+            break;
+        }
+    }
+    error_output += process.readAllStandardError();
+    outcome.error_output = error_output.toStdString();
+    if (!outcome.stopped && process.exitStatus() == QProcess::NormalExit)
+        outcome.exit_code = process.exitCode();
+    return outcome;
 }
 
 void QtServices::ProcessPendingEvents() { QCoreApplication::processEvents(); }

@@ -38,8 +38,8 @@ public:
     void SetBusyCursor(bool busy) override;
     bool ApplySkin(const std::string& path, std::string& error) override;
     bool ShellOpen(const std::string& path) override;
-    int RunProcessAndWait(const std::string& program, const std::vector<std::string>& arguments,
-                          const ProcessOptions& options) override;
+    ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                              const ProcessOptions& options, const std::function<bool()>& stop) override;
     void ProcessPendingEvents() override;
     void MoveMousePointer(int x, int y) override;
 

@@ -231,10 +231,9 @@ TEST(AnimationController, ExportWritesEveryFrameAndACinepakVideoAndStartsTheConv
     EXPECT_EQ(f.form().Console.Lines(),
               (std::vector<std::string>{"Creating file: my video.avi...", "Done."}));
     // The converter gets the name as typed, as one argument, and both messages follow.
-    const std::vector<std::string> expected_calls = {
-        "MessageBox Export video: Created AVI.",
-        "RunProcessAndWait " + f.app_folder + "vodrel [my video.avi]",
-        "MessageBox Export video: Created SWF."};
+    const std::vector<std::string> expected_calls = {"MessageBox Export video: Created AVI.",
+                                                     "RunProcess " + f.app_folder + "vodrel [my video.avi]",
+                                                     "MessageBox Export video: Created SWF."};
     std::vector<std::string> calls;
     for (const auto& c : f.services.calls) {
         if (c.rfind("MessageBox", 0) == 0 || c.rfind("RunProcess", 0) == 0) calls.push_back(c);
@@ -324,7 +323,7 @@ TEST(AnimationController, ExportRefusalsRenderNothingAndClaimNothing) {
         a.NumberOfFramesEdit.SetText("3");
         a.FpsEdit.SetText(c.fps);
         a.AviFilenameEdit.SetText(c.avi);
-        f.services.process_exit_code = c.converter_exit;
+        f.services.process_outcome = ProcessOutcome{c.converter_exit >= 0, c.converter_exit, "", false};
         f.form().Console.ConsolePopupClearCustomItemClick();
         a.CreateAndSaveAnimationToAviFileButton.Click();
         const auto& lines = f.form().Console.Lines();
@@ -337,6 +336,84 @@ TEST(AnimationController, ExportRefusalsRenderNothingAndClaimNothing) {
         EXPECT_EQ(f.services.message_boxes, boxes);
         EXPECT_EQ(std::filesystem::exists(f.app_folder + "Animation/Render001.bmp"), c.created_avi);
     }
+}
+
+// What the converter says reaches the console, and when it fails also the export's box: its own lines (as
+// Vodrel writes them to its standard error), after the line that names the converter and how it ended.
+TEST(AnimationController, TheConvertersOwnLinesReachTheConsoleAndItsBox) {
+    struct Case {
+        const char* what;
+        ProcessOutcome outcome;
+        std::vector<std::string> lines;  // the console's lines after "Done.", "<converter>" for its path
+        bool created_swf;
+    };
+    const Case cases[] = {
+        {"fails",
+         {true, 1, "Vodrel: Cannot write Sample.swf: Is a directory\n", false},
+         {"ExportAviVideo: Error! The converter <converter> ended with code 1.",
+          "ExportAviVideo: Error! Vodrel: Cannot write Sample.swf: Is a directory"},
+         false},
+        {"cannot be started",
+         {false, -1, "execve: No such file or directory", false},
+         {"ExportAviVideo: Error! The converter <converter> could not be run: execve: No such file or "
+          "directory"},
+         false},
+        {"crashes",
+         {true, -1, "", false},
+         {"ExportAviVideo: Error! The converter <converter> ended abnormally."},
+         false},
+        {"warns and converts",
+         {true, 0, "Vodrel: Warning! Only the first 2000 frames of v.avi are converted.\r\n", false},
+         {"Vodrel: Warning! Only the first 2000 frames of v.avi are converted."},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimationFixture f;
+        TForm3& a = f.controller();
+        a.NumberOfFramesEdit.SetText("2");
+        a.AviFilenameEdit.SetText("v.avi");
+        f.services.process_outcome = c.outcome;
+        a.CreateAndSaveAnimationToAviFileButton.Click();
+        std::vector<std::string> expected = {"Creating file: v.avi...", "Done."};
+        std::string failures;
+        for (std::string line : c.lines) {
+            const size_t at = line.find("<converter>");
+            if (at != std::string::npos) line.replace(at, 11, f.app_folder + "vodrel");
+            expected.push_back(line);
+            if (line.find("Error! ") != std::string::npos)
+                failures += (failures.empty() ? "" : "\n") + line.substr(line.find("Error! ") + 7);
+        }
+        EXPECT_EQ(f.form().Console.Lines(), expected);
+        EXPECT_EQ(f.services.message_boxes,
+                  (std::vector<std::string>{"Created AVI.", c.created_swf ? "Created SWF." : failures}));
+    }
+}
+
+// Closing the program while the converter runs ends the conversion: its partial movie goes, an earlier movie
+// stays, and no box claims a movie.
+TEST(AnimationController, ClosingDuringTheConversionEndsItAndKeepsTheEarlierMovie) {
+    AnimationFixture f;
+    TForm3& a = f.controller();
+    a.NumberOfFramesEdit.SetText("2");
+    a.AviFilenameEdit.SetText("closing.avi");
+    std::ofstream("Sample.swf") << "earlier movie";
+    bool converting = false;
+    f.services.on_process = [&] {
+        std::ofstream("Sample.swf.part") << "partial movie";
+        converting = true;
+    };
+    f.services.on_pending_events = [&] {
+        if (converting) f.form().App().Terminate();  // the main window closes
+    };
+    a.CreateAndSaveAnimationToAviFileButton.Click();
+    ASSERT_TRUE(converting);
+    EXPECT_FALSE(std::filesystem::exists("Sample.swf.part"));
+    EXPECT_EQ(ReadTextFile("Sample.swf"), "earlier movie");
+    EXPECT_EQ(f.form().Console.Lines().back(),
+              "ExportAviVideo: Error! The program is closing; the SWF movie was not written.");
+    EXPECT_EQ(f.services.message_boxes, std::vector<std::string>{"Created AVI."}) << "no box while closing";
+    std::filesystem::remove("Sample.swf");
 }
 
 }  // namespace

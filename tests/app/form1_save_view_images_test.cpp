@@ -96,17 +96,27 @@ TEST(SaveViewImages, ReportViewsWriteFiveImagesAndLeaveTheOrthographicObliqueVie
     EXPECT_TRUE(w.Console.Lines().empty()) << w.Console.Memo1.Lines().Text();
 }
 
-TEST(SaveViewImages, AFileThatCannotBeWrittenIsReportedAndTheReportStops) {
+TEST(SaveViewImages, AFileThatCannotBeWrittenIsReportedAndTheReportStopsWithTheViewAsItWas) {
     CaptureFixture f;
     TForm1& w = f.form();
     w.UtdFolder = f.utd + "missing/";
+    w.View.PerspectiveViewCheckBox.SetChecked(true);
+    w.ViewVerticalAngle = -30.0f;
+    SetViewHorizontalAngle(w, 40.0f);
+    const int presents = f.surface.presents;
     w.SaveViewImages.SaveFourViewsButton.Click();
     ASSERT_EQ(w.Console.Lines().size(), 1u);
     EXPECT_EQ(w.Console.Lines()[0].rfind("SaveDisplayPanelImageToFile: Error! ", 0), 0u)
         << w.Console.Lines()[0];
     EXPECT_NE(w.Console.Lines()[0].find("BigOrthoView.bmp"), std::string::npos) << w.Console.Lines()[0];
-    // It stopped after the first image: the panel is still at the first image's size.
-    EXPECT_EQ(w.OglPanel1.Width(), 640);
+    // It stopped after the first image (no other was tried), and the view is back as it was.
+    EXPECT_FALSE(std::filesystem::exists(f.utd + "missing"));
+    EXPECT_EQ(w.OglPanel1.Width(), 200);
+    EXPECT_EQ(w.OglPanel1.Height(), 100);
+    EXPECT_TRUE(w.View.PerspectiveViewCheckBox.Checked());
+    EXPECT_EQ(w.ViewVerticalAngle, -30.0f);
+    EXPECT_EQ(w.ViewHorizontalAngle, 40.0f);
+    EXPECT_EQ(f.surface.presents, presents + 2) << "the first image and the view as it was";
 }
 
 TEST(SaveViewImages, VideoSizesPlaceThePanelInTheBorderPanel) {

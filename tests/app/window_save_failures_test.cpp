@@ -112,6 +112,11 @@ TEST(WindowSaves, AFailedSaveShowsTheSystemsReasonInABoxAndKeepsThePreviousFile)
             console_says_why |= line.find("Error!") != std::string::npos && line.find(reason) != std::string::npos;
         EXPECT_TRUE(console_says_why);
         EXPECT_EQ(ReadAll(c.target), previous);
+        // The export fails at its first frame image, which had no previous file to keep.
+        if (c.target == f.folder + "video.avi") {
+            EXPECT_NE(f.services.message_boxes[0].find("Render001.bmp: " + reason), std::string::npos);
+            EXPECT_EQ(f.services.message_boxes[0].find("previous file"), std::string::npos);
+        }
     }
     // The same saves without a limit succeed and show no box.
     for (const Case& c : cases) {
@@ -122,6 +127,41 @@ TEST(WindowSaves, AFailedSaveShowsTheSystemsReasonInABoxAndKeepsThePreviousFile)
         EXPECT_TRUE(fs::is_regular_file(c.target));
         for (const std::string& box : f.services.message_boxes) EXPECT_EQ(box.rfind("Created ", 0), 0u) << box;
     }
+}
+
+// An AVI file the system stops writing (a file-size limit, which cuts a write short as a full disk does: the
+// frame images, smaller than the limit, are saved, the video grows past it) says why in its box: the system's
+// reason, and no "previous file" where there was none.
+TEST(WindowSaves, AnAviFileTheSystemStopsWritingShowsTheSystemsReason) {
+    WindowSaves f;
+    TForm3& animation = *f.forms->form3;
+    animation.NumberOfFramesEdit.SetText("24");
+    animation.ExportSWFVideoCheckBox.SetChecked(false);
+    const std::string unlimited = f.folder + "unlimited.avi", limited = f.folder + "limited.avi";
+    animation.AviFilenameEdit.SetText(unlimited);
+    animation.CreateAndSaveAnimationToAviFileButton.ClickByUser();
+    ASSERT_EQ(f.services.message_boxes, std::vector<std::string>{"Created AVI."});
+    const auto image_bytes = fs::file_size(f.folder + "Animation/Render001.bmp");
+    const auto limit = image_bytes + 4096;
+    ASSERT_GT(fs::file_size(unlimited), limit + 4096)
+        << "the video must outgrow the limit the images keep within";
+
+    f.services.message_boxes.clear();
+    f.form().Console.ConsolePopupClearCustomItemClick();
+    animation.AviFilenameEdit.SetText(limited);
+    {
+        vodrel::FileSizeLimit size_limit(limit, vodrel::FileSizeLimit::kAsTheProgramLeftIt);
+        animation.CreateAndSaveAnimationToAviFileButton.ClickByUser();
+    }
+    const std::string reason = std::string("the AVI file cannot be written: ") + std::strerror(EFBIG);
+    ASSERT_EQ(f.services.message_boxes.size(), 1u);
+    const std::string& box = f.services.message_boxes[0];
+    EXPECT_NE(box.find(reason + "; the video was not written."), std::string::npos) << box;
+    EXPECT_EQ(box.find("previous"), std::string::npos) << box;
+    EXPECT_EQ(f.form().Console.Lines().back(), "ExportAviVideo: Error! " + box);
+    EXPECT_FALSE(fs::exists(limited));
+    for (const auto& entry : fs::directory_iterator(f.folder))
+        EXPECT_NE(entry.path().filename().string().rfind(".limited.avi", 0), 0u) << "a temporary file stays";
 }
 
 // "Save" with "All files" chosen writes nothing: that is said in a box too.
@@ -153,15 +193,24 @@ TEST(WindowSaves, ScriptAndCommandSavesThatFailShowNoBox) {
 
         w.Scripting.LocalScriptMemo.Lines().Clear();
         for (const char* line : {"var m = new Model();", "m.SaveToFile('plain/model.ein');",
-                                 "m.SaveLoadingToFile('plain/loads.las');", "trace('goes on');"})
+                                 "m.SaveLoadingToFile('plain/loads.las');", "m.LoadFromFile('plain/in.ein');",
+                                 "trace('goes on');"})
             w.Scripting.LocalScriptMemo.Lines().Add(line);
-        OrvaneScriptServerForm->RunSilentlyCheckBox.SetChecked(false);  // the script's reports show
+        // "Run Silently" as the program starts: it silences the progress and the echoes, never an error.
+        ASSERT_TRUE(OrvaneScriptServerForm->RunSilentlyCheckBox.Checked());
         w.Scripting.ScriptPlaySpeedButton.ClickByUser();
         const std::vector<std::string>& script_console = OrvaneScriptServerForm->Memo1.Lines().Lines();
         const std::string not_a_folder = std::strerror(ENOTDIR);
         int reasons = 0;
         for (const std::string& line : script_console) reasons += line.find(not_a_folder) != std::string::npos;
         EXPECT_EQ(reasons, 2) << "the model and the Last file";
+        EXPECT_NE(std::find(script_console.begin(), script_console.end(),
+                            "Model.LoadFromEinFile: Error! Could not open Ein file: plain/in.ein"),
+                  script_console.end())
+            << "the failed load";
+        for (const std::string& line : script_console)
+            EXPECT_TRUE(line.find("Error!") != std::string::npos || line == "goes on")
+                << "a progress or echo line while running silently: " << line;
         EXPECT_NE(std::find(script_console.begin(), script_console.end(), "goes on"), script_console.end())
             << "the script went on";
         EXPECT_TRUE(shell.services.message_boxes.empty());

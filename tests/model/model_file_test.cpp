@@ -474,8 +474,8 @@ TEST(ModelFileSave, FailedSavesGiveTheSystemsReason) {
             std::string text = writer.what;
             text.replace(text.find('#'), 1, verb);
             text += path + ": " + std::strerror(error);
-            if (verb == "write") text += " (the previous file is unchanged)";
             const bool regular = std::filesystem::is_regular_file(path);
+            if (verb == "write" && regular) text += " (the previous file is unchanged)";  // not for a folder
             if (regular) WriteWholeFile(path, "previous contents\r\n");
             auto model = SampleModel();
             StringListConsole console;

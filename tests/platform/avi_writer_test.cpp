@@ -5,9 +5,13 @@
 #include "platform/avi_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -193,6 +197,15 @@ TEST(AviWriter, CinepakPictureIsAsGoodAsTheEncodersDefaults) {
     EXPECT_TRUE(small.ours == small.defaults) << "a 320 x 240 video decodes to other pictures than the defaults'";
 }
 
+// The temporary files beside `path` (a name in the working folder): "." + its name + ".tmp...".
+std::vector<std::string> TemporaryFilesOf(const std::string& path) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (entry.path().filename().string().rfind("." + path + ".tmp", 0) == 0)
+            names.push_back(entry.path().string());
+    return names;
+}
+
 TEST(AviWriter, RefusalsSetTheFailedFlagAndLeaveTheEarlierFileInPlace) {
     const std::string path = "refused.avi";
     {
@@ -253,8 +266,7 @@ TEST(AviWriter, RefusalsSetTheFailedFlagAndLeaveTheEarlierFileInPlace) {
     // A writer closed without frames writes nothing either, and no temporary file stays behind.
     EXPECT_EQ(CloseAviWriter(OpenAviWriter(path, 125, error)), kAviErrError);
     EXPECT_EQ(ReadTextFile(path), "earlier video");
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-        EXPECT_EQ(entry.path().filename().string().find("refused.avi."), std::string::npos) << entry.path();
+    EXPECT_TRUE(TemporaryFilesOf(path).empty());
 }
 
 // A writer given up while a frame may still be appended: its temporary file goes at once, the earlier video
@@ -266,12 +278,7 @@ TEST(AviWriter, DiscardedWriterRemovesItsTemporaryFileAtOnceAndNothingLater) {
         std::fputs("earlier video", f);
         std::fclose(f);
     }
-    auto temporaries = [&] {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator("."))
-            if (entry.path().filename().string().rfind(path + ".", 0) == 0) names.push_back(entry.path().string());
-        return names;
-    };
+    auto temporaries = [&] { return TemporaryFilesOf(path); };
     std::string error;
     AviWriterPtr w = OpenAviWriter(path, 125, error);
     ASSERT_NE(w, nullptr) << error;
@@ -294,6 +301,74 @@ TEST(AviWriter, DiscardedWriterRemovesItsTemporaryFileAtOnceAndNothingLater) {
     EXPECT_EQ(ReadTextFile(before[0]), "someone else's");
     EXPECT_EQ(ReadTextFile(path), "earlier video");
     std::filesystem::remove(before[0]);
+}
+
+// Every name the system takes (up to 255 bytes) is written, under a temporary name that keeps within the
+// limit too; a longer name is refused as open() refuses it, and nothing is created.
+TEST(AviWriter, WritesUnderTheLongestNamesTheSystemTakes) {
+    const std::string folder = "long_avi_names";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const BmpImage frame = HalvesFrame(16, 8, 0xFF0000, 0x0000FF);
+    for (size_t bytes = 249; bytes <= 256; ++bytes) {
+        SCOPED_TRACE(bytes);
+        std::string name = std::string(bytes - 4, 'v') + ".avi";
+        const std::string path = folder + "/" + name;
+        std::string error;
+        AviWriterPtr w = OpenAviWriter(path, 125, error);
+        if (bytes == 256) {
+            EXPECT_EQ(w, nullptr);
+            EXPECT_EQ(error, "cannot create " + path + ": " + std::strerror(ENAMETOOLONG));
+            EXPECT_TRUE(std::filesystem::is_empty(folder));
+            continue;
+        }
+        ASSERT_NE(w, nullptr) << error;
+        ASSERT_EQ(AddAviFrame(w.get(), &frame), kAviOk);
+        ASSERT_EQ(CloseAviWriter(std::move(w)), kAviOk);
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            entries.push_back(entry.path().filename().string());
+        EXPECT_EQ(entries, std::vector<std::string>{name});
+        std::filesystem::rename(path, "long_named.avi");  // ffprobe reads no name this long
+        EXPECT_EQ(ProbeVideoStream("long_named.avi")["nb_read_frames"], "1");
+    }
+}
+
+// A write the system refuses (here past a file-size limit, as a full disk refuses it) fails with the system's
+// reason, kept by the writer and given again at close; the earlier video stays and no temporary file is left.
+TEST(AviWriter, AFailedWriteKeepsTheSystemsReason) {
+    const std::string path = "limited.avi";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fputs("earlier video", f);
+        std::fclose(f);
+    }
+    std::string error;
+    AviWriterPtr w = OpenAviWriter(path, 125, error);
+    ASSERT_NE(w, nullptr) << error;
+    const BmpImage frame = HalvesFrame(64, 64, 0xFF0000, 0x00FF00);  // 12 KB a frame, uncompressed
+    int added = kAviOk;
+    {
+        const auto old_action = std::signal(SIGXFSZ, SIG_IGN);  // as the program's start-up leaves it
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit limited = old;
+        limited.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        for (int n = 0; n < 4 && added == kAviOk; ++n) added = AddAviFrame(w.get(), &frame);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, old_action);
+    }
+    EXPECT_EQ(added, kAviErrFileWrite);
+    EXPECT_EQ(AviSystemError(w.get()), EFBIG);
+    EXPECT_EQ(AviResultText(added, AviSystemError(w.get())),
+              std::string("the AVI file cannot be written: ") + std::strerror(EFBIG));
+    EXPECT_EQ(AviResultText(kAviErrError, 0), "an earlier step of the AVI file failed");
+    int close_error = 0;
+    EXPECT_EQ(CloseAviWriter(std::move(w), &close_error), kAviErrError);
+    EXPECT_EQ(close_error, EFBIG);
+    EXPECT_EQ(ReadTextFile(path), "earlier video");
+    EXPECT_TRUE(TemporaryFilesOf(path).empty());
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include "platform/replace_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -111,6 +114,36 @@ TEST(ReplaceFileContents, SavesUnderTheLongestNamesAndRefusesLongerOnes) {
     EXPECT_EQ(SaveFailureText("file", tooLong, ReplaceFileResult::CannotCreate, error),
               "Could not open file: " + tooLong + ": File name too long");
     EXPECT_TRUE(FolderEntries(folder).empty());
+}
+
+// A failed write says the previous file is unchanged only where one stood: a new name on a full disk had
+// none, and a folder in the file's place is no previous file.
+TEST(SaveFailureText, NamesThePreviousFileOnlyWhereOneStood) {
+    const std::string folder = ScratchFolder();
+    const std::string existing = folder + "/existing.bmp", fresh = folder + "/fresh.bmp";
+    std::ofstream(existing) << "previous";
+    const std::string full = std::strerror(ENOSPC);
+    EXPECT_EQ(SaveFailureText("file", existing, ReplaceFileResult::WriteFailed, ENOSPC),
+              "Could not write file: " + existing + ": " + full + " (the previous file is unchanged)");
+    EXPECT_EQ(SaveFailureText("file", fresh, ReplaceFileResult::WriteFailed, ENOSPC),
+              "Could not write file: " + fresh + ": " + full);
+    EXPECT_EQ(SaveFailureText("DRE file", folder, ReplaceFileResult::CannotReplace, EISDIR),
+              "Could not write DRE file: " + folder + ": " + std::strerror(EISDIR));
+    // Through a save that really fails: a new file past a file-size limit.
+    int error = 0;
+    const auto old_action = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit limited = old;
+    limited.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const ReplaceFileResult result = ReplaceFileContents(fresh, "more than four bytes", &error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_action);
+    EXPECT_EQ(result, ReplaceFileResult::WriteFailed);
+    EXPECT_EQ(SaveFailureText("file", fresh, result, error),
+              "Could not write file: " + fresh + ": " + std::strerror(EFBIG));
+    EXPECT_FALSE(fs::exists(fresh));
 }
 
 }  // namespace

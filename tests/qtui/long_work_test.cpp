@@ -3,27 +3,33 @@
 // window answering, and closing the main window during an export or a running script (after the question a
 // changed model asks first) ends the event loop within seconds, as the program's entry routine needs to end the process; closing it while a frame is
 // being encoded ends the whole process (started for the purpose) within 2 s.
+#include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -69,8 +75,21 @@ struct LargeViewExport : ProgramWindows {
     void ClickExport() {
         app.Dispatch([&] { forms->form3->CreateAndSaveAnimationToAviFileButton.Click(); });
     }
-    // The temporary files the writer left beside the video.
-    int LeftoverTemporaryFiles() const { return FilesNamedAfter(avi, "."); }
+    // The temporary files the writer left beside the video ("." + its name + ".tmp...").
+    int LeftoverTemporaryFiles() const { return TemporaryFilesOf(avi); }
+    static int TemporaryFilesOf(const std::string& path) {
+        const std::filesystem::path p(path);
+        return FilesNamedAfter((p.parent_path() / ("." + p.filename().string())).string(), ".tmp");
+    }
+    // The temporary files of frame images left in the application's Animation folder.
+    int LeftoverFrameImageTemporaryFiles() const {
+        int n = 0;
+        const std::string folder = forms->form1->ApplicationFolder + "Animation";
+        if (!std::filesystem::is_directory(folder)) return 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            n += entry.path().filename().string().rfind(".", 0) == 0;
+        return n;
+    }
     // The files beside `path` whose names start with its name followed by `more`.
     static int FilesNamedAfter(const std::string& path, const std::string& more) {
         const std::filesystem::path p(path);
@@ -171,6 +190,7 @@ TEST(FrontEndLongWork, ClosingTheMainWindowDuringAnExportEndsTheEventLoopAndWrit
     EXPECT_EQ(p.LeftoverTemporaryFiles(), 0);
     // The abandoned frame's thread ends on its own (this process goes on with other tests).
     EXPECT_TRUE(AbandonedFrameEncodingsEnded(std::chrono::seconds(60)));
+    EXPECT_EQ(p.LeftoverFrameImageTemporaryFiles(), 0);
 }
 
 int64_t MonotonicNs() {
@@ -183,13 +203,12 @@ int64_t MonotonicNs() {
 // only in a process of its own that the test below starts.
 constexpr const char* kProcessFolderVariable = "ORVANE_LONG_WORK_PROCESS_FOLDER";
 
-// The whole process, ended as the program's entry routine ends it, when the main window closes while a
-// frame of an export is being encoded (an encoder made to take a minute over it): the process ends within
-// 2 s of the close, and neither the video nor its temporary file is left.
-TEST(FrontEndLongWork, ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithinTwoSeconds) {
-    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+// Runs the test `test` of this program in a process of its own, with `folder` (made empty first) as its
+// scratch folder, and waits (at most two minutes) for it to end.  The test writes "closed at <ns>" and
+// "passed" or "failed" into folder/report.  Expects the process to end within 2 s of the close it reports,
+// with exit code 0 and the test passed.
+void ExpectTheProcessEndsWithinTwoSecondsOfTheClose(const std::string& test, const std::string& folder) {
     namespace fs = std::filesystem;
-    const std::string folder = (fs::current_path() / "closing_process").string();
     fs::remove_all(folder);
     fs::create_directories(folder + "/tmp");
     std::vector<std::string> environment = {std::string(kProcessFolderVariable) + "=" + folder,
@@ -203,7 +222,7 @@ TEST(FrontEndLongWork, ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithi
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=FrontEndLongWorkProcess.ClosingWhileAFrameEncodes";
+    std::string filter = "--gtest_filter=" + test;
     char* argv[] = {self.data(), filter.data(), nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()), 0);
@@ -230,7 +249,19 @@ TEST(FrontEndLongWork, ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithi
     const int64_t since_close_ms = (ended_ns - std::stoll(closed.substr(10))) / 1000000;
     EXPECT_LT(since_close_ms, 2000) << "ms from the close to the end of the process";
     std::printf("the process ended %lld ms after the close\n", static_cast<long long>(since_close_ms));
-    EXPECT_EQ(LargeViewExport::FilesNamedAfter(folder + "/closed.avi", ""), 0) << "a video or its temporary file";
+}
+
+// The whole process, ended as the program's entry routine ends it, when the main window closes while a
+// frame of an export is being encoded (an encoder made to take a minute over it): the process ends within
+// 2 s of the close, and neither the video nor its temporary file is left.
+TEST(FrontEndLongWork, ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithinTwoSeconds) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    const std::string folder = (std::filesystem::current_path() / "closing_process").string();
+    ExpectTheProcessEndsWithinTwoSecondsOfTheClose("FrontEndLongWorkProcess.ClosingWhileAFrameEncodes",
+                                                   folder);
+    EXPECT_EQ(LargeViewExport::FilesNamedAfter(folder + "/closed.avi", ""), 0) << "a video";
+    EXPECT_EQ(LargeViewExport::TemporaryFilesOf(folder + "/closed.avi"), 0)
+        << "a temporary file of the video";
 }
 
 TEST(FrontEndLongWorkProcess, ClosingWhileAFrameEncodes) {
@@ -267,10 +298,195 @@ TEST(FrontEndLongWorkProcess, ClosingWhileAFrameEncodes) {
         ASSERT_GE(p.Console().size(), 2u);
         EXPECT_EQ(p.Console()[p.Console().size() - 2], "Creating file: " + p.avi + "...")
             << "frame 1 is encoded without a failure";
+        EXPECT_EQ(p.LeftoverFrameImageTemporaryFiles(), 0);
     }
     std::ofstream(std::string(folder) + "/report") << report << "\n" << (HasFailure() ? "failed" : "passed") << "\n";
     // The program's entry routine ends so, after its windows are gone.
     EndProcessIfFrameEncodingAbandoned();
+}
+
+// Writes a stand-in converter over the application folder's vodrel: a shell script with `body`.
+void WriteStandInConverter(const std::string& app_folder, const std::string& body) {
+    const std::string path = app_folder + "/vodrel";
+    std::filesystem::remove(path);
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    chmod(path.c_str(), 0755);
+}
+
+// The whole process, when the main window closes while the converter runs (a stand-in that starts its movie
+// and then takes a minute): the window answers meanwhile, the process ends within 2 s of the close, the
+// converter is ended with it, its partial movie is removed and the earlier movie kept.
+TEST(FrontEndLongWork, ClosingTheMainWindowDuringTheConversionEndsTheProcessAndTheConverterWithinTwoSeconds) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    const std::string folder = (std::filesystem::current_path() / "closing_conversion").string();
+    ExpectTheProcessEndsWithinTwoSecondsOfTheClose("FrontEndLongWorkProcess.ClosingWhileTheConverterRuns",
+                                                   folder);
+    std::string pid;
+    std::ifstream(folder + "/converter.pid") >> pid;
+    ASSERT_FALSE(pid.empty()) << "the stand-in converter never ran";
+    EXPECT_FALSE(std::filesystem::exists("/proc/" + pid)) << "the converter outlived the program";
+    EXPECT_FALSE(std::filesystem::exists(folder + "/Sample.swf.part"));
+    std::ifstream earlier(folder + "/Sample.swf");
+    std::string movie;
+    std::getline(earlier, movie);
+    EXPECT_EQ(movie, "earlier movie");
+}
+
+TEST(FrontEndLongWorkProcess, ClosingWhileTheConverterRuns) {
+    const char* folder = std::getenv(kProcessFolderVariable);
+    if (!folder || !UnderDisplay())
+        GTEST_SKIP()
+            << "run in a process of its own by FrontEndLongWork."
+               "ClosingTheMainWindowDuringTheConversionEndsTheProcessAndTheConverterWithinTwoSeconds";
+    // The converter works in the program's working folder.
+    std::filesystem::current_path(folder);
+    std::ofstream("Sample.swf") << "earlier movie\n";
+    std::string report = "not closed";
+    {
+        LargeViewExport p(2, "converted.avi");
+        WriteStandInConverter(p.Path(),
+                              "echo $$ > converter.pid\necho partial > Sample.swf.part\nexec sleep 60");
+        p.app.Dispatch([&] { p.forms->form3->ExportSWFVideoCheckBox.SetChecked(true); });
+        std::unique_ptr<EventProbe> probe;
+        QElapsedTimer converting;
+        QTimer close_when_converting;
+        close_when_converting.setInterval(5);
+        QObject::connect(&close_when_converting, &QTimer::timeout, [&] {
+            if (!std::filesystem::exists("converter.pid")) return;
+            if (!probe) {
+                probe = std::make_unique<EventProbe>(nullptr);  // the window's events while it converts
+                converting.start();
+            }
+            if (converting.elapsed() < 600) return;
+            close_when_converting.stop();
+            probe->timer.stop();
+            report = "closed at " + std::to_string(MonotonicNs());
+            p.Main()->close();  // as the window manager's close button does
+        });
+        QTimer::singleShot(0, [&] {
+            close_when_converting.start();
+            p.ClickExport();
+        });
+        Deadline deadline(90000, "the conversion");
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_TRUE(p.app.Terminated());
+        ASSERT_NE(probe, nullptr) << "the converter was not started";
+        EXPECT_GT(probe->ticks, 15);  // a turn of events every 20 ms or so
+        EXPECT_LT(probe->longest_gap_ms, 200)
+            << "the window's events waited that long (ms) during the conversion";
+        ASSERT_FALSE(p.Console().empty());
+        EXPECT_EQ(p.Console().back(),
+                  "ExportAviVideo: Error! The program is closing; the SWF movie was not written.");
+        std::string pid;
+        std::ifstream("converter.pid") >> pid;
+        EXPECT_FALSE(std::filesystem::exists("/proc/" + pid)) << "the converter is not ended and reaped";
+        EXPECT_FALSE(std::filesystem::exists("Sample.swf.part"));
+        EXPECT_EQ(p.LeftoverFrameImageTemporaryFiles(), 0);
+        EXPECT_EQ(p.LeftoverTemporaryFiles(), 0);
+    }
+    std::ofstream(std::string(folder) + "/report") << report << "\n"
+                                                   << (HasFailure() ? "failed" : "passed") << "\n";
+    EndProcessIfFrameEncodingAbandoned();
+}
+
+// The real converter refused its movie (a folder where Sample.swf goes): its own line reaches the console as
+// the export's failure, which its box repeats.
+TEST(FrontEndLongWork, TheConvertersOwnLineReachesTheConsole) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    std::filesystem::remove_all("Sample.swf");
+    std::filesystem::create_directories("Sample.swf");
+    {
+        LargeViewExport p(1, "refused.avi");
+        p.app.Dispatch([&] { p.forms->form3->ExportSWFVideoCheckBox.SetChecked(true); });
+        p.ClickExport();
+        const auto& lines = p.Console();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2],
+                  "ExportAviVideo: Error! The converter " + p.Path() + "/vodrel ended with code 1.");
+        EXPECT_EQ(lines.back(), "ExportAviVideo: Error! Vodrel: Cannot write Sample.swf: " +
+                                    std::string(std::strerror(EISDIR)));
+    }
+    std::filesystem::remove_all("Sample.swf");
+}
+
+// Sends the main window the request its close button makes the window manager send (WM_DELETE_WINDOW).
+void AskTheWindowToClose(QWidget* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t* connection = x11->connection();
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t a = reply ? reply->atom : 0;
+        std::free(reply);
+        return a;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window->winId());
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+}
+
+// A close asked for while "Created AVI." or "Created SWF." shows (a real box) is not lost: the program ends
+// once the box goes, and goes no further (no conversion after "Created AVI.").
+TEST(FrontEndLongWork, AClosingAskedForWhileACreatedBoxShowsEndsTheProgramOnceTheBoxGoes) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    for (const char* box_text : {"Created AVI.", "Created SWF."}) {
+        SCOPED_TRACE(box_text);
+        std::filesystem::remove("converted");
+        LargeViewExport p(1, "boxed.avi");
+        WriteStandInConverter(p.Path(), "echo converted > converted");
+        p.app.Dispatch([&] { p.forms->form3->ExportSWFVideoCheckBox.SetChecked(true); });
+        p.services.SetUnattended(false);  // the boxes show
+        QMessageBox* shown = nullptr;
+        bool asked = false, open_after_asking = false, terminated_while_shown = false;
+        QElapsedTimer since_ok;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            if (box->text() != box_text) {
+                box->button(QMessageBox::Ok)->click();  // "Created AVI." before "Created SWF."
+                return;
+            }
+            if (!asked) {
+                asked = true;
+                shown = box;
+                AskTheWindowToClose(p.Main());
+                QTimer::singleShot(400, [&] {
+                    open_after_asking = shown && shown->isVisible();
+                    terminated_while_shown = p.app.Terminated();
+                    watch.stop();
+                    since_ok.start();
+                    shown->button(QMessageBox::Ok)->click();
+                });
+            }
+        });
+        QTimer::singleShot(0, [&] {
+            watch.start();
+            p.ClickExport();
+        });
+        Deadline deadline(60000, "the export");
+        EXPECT_EQ(QApplication::exec(), 0);
+        ASSERT_TRUE(asked) << "the box did not show";
+        EXPECT_TRUE(open_after_asking) << "the box stays until it is answered";
+        EXPECT_FALSE(terminated_while_shown);
+        ASSERT_TRUE(since_ok.isValid());
+        EXPECT_LT(since_ok.elapsed(), 2000) << "ms from the box's OK to the end of the event loop";
+        EXPECT_TRUE(p.app.Terminated());
+        EXPECT_EQ(std::filesystem::exists("converted"), std::string(box_text) == "Created SWF.")
+            << "the converter runs only before \"Created SWF.\"";
+        EXPECT_EQ(p.LeftoverFrameImageTemporaryFiles(), 0);
+    }
+    std::filesystem::remove("converted");
 }
 
 TEST(FrontEndLongWork, ClosingTheMainWindowDuringAScriptStopsItAndEndsTheEventLoop) {

@@ -6,6 +6,8 @@
 // copy of the application folder.
 //
 // With ORVANE_FRONT_END_SHOTS=<folder> each test saves pictures of the windows it checks there.
+#include "program_windows.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -18,20 +20,22 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
-
-#include "program_windows.h"
 
 namespace orvane {
 namespace {
@@ -282,6 +286,57 @@ TEST(FrontEndProgram, TheWheelScrollsThePropertiesPanelAndChangesOnlyTheSettingW
         EXPECT_NE(c.setting(), setting) << "with the focus the wheel changes the setting";
         EXPECT_EQ(bar->value(), still);
     }
+}
+
+// "Save report views" fixes the 3D view at 640 x 480, more than a small screen has room for beside the
+// toolbars: the main window stays maximised all the same, whether the images are saved or not (a missing
+// folder), and a failed save leaves the view as it was.
+TEST(FrontEndProgram, ReportViewsLeaveTheMainWindowMaximisedWhetherTheySaveOrNot) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    ProgramWindows p(ProgramWindows::kSampleModel);
+    p.MaximiseMain();
+    TForm1& w = *p.forms->form1;
+    QWidget* view = p.Find(w, "OglPanel1");
+    ASSERT_NE(view, nullptr);
+    // As a user reaches the button: the tasks panel shown ("Tasks"), which takes room from the view, and its
+    // "Save View Images" section opened.
+    p.Find<QAbstractButton>(w, "TasksPanelVisibleCheckBox")->click();
+    p.app.Dispatch([&] { w.SaveViewImages.SetRolled(false); });
+    ProgramWindows::Settle();
+    const QRect window_before = ProgramWindows::Frame(p.Main());
+    const QSize view_before = view->size();
+    std::filesystem::create_directories(p.Path() + "/Utd");
+    p.services.SetUnattended(false);  // the failure's box shows, and events run while it waits
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "failed" : "saved");
+        bool boxed = false;
+        QTimer answer;  // the user reads the box for half a second, then presses OK
+        answer.setInterval(500);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxed = true;
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answer.start();
+        p.app.Dispatch([&] {
+            w.UtdFolder = p.Path() + (fails ? "/Utd/missing/" : "/Utd/");
+            w.SaveViewImages.SaveFourViewsButton.Click();
+        });
+        ProgramWindows::Settle(600);
+        answer.stop();
+        EXPECT_EQ(boxed, fails);
+        EXPECT_EQ(std::filesystem::exists(p.Path() + "/Utd/OrthoView.bmp"), !fails);
+        EXPECT_EQ(ProgramWindows::Frame(p.Main()), window_before);
+        if (testing::WindowManagerRuns()) {
+            EXPECT_TRUE(p.Main()->isMaximized());
+        }
+        if (fails) {
+            EXPECT_EQ(view->size(), view_before) << "the view is back as it was";
+        }
+    }
+    // The saved report leaves the view at 320 x 240.
+    EXPECT_EQ(view->size(), QSize(320, 240));
 }
 
 // Started in demo mode, and opened with "Demo" after a start with a model file.

@@ -110,12 +110,21 @@ bool RecordingServices::ShellOpen(const std::string& path) {
     return true;
 }
 
-int RecordingServices::RunProcessAndWait(const std::string& program, const std::vector<std::string>& arguments,
-                                         const ProcessOptions&) {
-    std::string line = "RunProcessAndWait " + program;
+ProcessOutcome RecordingServices::RunProcess(const std::string& program,
+                                             const std::vector<std::string>& arguments, const ProcessOptions&,
+                                             const std::function<bool()>& stop) {
+    std::string line = "RunProcess " + program;
     for (const auto& a : arguments) line += " [" + a + "]";
     calls.push_back(line);
-    return process_exit_code;
+    if (on_process) on_process();
+    ProcessPendingEvents();
+    if (stop && stop()) {
+        ProcessOutcome stopped;
+        stopped.started = true;
+        stopped.stopped = true;
+        return stopped;
+    }
+    return process_outcome;
 }
 
 void RecordingServices::ProcessPendingEvents() {

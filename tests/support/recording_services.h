@@ -12,7 +12,7 @@
 namespace orvane {
 
 // Records every call as one text line in `calls` and answers from the queued replies (defaults when empty):
-// message boxes answer Ok, dialogs cancel, colours are refused, processes exit with `process_exit_code`.
+// message boxes answer Ok, dialogs cancel, colours are refused, processes end as `process_outcome` says.
 class RecordingServices : public DesktopServices {
 public:
     MessageResult MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
@@ -33,8 +33,11 @@ public:
     void SetBusyCursor(bool busy) override;
     bool ApplySkin(const std::string& path, std::string& error) override;
     bool ShellOpen(const std::string& path) override;
-    int RunProcessAndWait(const std::string& program, const std::vector<std::string>& arguments,
-                          const ProcessOptions& options) override;
+    // Records "RunProcess <program> [<argument>]...", runs `on_process` (a test makes the process's files
+    // there), lets events run once and then asks `stop`; answers with `process_outcome` (stopped when `stop`
+    // said so).
+    ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                              const ProcessOptions& options, const std::function<bool()>& stop) override;
     void ProcessPendingEvents() override;
     void MoveMousePointer(int x, int y) override;
 
@@ -50,7 +53,8 @@ public:
     std::vector<FileDialogOptions> file_dialogs;
     std::deque<unsigned> color_replies;
     std::string clipboard;
-    int process_exit_code = 0;
+    ProcessOutcome process_outcome{true, 0, "", false};
+    std::function<void()> on_process;
     int pending_event_runs = 0;
     // Runs at every ProcessPendingEvents: a test acts there as a user would while long work lets events run.
     std::function<void()> on_pending_events;

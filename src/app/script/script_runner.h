@@ -48,8 +48,9 @@ class ScriptRunner {
     // Always appends `text` to the script console (errors and traces).
     void ReportScriptLine(const std::string& text);
     bool RunSilently() const { return !runSilently || runSilently(); }
-    // The console handed to model operations: the script console, or none when running silently.
-    ConsoleSink* OperationConsole() { return RunSilently() ? nullptr : &console_; }
+    // The console handed to model operations (file saves and loads, the solver): the script console; while
+    // running silently only their error lines (those holding "Error!") reach it, as every error does.
+    ConsoleSink* OperationConsole() { return RunSilently() ? &errorsOnlyConsole_ : &console_; }
     void ProcessPendingEvents();
     ScriptCanvas& Canvas() { return canvas_; }
     // The hidden line buffer through which the Last-file operations read and write.
@@ -70,6 +71,18 @@ class ScriptRunner {
         std::vector<std::string>& lines_;
     };
 
+    // Passes on to the script console only the lines that report an error.
+    class ErrorLinesConsole : public ConsoleSink {
+      public:
+        explicit ErrorLinesConsole(ConsoleSink& console) : console_(console) {}
+        void AppendLine(const std::string& line) override {
+            if (line.find("Error!") != std::string::npos) console_.AppendLine(line);
+        }
+
+      private:
+        ConsoleSink& console_;
+    };
+
     static bool InterruptCallback(JSContext* cx);
     bool Evaluate(JSContext* cx, const std::string& source);
 
@@ -77,6 +90,7 @@ class ScriptRunner {
     ConsoleSink& console_;
     std::vector<std::string> lineBuffer_;
     LineBufferConsole hiddenConsole_{lineBuffer_};
+    ErrorLinesConsole errorsOnlyConsole_{console_};
     JSContext* context_ = nullptr;
     std::atomic<bool> stopRequested_{false};
 };

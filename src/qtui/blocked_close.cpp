@@ -1,0 +1,64 @@
+#include "qtui/blocked_close.h"
+
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
+#include <cstdlib>
+#include <string>
+
+namespace orvane {
+
+namespace {
+
+uint32_t InternAtom(xcb_connection_t* connection, const std::string& name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
+        nullptr);
+    if (!reply) return 0;
+    const uint32_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+}  // namespace
+
+BlockedCloseRequests::BlockedCloseRequests(QWidget* main) : QObject(main), main_(main) {
+    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return;
+    wm_protocols_ = InternAtom(x11->connection(), "WM_PROTOCOLS");
+    wm_delete_window_ = InternAtom(x11->connection(), "WM_DELETE_WINDOW");
+    if (wm_protocols_ && wm_delete_window_) QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+BlockedCloseRequests::~BlockedCloseRequests() {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool BlockedCloseRequests::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t" || !main_) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+    const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+    if (client->format != 32 || client->type != wm_protocols_ || client->data.data32[0] != wm_delete_window_)
+        return false;
+    if (client->window != main_->internalWinId() || !QApplication::activeModalWidget()) return false;
+    // Qt drops this request while the modal window is open; it is carried out once none is.
+    pending_ = true;
+    if (QWindow* window = main_->windowHandle()) window->installEventFilter(this);
+    return false;
+}
+
+bool BlockedCloseRequests::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowUnblocked && pending_ && main_ && watched == main_->windowHandle()) {
+        pending_ = false;
+        watched->removeEventFilter(this);
+        main_->close();
+    }
+    return false;
+}
+
+}  // namespace orvane

@@ -1,0 +1,103 @@
+// Starting a process through the Qt desktop services: its standard error and exit code are kept, events run
+// while it runs, and a stop request ends it at once, killed and reaped (runs on Qt's offscreen platform).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "qt_app.h"
+#include "qtui/qt_services.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::QtApp;
+
+// Writes an executable stand-in program (a shell script) named `name` in the working folder.
+std::string StandIn(const std::string& name, const std::string& body) {
+    const std::string path = (fs::current_path() / name).string();
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    chmod(path.c_str(), 0755);
+    return path;
+}
+
+TEST(QtServicesProcess, KeepsWhatTheProgramSaysAndHowItEnded) {
+    QtApp();
+    QtServices services;
+    struct Case {
+        const char* what;
+        std::string program;
+        bool started;
+        int exit_code;
+        std::string error_output;
+    };
+    const Case cases[] = {
+        {"fails",
+         StandIn("fails.sh",
+                 "echo 'Vodrel: Cannot write Sample.swf: Is a directory' >&2\n"
+                 "echo 'second line' >&2\nexit 3"),
+         true, 3, "Vodrel: Cannot write Sample.swf: Is a directory\nsecond line\n"},
+        {"succeeds", StandIn("succeeds.sh", "echo 'to standard output'\nexit 0"), true, 0, ""},
+        {"crashes", StandIn("crashes.sh", "kill -9 $$"), true, -1, ""},
+        {"missing", (fs::current_path() / "no_such_program").string(), false, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessOutcome outcome =
+            services.RunProcess(c.program, {"an argument"}, ProcessOptions(), nullptr);
+        EXPECT_EQ(outcome.started, c.started);
+        EXPECT_EQ(outcome.exit_code, c.exit_code);
+        EXPECT_FALSE(outcome.stopped);
+        if (c.started) {
+            EXPECT_EQ(outcome.error_output, c.error_output);
+        } else {
+            EXPECT_FALSE(outcome.error_output.empty()) << "the reason it could not be started";
+        }
+    }
+}
+
+TEST(QtServicesProcess, EventsRunWhileItRunsAndAStopEndsItKilledAndReaped) {
+    QtApp();
+    QtServices services;
+    fs::remove("stand_in.pid");
+    const std::string program = StandIn("slow.sh", "echo $$ > stand_in.pid\nexec sleep 60");
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest_gap = 0;
+    int ticks = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longest_gap = std::max(longest_gap, clock.elapsed() - last);
+        last = clock.elapsed();
+        ++ticks;
+    });
+    probe.start();
+    QElapsedTimer since_stop;
+    const ProcessOutcome outcome = services.RunProcess(program, {}, ProcessOptions(), [&] {
+        if (clock.elapsed() < 500 || !fs::exists("stand_in.pid")) return false;
+        since_stop.start();
+        return true;
+    });
+    probe.stop();
+    EXPECT_TRUE(outcome.started);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.exit_code, -1);
+    ASSERT_TRUE(since_stop.isValid());
+    EXPECT_LT(since_stop.elapsed(), 1000) << "ms from the stop to the return";
+    EXPECT_GT(ticks, 20);
+    EXPECT_LT(longest_gap, 200) << "the events waited that long (ms) while the process ran";
+    std::string pid;
+    std::ifstream("stand_in.pid") >> pid;
+    ASSERT_FALSE(pid.empty());
+    EXPECT_FALSE(fs::exists("/proc/" + pid)) << "the process is still there (a zombie is not reaped)";
+}
+
+}  // namespace
+}  // namespace orvane
