@@ -253,8 +253,9 @@ TEST(UnsavedModelChanges, NothingIsAskedOfAnUnchangedJustLoadedOrJustSavedModel)
             if (a.opens) f.Choose(f.File(a.opens), a.filter);
             a.act(f);
             EXPECT_TRUE(f.services.save_changes_questions.empty());
-            if (std::string(a.name) != "\"Load...\" a DRE file" && std::string(a.name) != "\"Import Dre...\"")
+            if (std::string(a.name) != "\"Load...\" a DRE file" && std::string(a.name) != "\"Import Dre...\"") {
                 EXPECT_TRUE(a.went_on(f) || !f.ModelAsChanged());
+            }
         }
     }
 }
