@@ -434,7 +434,7 @@ TEST_F(VodrelBadInput, OutputNamesThatAreNotRegularFilesAreRefusedAndNeverWritte
         {"Sample.swf",
          "a folder",
          [](const std::string& n) { return mkdir(n.c_str(), 0755) == 0; },
-         {notRegularMovie}},
+         {"Vodrel: Cannot write Sample.swf: Is a directory"}},
         {"Sample.swf", "a link to /dev/null", LinkTo("/dev/null"), {linkAtMovie}},
         {"Sample.swf", "a link to a named pipe", LinkTo("pipe"), {linkAtMovie}},
         // A rename would put the movie in the link's place, not where it points: refused as well.
