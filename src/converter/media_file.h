@@ -72,6 +72,19 @@ class MediaFile {
     // On kOk *dib and *dibSize describe a packed DIB (BITMAPINFOHEADER, palette for 8 bits, rows bottom-up)
     // of 8 (palette), 16 (5-5-5), 32 or 24 bits; it belongs to this object and lives until the next call.
     FrameResult VideoFrameAt(int64_t position, bool firstWhenBefore, const uint8_t** dib, size_t* dibSize);
+    // What the last VideoFrameAt found, in units of the video stream.  `lost`: the file lists a frame for
+    // the position (the last one at or before it) but its picture could not be read; then the run of such
+    // frames around it starts at lostFirst and ends at lostLast (the last frame listed before lostEnd, the
+    // start of the next picture read, or the end of the file).  `shown` is the start of the picture
+    // delivered; `hasShown` is false when there is none.
+    struct VideoFrameNote {
+        bool hasShown = false;
+        int64_t shown = 0;
+        bool lost = false;
+        int64_t lostFirst = 0, lostLast = 0;
+        int64_t lostEnd = 0;  // the largest int64 at the end of the file
+    };
+    const VideoFrameNote& LastVideoFrameNote() const;
     // How many times the video stream has been repositioned.
     int VideoSeekCount() const;
 

@@ -196,16 +196,20 @@ TEST_F(VodrelBadInput, ALongClipWithZeroedFrameDataIsNotReadAgainForEveryFrame) 
     EXPECT_FALSE(zeroed.timedOut) << "zeroed.avi was still being converted after " << kDamagedRunSeconds
                                   << " s";
     EXPECT_EQ(zeroed.exitCode, 1);
-    const std::vector<std::string> lines = Lines(zeroed.output);
-    ASSERT_EQ(lines.size(), 961u);
-    EXPECT_EQ(
-        lines.back(),
-        "Vodrel: No picture from zeroed.avi: none of the 960 frames tried could be read; Sample.swf is not "
-        "written.");
+    // The unreadable frames are told once, as one run, not once for every movie frame.
+    EXPECT_EQ(Lines(zeroed.output),
+              (std::vector<std::string>{
+                  "Vodrel: Warning! frames 0 to 2999 of zeroed.avi cannot be read; no picture is shown in "
+                  "their place.",
+                  "Vodrel: No picture from zeroed.avi: none of the 960 frames tried could be read; Sample.swf "
+                  "is not written."}));
 
     const BoundedRun half = RunWithTimeLimit({kVodrel, "half.avi"}, kDamagedRunSeconds);
     EXPECT_FALSE(half.timedOut) << "half.avi was still being converted after " << kDamagedRunSeconds << " s";
     EXPECT_EQ(half.exitCode, 0);
+    EXPECT_EQ(half.output,
+              "Vodrel: Warning! frames 0 to 1499 of half.avi cannot be read; no picture is shown in their "
+              "place.\n");
     // Movie frame i shows source frame i x 25 / 8; those before the first readable one have no picture.
     std::vector<int> expected;
     for (int i = 0; i < 960; ++i) {
@@ -307,7 +311,8 @@ TEST_F(VodrelBadInput, ReadersRefuseANamedPipeWithoutWaiting) {
 }
 
 // A clip that makes a movie without a single picture, and what vodrel must say about it: the last line of
-// its output, after `unreadableFrames` lines "Vodrel: Cannot read frame ...".
+// its output, after `unreadableFrames` lines "Vodrel: Warning! frames ... cannot be read ..." (one for each
+// run of unreadable frames).
 struct NoPictureCase {
     std::string clip;
     std::string lastLine;
@@ -354,8 +359,8 @@ TEST_F(VodrelBadInput, MoviesWithoutAPictureAreFailuresThatLeaveTheFolderAsItWas
         {"header.mpg", noPicture("header.mpg", "the video holds no frames"), 0},
         {"mpeg2.mpg",
          cannotOpen("mpeg2.mpg", "MPEG-2 video, which is not supported (MPEG-1 only) (error -522)"), 0},
-        {"damaged.avi", noPicture("damaged.avi", noneRead), 16},
-        {"damaged.mov", noPicture("damaged.mov", noneRead), 16},
+        {"damaged.avi", noPicture("damaged.avi", noneRead), 1},
+        {"damaged.mov", noPicture("damaged.mov", noneRead), 1},
         {"damaged.mpg",
          cannotOpen("damaged.mpg", "not an MPEG-1 video or system stream, or a damaged one (error -515)"), 0},
     };
@@ -371,7 +376,7 @@ TEST_F(VodrelBadInput, MoviesWithoutAPictureAreFailuresThatLeaveTheFolderAsItWas
             ASSERT_EQ(lines.size(), size_t(c.unreadableFrames) + 1) << run.output;
             EXPECT_EQ(lines.back(), c.lastLine);
             for (int k = 0; k < c.unreadableFrames; ++k)
-                EXPECT_EQ(lines[size_t(k)].rfind("Vodrel: Cannot read frame ", 0), 0u) << lines[size_t(k)];
+                EXPECT_EQ(lines[size_t(k)].rfind("Vodrel: Warning! frames 0 to ", 0), 0u) << lines[size_t(k)];
             EXPECT_EQ(FolderNames(), before);
             if (earlierMovie) {
                 EXPECT_EQ(ReadText("Sample.swf"), kEarlierMovie);
