@@ -5,12 +5,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -197,12 +199,13 @@ TEST_F(VodrelBadInput, ALongClipWithZeroedFrameDataIsNotReadAgainForEveryFrame) 
                                   << " s";
     EXPECT_EQ(zeroed.exitCode, 1);
     // The unreadable frames are told once, as one run, not once for every movie frame.
-    EXPECT_EQ(Lines(zeroed.output),
-              (std::vector<std::string>{
-                  "Vodrel: Warning! frames 0 to 2999 of zeroed.avi cannot be read; no picture is shown in "
-                  "their place.",
-                  "Vodrel: No picture from zeroed.avi: none of the 960 frames tried could be read; Sample.swf "
-                  "is not written."}));
+    EXPECT_EQ(
+        Lines(zeroed.output),
+        (std::vector<std::string>{
+            "Vodrel: Warning! frames 0 to 2999 of zeroed.avi cannot be read; no picture is shown in "
+            "their place.",
+            "Vodrel: No picture from zeroed.avi: none of the 960 frames tried could be read; Sample.swf "
+            "is not written."}));
 
     const BoundedRun half = RunWithTimeLimit({kVodrel, "half.avi"}, kDamagedRunSeconds);
     EXPECT_FALSE(half.timedOut) << "half.avi was still being converted after " << kDamagedRunSeconds << " s";
@@ -472,6 +475,158 @@ INSTANTIATE_TEST_SUITE_P(Disks, VodrelFullFolder,
                          [](const ::testing::TestParamInfo<FullDisk>& p) {
                              return p.param == FullDisk::kTmpfs ? "Tmpfs" : "FileSizeLimit";
                          });
+
+}  // namespace
+}  // namespace vodrel
+
+namespace vodrel {
+namespace {
+
+// Processor time (user and system) of all waited-for child processes so far, in seconds.
+double ChildProcessorSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// Zeroes every byte of the stretches [from, to) of an AVI file's movi list (fractions of its length, chunk
+// headers included); the headers before it and the index after it stay real.
+void ZeroMoviStretches(const std::string& file, const std::vector<std::pair<double, double>>& stretches) {
+    std::vector<uint8_t> bytes = ReadBytes(file);
+    const size_t movi = Find(bytes, "movi") + 4;
+    const size_t index = Find(bytes, "idx1", movi);
+    ASSERT_LT(index, bytes.size());
+    const double length = double(index - movi);
+    for (const auto& [from, to] : stretches)
+        std::fill(bytes.begin() + std::ptrdiff_t(movi + size_t(from * length)),
+                  bytes.begin() + std::ptrdiff_t(movi + size_t(to * length)), 0);
+    WriteBytes(file, bytes);
+}
+
+// A damaged stretch anywhere in a clip (every byte zeroed, chunk headers included; the index intact) is
+// passed once: the conversion costs a few times the intact clip's processor time, not a decoding from the
+// last good frame for every frame after it.  Each stretch is told once.
+TEST_F(VodrelBadInput, DamagedStretchesCostAFewTimesTheIntactClipAndAreToldOnce) {
+    const struct {
+        const char* codec;
+        int frames;
+        std::vector<std::string> encode;
+    } clips[] = {
+        {"mjpeg", 2000, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"}},
+        {"rawvideo", 1500, {"-c:v", "rawvideo", "-pix_fmt", "bgr24"}},
+    };
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, double>> stretches;
+    } damages[] = {
+        {"start", {{0.0, 0.2}}},
+        {"middle", {{0.4, 0.6}}},
+        {"end", {{0.8, 1.0}}},
+        {"several", {{0.1, 0.2}, {0.45, 0.55}, {0.8, 0.9}}},
+    };
+    for (const auto& clip : clips) {
+        const std::string intact = std::string(clip.codec) + ".avi";
+        MakeStripeVideo(intact, 80, 48, "25", clip.frames, clip.encode);
+        double start = ChildProcessorSeconds();
+        const BoundedRun whole = RunWithTimeLimit({kVodrel, intact}, kRunSeconds);
+        const double intactSeconds = ChildProcessorSeconds() - start;
+        ASSERT_EQ(whole.exitCode, 0) << whole.output;
+        EXPECT_EQ(whole.output, "");
+        for (const auto& damage : damages) {
+            const std::string damaged = std::string(damage.name) + "_" + intact;
+            SCOPED_TRACE(damaged);
+            ASSERT_EQ(RunProgram({"cp", intact, damaged}), 0);
+            ZeroMoviStretches(damaged, damage.stretches);
+            start = ChildProcessorSeconds();
+            const BoundedRun run = RunWithTimeLimit({kVodrel, damaged}, kRunSeconds);
+            const double damagedSeconds = ChildProcessorSeconds() - start;
+            EXPECT_FALSE(run.timedOut);
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_LE(damagedSeconds, 3.0 * intactSeconds + 0.3)
+                << "intact " << intactSeconds << " s, damaged " << damagedSeconds << " s";
+            const std::vector<std::string> lines = Lines(run.output);
+            EXPECT_EQ(lines.size(), damage.stretches.size()) << run.output;
+            for (const std::string& line : lines) {
+                EXPECT_EQ(line.rfind("Vodrel: Warning! frames ", 0), 0u) << line;
+                EXPECT_NE(line.find(" of " + damaged + " cannot be read; "), std::string::npos) << line;
+            }
+        }
+    }
+}
+
+// The tail of a clip cannot be read: said once, with the frames and the picture shown in their place.
+TEST_F(VodrelBadInput, AnUnreadableTailIsToldOnce) {
+    MakeStripeVideo("tail.avi", 160, 32, "25", 200, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
+    ZeroIndexedChunks("tail.avi", [](size_t chunk) { return chunk >= 100; });
+    const BoundedRun avi = RunWithTimeLimit({kVodrel, "tail.avi"}, kRunSeconds);
+    EXPECT_EQ(avi.exitCode, 0);
+    EXPECT_EQ(avi.output,
+              "Vodrel: Warning! frames 100 to 199 of tail.avi cannot be read; frame 99 is shown in their "
+              "place.\n");
+
+    // A QuickTime movie with its index first, cut in half: the index lists frames the file no longer holds.
+    // Its reader samples ten times a second: 80 samples, of which those from 3.9 s on have no picture.
+    MakeStripeVideo("whole.mov", 160, 32, "25", 200,
+                    {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p", "-movflags", "+faststart"});
+    std::vector<uint8_t> bytes = ReadBytes("whole.mov");
+    bytes.resize(bytes.size() / 2);
+    WriteBytes("cut.mov", bytes);
+    const BoundedRun mov = RunWithTimeLimit({kVodrel, "cut.mov"}, kRunSeconds);
+    EXPECT_EQ(mov.exitCode, 0);
+    const std::vector<std::string> lines = Lines(mov.output);
+    ASSERT_EQ(lines.size(), 1u) << mov.output;
+    EXPECT_EQ(lines[0].rfind("Vodrel: Warning! frames ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(" to 79 of cut.mov cannot be read; frame "), std::string::npos) << lines[0];
+}
+
+// The stripe numbers of the frames ffmpeg decodes from `file` (one thread, as we decode).
+std::vector<int> FfmpegStripeNumbers(const std::string& file, int width, int height) {
+    const std::string raw = file + ".grey";
+    EXPECT_EQ(RunProgram({"ffmpeg", "-v", "quiet", "-threads", "1", "-y", "-i", file, "-f", "rawvideo",
+                          "-pix_fmt", "gray", "-fps_mode", "passthrough", raw}),
+              0);
+    const std::vector<uint8_t> grey = ReadBytes(raw);
+    std::vector<int> numbers;
+    const size_t frameBytes = size_t(width) * height;
+    for (size_t offset = 0; offset + frameBytes <= grey.size(); offset += frameBytes)
+        numbers.push_back(StripeNumber(grey.data() + offset, width, height));
+    return numbers;
+}
+
+// In a clip with B pictures, damaged packets shift no picture: every movie frame shows the source frame of
+// its moment where ffmpeg decodes that frame from the damaged file, else the last one before it that
+// ffmpeg decodes.
+TEST_F(VodrelBadInput, DamagedPacketsInABFrameClipShiftNoPicture) {
+    constexpr int kFrames = 200, kWidth = 320, kHeight = 32;  // eight stripes: frame numbers up to 255
+    MakeStripeVideo("intact.avi", kWidth, kHeight, "25", kFrames,
+                    {"-c:v", "mpeg4", "-bf", "2", "-g", "15", "-q:v", "4"});
+    const struct {
+        const char* clip;
+        std::function<bool(size_t)> damaged;
+    } cases[] = {
+        {"one_packet.avi", [](size_t chunk) { return chunk == 119; }},
+        {"b_packets.avi", [](size_t chunk) { return chunk == 62 || chunk == 131; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        ASSERT_EQ(RunProgram({"cp", "intact.avi", c.clip}), 0);
+        ZeroIndexedChunks(c.clip, c.damaged);
+        const std::vector<int> decoded = FfmpegStripeNumbers(c.clip, kWidth, kHeight);
+        const std::set<int> readable(decoded.begin(), decoded.end());
+        ASSERT_GT(readable.size(), 90u);
+        const BoundedRun run = RunWithTimeLimit({kVodrel, c.clip}, kRunSeconds);
+        EXPECT_EQ(run.exitCode, 0);
+        // Movie frames before the first readable frame have no picture.
+        std::vector<int> expected;
+        for (int i = 0; i < kFrames * 8 / 25; ++i) {
+            const int source = int(double(i) * double(float(25 * 0.125)));
+            const auto at = readable.upper_bound(source);
+            if (at != readable.begin()) expected.push_back(*std::prev(at));
+        }
+        EXPECT_EQ(SwfStripeNumbers("Sample.swf", kWidth, kHeight), expected);
+    }
+}
 
 }  // namespace
 }  // namespace vodrel
