@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <queue>
+#include <set>
 #include <unordered_map>
 
 #include "converter/dib_header.h"
@@ -80,6 +81,7 @@ struct AviChunkIndex {
         mutable int8_t header = -1;  // -1 not looked at yet, 0 damaged, 1 intact
     };
     std::vector<Chunk> chunks;  // rising time
+    bool keyed = false;         // some chunk is marked a key frame
     std::unordered_map<int64_t, size_t> atPos;
     AVIOContext* file = nullptr;  // the probe's, for reading chunk headers
     int stream = 0;
@@ -126,6 +128,17 @@ struct StreamDecoder {
     bool Next(AVFrame* out) {
         for (;;) {
             const int received = avcodec_receive_frame(codec.get(), out);
+            if (received == 0 && keyTaken == kNoKey && aviChunks != nullptr && aviChunks->keyed) {
+                // Decoded before any key frame of this run: from references it never had (the key frames
+                // before it damaged), so not the picture the file holds.
+                av_frame_unref(out);
+                continue;
+            }
+            if (received == 0 && keyTaken != kNoKey && out->pts != AV_NOPTS_VALUE && out->pts < keyTaken &&
+                aviChunks != nullptr && aviChunks->keyed && tagDecodeTimes) {
+                av_frame_unref(out);
+                continue;
+            }
             if (received == 0) return true;
             if (received != AVERROR(EAGAIN)) return false;  // the end, or an error
             if (drained) return false;
@@ -144,6 +157,7 @@ struct StreamDecoder {
                 const auto listed = aviChunks->atPos.find(packet->pos - 8);
                 if (listed != aviChunks->atPos.end()) {
                     packet->dts = aviChunks->chunks[listed->second].time;
+                    sendingKey = aviChunks->chunks[listed->second].key;
                 } else {
                     av_packet_unref(packet.get());  // a chunk the index does not list
                     continue;
@@ -162,6 +176,11 @@ struct StreamDecoder {
                 // A damaged packet is skipped; the decoder resynchronises on the following ones.
                 lastSentOk = avcodec_send_packet(codec.get(), packet.get()) == 0;
                 if (lastSentOk) lastTakenDecodeTime = lastDecodeTime;
+                if (!lastSentOk) lastFailedDecodeTime = lastDecodeTime;
+                if (lastSentOk && sendingKey && keyTaken == kNoKey) keyTaken = packet->dts;
+                if (tagDecodeTimes && (sendingKey || (packet->flags & AV_PKT_FLAG_KEY) != 0))
+                    keysSent.insert(lastDecodeTime);
+                sendingKey = false;
             }
             av_packet_unref(packet.get());
         }
@@ -177,11 +196,17 @@ struct StreamDecoder {
     bool tagDecodeTimes = false;
     std::priority_queue<int64_t, std::vector<int64_t>, std::greater<int64_t>> sentDecodeTimes;
     int64_t lastDecodeTime = -1;
-    bool lastSentOk = false;           // the decoder took the last packet sent without an error
-    int64_t lastTakenDecodeTime = -1;  // the decode time of the last packet it took
+    bool lastSentOk = false;            // the decoder took the last packet sent without an error
+    int64_t lastTakenDecodeTime = -1;   // the decode time of the last packet it took
+    int64_t lastFailedDecodeTime = -1;  // and of the last one it refused
     int64_t lastShown = std::numeric_limits<int64_t>::min();  // display time of the last picture of this run
-    bool lastSentShownAtOnce = false;                         // the last packet sent carries a B picture
-    bool fromStart = true;  // this run of decoding began at the start of the file
+    // In an AVI file with an index: the decode time of the first key frame the decoder took in this run.
+    static constexpr int64_t kNoKey = std::numeric_limits<int64_t>::max();
+    int64_t keyTaken = kNoKey;
+    bool sendingKey = false;
+    std::set<int64_t> keysSent;        // decode times of the key frames sent in this run
+    bool lastSentShownAtOnce = false;  // the last packet sent carries a B picture
+    bool fromStart = true;             // this run of decoding began at the start of the file
 
     // Repositions before `position` (stream units; the smallest int64 is the start of the file).
     void Rewind(int64_t position) {
@@ -210,8 +235,10 @@ struct StreamDecoder {
         sentDecodeTimes = {};
         lastDecodeTime = -1;
         lastSentOk = lastSentShownAtOnce = false;
-        lastTakenDecodeTime = -1;
+        lastTakenDecodeTime = lastFailedDecodeTime = -1;
         lastShown = std::numeric_limits<int64_t>::min();
+        keyTaken = kNoKey;
+        keysSent.clear();
         fromStart = position == std::numeric_limits<int64_t>::min();
     }
 };
@@ -416,6 +443,7 @@ bool MediaFile::OpenVideo(int i) {
                 chunk.time = e->timestamp;
                 chunk.size = e->size;
                 chunk.key = (e->flags & AVINDEX_KEYFRAME) != 0;
+                s.aviChunks.keyed = s.aviChunks.keyed || chunk.key;
                 s.aviChunks.atPos[e->pos] = s.aviChunks.chunks.size();
                 s.aviChunks.chunks.push_back(chunk);
             }
@@ -457,9 +485,17 @@ int64_t MediaFile::State::FrameTime(const AVFrame* frame, int64_t previous) {
                 video->sentDecodeTimes.pop();
         } else if (!video->sentDecodeTimes.empty()) {
             // Deeper reordering (B pictures used as references): the k-th picture handed out shows at the
-            // k-th smallest decode time sent.
-            shown = video->sentDecodeTimes.top();
-            video->sentDecodeTimes.pop();
+            // k-th smallest decode time sent.  A key picture is shown after every picture decoded before
+            // it: decode times before its own still waiting are those of damaged packets, which gave no
+            // picture and must not shift the pictures after it.
+            if (video->keysSent.count(carried) != 0) {
+                while (!video->sentDecodeTimes.empty() && video->sentDecodeTimes.top() < carried)
+                    video->sentDecodeTimes.pop();
+            }
+            if (!video->sentDecodeTimes.empty()) {
+                shown = video->sentDecodeTimes.top();
+                video->sentDecodeTimes.pop();
+            }
         }
         if (shown > learnedThrough) {
             displayOfDecode[carried] = shown;
@@ -482,14 +518,16 @@ int64_t MediaFile::State::ReorderedDisplayTime(const AVFrame* frame, int64_t car
     // each reference picture is held back until the next one is decoded, so a B picture shows one frame
     // before its own packet's number and a reference picture one frame before the packet of the next
     // reference picture (the packet whose decoding hands it out), or at the last good packet's number once
-    // the file ends.  Where that packet was damaged the picture shows right after the one before it. Counting
+    // the file ends.  Where a packet after it was damaged (the next reference picture, maybe) the picture
+    // shows right after the one before it. Counting
     // the pictures instead would shift every later one by a picture that could not be decoded.
     int64_t shown = 0;
     if (frame->pict_type == AV_PICTURE_TYPE_B) {
         shown = carried - 1;
     } else if (video->drained) {
         shown = video->lastTakenDecodeTime;
-    } else if (video->lastSentOk && !video->lastSentShownAtOnce && video->lastDecodeTime > carried) {
+    } else if (video->lastSentOk && !video->lastSentShownAtOnce && video->lastDecodeTime > carried &&
+               video->lastFailedDecodeTime < carried) {
         shown = video->lastDecodeTime - 1;
     } else {
         shown = previous == std::numeric_limits<int64_t>::min() ? carried : std::max(carried, previous + 1);

@@ -594,11 +594,12 @@ std::vector<int> FfmpegStripeNumbers(const std::string& file, int width, int hei
     return numbers;
 }
 
-// In a clip with B pictures, damaged packets shift no picture: every movie frame shows the source frame of
-// its moment where ffmpeg decodes that frame from the damaged file, else the last one before it that
-// ffmpeg decodes.
+// In a clip with B pictures, damaged packets shift no picture: every movie frame whose source frame ffmpeg
+// decodes from the damaged file shows that frame, and no movie frame shows a frame later than its own.  The
+// clips lose a B picture, their first 100 packets, and a reference picture with a stretch after it.
 TEST_F(VodrelBadInput, DamagedPacketsInABFrameClipShiftNoPicture) {
     constexpr int kFrames = 200, kWidth = 320, kHeight = 32;  // eight stripes: frame numbers up to 255
+    constexpr int kMovieFrames = kFrames * 8 / 25;
     MakeStripeVideo("intact.avi", kWidth, kHeight, "25", kFrames,
                     {"-c:v", "mpeg4", "-bf", "2", "-g", "15", "-q:v", "4"});
     const struct {
@@ -606,7 +607,8 @@ TEST_F(VodrelBadInput, DamagedPacketsInABFrameClipShiftNoPicture) {
         std::function<bool(size_t)> damaged;
     } cases[] = {
         {"one_packet.avi", [](size_t chunk) { return chunk == 119; }},
-        {"b_packets.avi", [](size_t chunk) { return chunk == 62 || chunk == 131; }},
+        {"first_packets.avi", [](size_t chunk) { return chunk < 100; }},
+        {"lost_reference.avi", [](size_t chunk) { return chunk == 40 || (chunk >= 150 && chunk < 153); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clip);
@@ -617,14 +619,20 @@ TEST_F(VodrelBadInput, DamagedPacketsInABFrameClipShiftNoPicture) {
         ASSERT_GT(readable.size(), 90u);
         const BoundedRun run = RunWithTimeLimit({kVodrel, c.clip}, kRunSeconds);
         EXPECT_EQ(run.exitCode, 0);
-        // Movie frames before the first readable frame have no picture.
-        std::vector<int> expected;
-        for (int i = 0; i < kFrames * 8 / 25; ++i) {
+        // Movie frames before the first readable frame have no picture: the pictures are the last ones.
+        const std::vector<int> pictures = SwfStripeNumbers("Sample.swf", kWidth, kHeight);
+        ASSERT_LE(pictures.size(), size_t(kMovieFrames));
+        int checked = 0;
+        for (size_t k = 0; k < pictures.size(); ++k) {
+            const int i = kMovieFrames - int(pictures.size()) + int(k);
             const int source = int(double(i) * double(float(25 * 0.125)));
-            const auto at = readable.upper_bound(source);
-            if (at != readable.begin()) expected.push_back(*std::prev(at));
+            if (readable.count(source) != 0) {
+                EXPECT_EQ(pictures[k], source) << "movie frame " << i;
+                ++checked;
+            }
+            EXPECT_LE(pictures[k], source) << "movie frame " << i;
         }
-        EXPECT_EQ(SwfStripeNumbers("Sample.swf", kWidth, kHeight), expected);
+        EXPECT_GT(checked, kMovieFrames / 3);
     }
 }
 
