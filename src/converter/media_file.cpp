@@ -28,15 +28,22 @@ namespace {
 // packets the other still needs.
 struct Demuxer {
     AVFormatContext* format = nullptr;
-    // Per stream, the entries of the index that the file's own index gave, before any packet was read.
+    // Per stream, the entries of the index that the file's own index gave, before any packet was read
+    // (reading packets renumbered after a damaged stretch rewrites the entries of their numbers).
     std::vector<int> indexedAtOpen;
+    std::vector<std::vector<AVIndexEntry>> entriesAtOpen;
     ~Demuxer() { avformat_close_input(&format); }
     bool Open(const std::string& path) {
         // libavformat would wait on a named pipe for a writer and then read it as an endless stream.
         if (!IsRegularFile(path)) return false;
         if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
-        for (unsigned i = 0; i < format->nb_streams; ++i)
-            indexedAtOpen.push_back(avformat_index_get_entries_count(format->streams[i]));
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            const int count = avformat_index_get_entries_count(format->streams[i]);
+            indexedAtOpen.push_back(count);
+            entriesAtOpen.emplace_back();
+            for (int k = 0; k < count; ++k)
+                entriesAtOpen.back().push_back(*avformat_index_get_entry(format->streams[i], k));
+        }
         if (avformat_find_stream_info(format, nullptr) < 0) {
             avformat_close_input(&format);
             return false;
@@ -115,6 +122,44 @@ struct AviChunkIndex {
         return nullptr;
     }
 };
+
+// Where the "movi" list type of an AVI file lies (its list's data start there); -1 when the file's top-level
+// chunks do not lead to it.
+int64_t AviMoviPosition(AVIOContext* file) {
+    int64_t at = 12;  // after "RIFF", its size and "AVI "
+    for (int chunk = 0; chunk < 64; ++chunk) {
+        uint8_t h[12] = {};
+        if (avio_seek(file, at, SEEK_SET) != at || avio_read(file, h, 12) != 12) return -1;
+        const int64_t size = int64_t(h[4]) | int64_t(h[5]) << 8 | int64_t(h[6]) << 16 | int64_t(h[7]) << 24;
+        if (std::memcmp(h, "LIST", 4) == 0 && std::memcmp(h + 8, "movi", 4) == 0) return at + 8;
+        at += 8 + size + (size & 1);
+    }
+    return -1;
+}
+
+// libavformat places an AVI index by the first chunk it finds after "movi": where the file's first chunks
+// are damaged, that is a later chunk, and every position it gives is off by the chunks before it.  Where
+// the positions, moved so that the first chunk starts right after "movi", find more intact chunk headers
+// than as given, they are moved so.  Returns the amount they were moved by.
+int64_t AviIndexCorrection(const AviChunkIndex& index, int64_t movi) {
+    if (index.chunks.empty() || movi < 0) return 0;
+    const int64_t moved = movi + 4 - index.chunks.front().pos;
+    if (moved == 0) return 0;
+    AviChunkIndex shifted = index;
+    for (AviChunkIndex::Chunk& c : shifted.chunks) {
+        c.pos += moved;
+        c.header = -1;
+    }
+    // A sample of chunks across the file.
+    const size_t step = std::max<size_t>(index.chunks.size() / 64, 1);
+    int given = 0, shiftedFound = 0;
+    for (size_t k = 0; k < index.chunks.size(); k += step) {
+        given += index.HeaderIntact(k) ? 1 : 0;
+        shiftedFound += shifted.HeaderIntact(k) ? 1 : 0;
+    }
+    for (const AviChunkIndex::Chunk& c : index.chunks) c.header = -1;
+    return shiftedFound > 0 && shiftedFound >= given ? moved : 0;
+}
 
 // Decodes the frames of one stream in file order.
 struct StreamDecoder {
@@ -248,12 +293,10 @@ struct StreamDecoder {
 // only a claim: a damaged one would make a movie of frames that are not there.
 int64_t StoredAviFrames(const std::string& path, const Demuxer& probe, int i, int64_t start,
                         std::vector<int64_t>* listed) {
-    AVStream* stream = probe.format->streams[i];
     int64_t end = start;
     if (probe.indexedAtOpen[size_t(i)] > 0) {
-        const int entries = avformat_index_get_entries_count(stream);
-        for (int k = 0; k < entries; ++k)
-            end = std::max(end, avformat_index_get_entry(stream, k)->timestamp + 1);
+        for (const AVIndexEntry& entry : probe.entriesAtOpen[size_t(i)])
+            end = std::max(end, entry.timestamp + 1);
         return end - start;
     }
     Demuxer scan;
@@ -431,11 +474,9 @@ bool MediaFile::OpenVideo(int i) {
     s.aviChunks = AviChunkIndex();
     s.listed.clear();
     s.note = VideoFrameNote();
-    AVStream* stream = decoder->demuxer.format->streams[i];
     if (decoder->demuxer.indexedAtOpen[size_t(i)] > 0) {
-        const int entries = avformat_index_get_entries_count(stream);
-        for (int k = 0; k < entries; ++k) {
-            const AVIndexEntry* e = avformat_index_get_entry(stream, k);
+        for (const AVIndexEntry& entry : decoder->demuxer.entriesAtOpen[size_t(i)]) {
+            const AVIndexEntry* e = &entry;
             if (e->size > 0 && !(e->flags & AVINDEX_DISCARD_FRAME)) s.listed.push_back(e->timestamp);
             if (decoder->tagDecodeTimes) {
                 AviChunkIndex::Chunk chunk;
@@ -450,6 +491,18 @@ bool MediaFile::OpenVideo(int i) {
         }
         s.aviChunks.file = s.probe.format->pb;
         s.aviChunks.stream = i;
+        const int64_t moved = AviIndexCorrection(s.aviChunks, AviMoviPosition(s.probe.format->pb));
+        if (moved != 0) {
+            // The demuxer seeks by its own index: it gets the right positions too.
+            s.aviChunks.atPos.clear();
+            for (size_t k = 0; k < s.aviChunks.chunks.size(); ++k) {
+                AviChunkIndex::Chunk& c = s.aviChunks.chunks[k];
+                c.pos += moved;
+                s.aviChunks.atPos[c.pos] = k;
+                av_add_index_entry(decoder->demuxer.format->streams[i], c.pos, c.time, c.size, 0,
+                                   c.key ? AVINDEX_KEYFRAME : 0);
+            }
+        }
         std::sort(s.listed.begin(), s.listed.end());
         s.listed.erase(std::unique(s.listed.begin(), s.listed.end()), s.listed.end());
     } else if (s.scannedFrames.count(i) != 0) {

@@ -508,12 +508,14 @@ void ZeroMoviStretches(const std::string& file, const std::vector<std::pair<doub
 // passed once: the conversion costs a few times the intact clip's processor time, not a decoding from the
 // last good frame for every frame after it.  Each stretch is told once.
 TEST_F(VodrelBadInput, DamagedStretchesCostAFewTimesTheIntactClipAndAreToldOnce) {
+    // Noise makes the MJPEG frames some kilobytes each, as a real clip's are: a damaged stretch then spans
+    // megabytes, as it would in a clip of real length.
     const struct {
         const char* codec;
         int frames;
         std::vector<std::string> encode;
     } clips[] = {
-        {"mjpeg", 2000, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"}},
+        {"mjpeg", 3000, {"-c:v", "mjpeg", "-q:v", "1", "-pix_fmt", "yuvj420p"}},
         {"rawvideo", 1500, {"-c:v", "rawvideo", "-pix_fmt", "bgr24"}},
     };
     const struct {
@@ -527,7 +529,14 @@ TEST_F(VodrelBadInput, DamagedStretchesCostAFewTimesTheIntactClipAndAreToldOnce)
     };
     for (const auto& clip : clips) {
         const std::string intact = std::string(clip.codec) + ".avi";
-        MakeStripeVideo(intact, 80, 48, "25", clip.frames, clip.encode);
+        std::vector<std::string> make = {"ffmpeg",    "-v",
+                                         "error",     "-y",
+                                         "-f",        "lavfi",
+                                         "-i",        "testsrc2=size=80x48:rate=25,noise=alls=100:allf=t",
+                                         "-frames:v", std::to_string(clip.frames)};
+        make.insert(make.end(), clip.encode.begin(), clip.encode.end());
+        make.push_back(intact);
+        ASSERT_EQ(RunProgram(make), 0) << "ffmpeg could not make " << intact;
         double start = ChildProcessorSeconds();
         const BoundedRun whole = RunWithTimeLimit({kVodrel, intact}, kRunSeconds);
         const double intactSeconds = ChildProcessorSeconds() - start;
@@ -552,6 +561,58 @@ TEST_F(VodrelBadInput, DamagedStretchesCostAFewTimesTheIntactClipAndAreToldOnce)
                 EXPECT_NE(line.find(" of " + damaged + " cannot be read; "), std::string::npos) << line;
             }
         }
+    }
+}
+
+// The byte ranges [data, data + size) of the video chunks that idx1 of an AVI file lists, in order.
+std::vector<std::pair<size_t, size_t>> IndexedVideoChunks(const std::vector<uint8_t>& bytes) {
+    std::vector<std::pair<size_t, size_t>> chunks;
+    const size_t movi = Find(bytes, "movi");
+    const size_t index = Find(bytes, "idx1", movi);
+    auto le32 = [&bytes](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    if (index + 8 > bytes.size()) return chunks;
+    const size_t entries = le32(index + 4) / 16;
+    for (size_t k = 0; k < entries && index + 8 + 16 * (k + 1) <= bytes.size(); ++k) {
+        const size_t entry = index + 8 + 16 * k;
+        if (bytes[entry + 2] == 'd') chunks.emplace_back(movi + le32(entry + 8), le32(entry + 12) + 8);
+    }
+    return chunks;
+}
+
+// Frames after a damaged stretch (chunk headers zeroed with their data) keep their places: each movie frame
+// whose source frame's chunk is untouched shows that frame, and none shows a frame later than its own.
+TEST_F(VodrelBadInput, FramesAfterADamagedStretchKeepTheirPlaces) {
+    constexpr int kFrames = 200, kWidth = 320, kHeight = 32;
+    constexpr int kMovieFrames = kFrames * 8 / 25;
+    MakeStripeVideo("clip.avi", kWidth, kHeight, "25", kFrames, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
+    const std::vector<uint8_t> intact = ReadBytes("clip.avi");
+    const std::vector<std::pair<double, double>> stretches = {{0.0, 0.15}, {0.4, 0.6}};
+    ZeroMoviStretches("clip.avi", stretches);
+    const std::vector<uint8_t> bytes = ReadBytes("clip.avi");
+    const std::vector<std::pair<size_t, size_t>> chunks = IndexedVideoChunks(bytes);
+    ASSERT_EQ(chunks.size(), size_t(kFrames));
+    std::set<int> untouched;  // chunk header and data as ffmpeg wrote them
+    for (int k = 0; k < kFrames; ++k) {
+        const auto [from, length] = chunks[size_t(k)];
+        ASSERT_LE(from + length, bytes.size());
+        if (std::equal(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(from + length),
+                       intact.begin() + std::ptrdiff_t(from)))
+            untouched.insert(k);
+    }
+    ASSERT_GT(untouched.size(), 90u);
+    const BoundedRun run = RunWithTimeLimit({kVodrel, "clip.avi"}, kRunSeconds);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Lines(run.output).size(), stretches.size()) << run.output;
+    const std::vector<int> pictures = SwfStripeNumbers("Sample.swf", kWidth, kHeight);
+    ASSERT_LE(pictures.size(), size_t(kMovieFrames));
+    for (size_t k = 0; k < pictures.size(); ++k) {
+        const int i = kMovieFrames - int(pictures.size()) + int(k);
+        const int source = int(double(i) * double(float(25 * 0.125)));
+        if (untouched.count(source) != 0) EXPECT_EQ(pictures[k], source) << "movie frame " << i;
+        EXPECT_LE(pictures[k], source) << "movie frame " << i;
     }
 }
 
