@@ -6,6 +6,8 @@
 // there, and a seek is made only to go backwards or to jump past a later key frame.  Frames are placed by
 // their display times; in AVI files, which keep only decode times, those are learned while decoding from
 // the start of the file (so with B pictures the first read of a late frame decodes everything before it).
+// An AVI file's chunks are placed by its own index, by their position in the file: a damaged stretch (its
+// chunk headers gone) is read through once, never sought into, and the frames after it keep their numbers.
 #pragma once
 
 #include <cstddef>
