@@ -173,14 +173,12 @@ struct StreamDecoder {
     bool Next(AVFrame* out) {
         for (;;) {
             const int received = avcodec_receive_frame(codec.get(), out);
-            if (received == 0 && keyTaken == kNoKey && aviChunks != nullptr && aviChunks->keyed) {
+            if (received == 0 && aviChunks != nullptr && aviChunks->keyed &&
+                (keyTaken == kNoKey ||
+                 (tagDecodeTimes && out->pts != AV_NOPTS_VALUE && out->pts < keyTaken))) {
                 // Decoded before any key frame of this run: from references it never had (the key frames
                 // before it damaged), so not the picture the file holds.
-                av_frame_unref(out);
-                continue;
-            }
-            if (received == 0 && keyTaken != kNoKey && out->pts != AV_NOPTS_VALUE && out->pts < keyTaken &&
-                aviChunks != nullptr && aviChunks->keyed && tagDecodeTimes) {
+                if (unread != nullptr && out->pts != AV_NOPTS_VALUE) unread->insert(out->pts);
                 av_frame_unref(out);
                 continue;
             }
@@ -191,6 +189,7 @@ struct StreamDecoder {
             if (read < 0) {
                 drained = true;
                 avcodec_send_packet(codec.get(), nullptr);
+                if (aviChunks != nullptr) MissedChunks(aviChunks->chunks.size());
                 continue;
             }
             // An empty packet (a dropped frame of an AVI file) carries no picture; sent, it would end the
@@ -203,6 +202,8 @@ struct StreamDecoder {
                 if (listed != aviChunks->atPos.end()) {
                     packet->dts = aviChunks->chunks[listed->second].time;
                     sendingKey = aviChunks->chunks[listed->second].key;
+                    MissedChunks(listed->second);
+                    nextChunk = listed->second + 1;
                 } else {
                     av_packet_unref(packet.get());  // a chunk the index does not list
                     continue;
@@ -220,6 +221,7 @@ struct StreamDecoder {
                 }
                 // A damaged packet is skipped; the decoder resynchronises on the following ones.
                 lastSentOk = avcodec_send_packet(codec.get(), packet.get()) == 0;
+                if (!lastSentOk && unread != nullptr) unread->insert(lastDecodeTime);
                 if (lastSentOk) lastTakenDecodeTime = lastDecodeTime;
                 if (!lastSentOk) lastFailedDecodeTime = lastDecodeTime;
                 if (lastSentOk && sendingKey && keyTaken == kNoKey) keyTaken = packet->dts;
@@ -234,6 +236,19 @@ struct StreamDecoder {
     int seeks = 0;
     bool fresh = true;                         // nothing read yet
     const AviChunkIndex* aviChunks = nullptr;  // an AVI file's index of this stream, when it has one
+    // The decode times of packets that gave no picture: refused by the decoder, decoded without their
+    // references, or never read (chunks the demuxer passed over as damaged, or after the end it reached).
+    std::set<int64_t>* unread = nullptr;
+    size_t nextChunk = 0;  // the chunk expected next in this run (AVI files with an index)
+
+    // Chunks from nextChunk up to `upTo` were not read: their frames are noted unread.
+    void MissedChunks(size_t upTo) {
+        if (unread == nullptr || aviChunks == nullptr) return;
+        for (size_t k = nextChunk; k < std::min(upTo, aviChunks->chunks.size()); ++k) {
+            if (aviChunks->chunks[k].size > 0) unread->insert(aviChunks->chunks[k].time);
+        }
+        nextChunk = std::max(nextChunk, upTo);
+    }
 
     // Containers that store only decode times (AVI): each packet's decode time rides through the decoder
     // as the pts of the frame it carries, and the decode times sent in this run wait here to be handed out
@@ -272,6 +287,7 @@ struct StreamDecoder {
                 aviChunks->IntactKeyAtOrBefore(target, std::numeric_limits<int64_t>::min());
             if (key == nullptr) key = &aviChunks->chunks.front();
             target = key->time;
+            nextChunk = size_t(key - aviChunks->chunks.data());
         }
         if (av_seek_frame(demuxer.format, index, target, AVSEEK_FLAG_BACKWARD) < 0 && target != position)
             av_seek_frame(demuxer.format, index, position, AVSEEK_FLAG_BACKWARD);
@@ -336,6 +352,7 @@ struct MediaFile::State {
     // lists none): a frame listed but never decoded is a lost one.
     std::vector<int64_t> listed;
     MediaFile::VideoFrameNote note;
+    std::set<int64_t> unread;  // see StreamDecoder::unread
     FramePtr current{av_frame_alloc()};
     FramePtr pending{av_frame_alloc()};
     bool hasCurrent = false, hasPending = false;
@@ -510,6 +527,8 @@ bool MediaFile::OpenVideo(int i) {
         std::sort(s.listed.begin(), s.listed.end());
     }
     decoder->aviChunks = &s.aviChunks;
+    s.unread.clear();
+    decoder->unread = &s.unread;
     s.reorders =
         decoder->demuxer.format->streams[i]->codecpar->video_delay > 0 || decoder->codec->has_b_frames > 0;
     s.displayOfDecode.clear();
@@ -790,6 +809,13 @@ void MediaFile::State::NoteFrame(int64_t position, bool delivered) {
         hasCurrent ? *std::upper_bound(listed.begin(), listed.end(), currentStart) : listed.front();
     note.lostEnd = hasPending && pendingStart > position ? pendingStart : std::numeric_limits<int64_t>::max();
     note.lostLast = *std::prev(std::lower_bound(listed.begin(), listed.end(), note.lostEnd));
+    if (reorders && video->tagDecodeTimes) {
+        // With reordering, decode times only approximate display times (a file with dropped frames, say,
+        // shows a picture between them): a frame counts as lost only where a packet near it gave nothing.
+        constexpr int64_t kNear = 4;
+        const auto failed = unread.lower_bound(note.lostFirst - kNear);
+        if (failed == unread.end() || *failed > note.lostLast + kNear) note.lost = false;
+    }
 }
 
 const MediaFile::VideoFrameNote& MediaFile::LastVideoFrameNote() const {

@@ -611,8 +611,35 @@ TEST_F(VodrelBadInput, FramesAfterADamagedStretchKeepTheirPlaces) {
     for (size_t k = 0; k < pictures.size(); ++k) {
         const int i = kMovieFrames - int(pictures.size()) + int(k);
         const int source = int(double(i) * double(float(25 * 0.125)));
-        if (untouched.count(source) != 0) EXPECT_EQ(pictures[k], source) << "movie frame " << i;
+        if (untouched.count(source) != 0) {
+            EXPECT_EQ(pictures[k], source) << "movie frame " << i;
+        }
         EXPECT_LE(pictures[k], source) << "movie frame " << i;
+    }
+}
+
+// An intact AVI with B pictures and dropped frames (empty chunks) tells of no unreadable frame, and every
+// movie frame shows the source frame of its moment (frames 0 to 29 at their numbers, then frame n at 2n),
+// give or take one: such a file keeps only the order the pictures are decoded in, and the writer's numbers
+// for them around dropped frames are one frame off here and there.
+TEST_F(VodrelBadInput, AnIntactBFrameClipWithDroppedFramesTellsNothing) {
+    constexpr int kWidth = 320, kHeight = 32;
+    std::vector<std::string> args = {"ffmpeg",     "-v",    "error", "-y",
+                                     "-f",         "lavfi", "-i",    StripeSource(kWidth, kHeight, "25"),
+                                     "-frames:v",  "60",    "-vf",   "setpts='if(lt(N,30),N,2*N)/25/TB'",
+                                     "-fps_mode",  "vfr",   "-c:v",  "mpeg4",
+                                     "-bf",        "2",     "-q:v",  "4",
+                                     "dropped.avi"};
+    ASSERT_EQ(RunProgram(args), 0);
+    const BoundedRun run = RunWithTimeLimit({kVodrel, "dropped.avi"}, kRunSeconds);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "");
+    const std::vector<int> pictures = SwfStripeNumbers("Sample.swf", kWidth, kHeight);
+    ASSERT_FALSE(pictures.empty());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const double time = double(i) * 25.0 / 8.0;  // in source frame times
+        const int expected = time < 30 ? int(time) : time < 60 ? 29 : std::min(int(time / 2), 59);
+        EXPECT_NEAR(pictures[i], expected, 1) << "movie frame " << i;
     }
 }
 
