@@ -2,7 +2,8 @@
 // one thread, as vodrel works (`ffmpeg -threads 1 -i clip -filter_threads 1 -threads 1 -vf fps=8 -q:v 2
 // frame%04d.jpg`: decoder, filter graph and encoder each on one thread), both run as processes on the same
 // clip in the same iteration and measured by their processor time; the counter "ratio" is vodrel's over
-// ffmpeg's.  Then a clip whose frame data are zeroed against the same clip intact.
+// ffmpeg's.  Then a clip whose frame data are zeroed, and clips with a fifth of them zeroed at the start, in
+// the middle and at the end, each against the same clip intact.
 // Clips made by ffmpeg when the benchmark starts: a 640 x 480 MPEG-1 system stream (our decoder) and a
 // 640 x 480 MPEG-4 AVI with B pictures (the media layer), each of 100 and of 1000 frames.  Then forward frame
 // reading and the JPEG export alone, on a 320 x 240 Cinepak AVI.
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -143,6 +145,63 @@ void BM_ConvertZeroedMjpeg64x48VersusIntact(benchmark::State& state) {
     state.counters["ratio"] = intactSeconds > 0 ? zeroedSeconds / intactSeconds : 0.0;
 }
 BENCHMARK(BM_ConvertZeroedMjpeg64x48VersusIntact)->Arg(3000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A 64 x 48 clip of `frames` frames (`codec` "mjpeg" or "rawvideo"), and a copy with every byte of a fifth
+// of its movi list zeroed, chunk headers included, the index intact: `where` 0 the first fifth, 1 the
+// middle one, 2 the last.  Made once; empty names when ffmpeg could not make the clip.
+std::pair<std::string, std::string> IntactAndDamaged(const std::string& codec, int frames, int where) {
+    static std::map<std::tuple<std::string, int, int>, std::pair<std::string, std::string>> clips;
+    const auto key = std::make_tuple(codec, frames, where);
+    const auto known = clips.find(key);
+    if (known != clips.end()) return known->second;
+    const std::string intact = codec + "_64x48_" + std::to_string(frames) + ".avi";
+    const std::string damaged = "damaged" + std::to_string(where) + "_" + intact;
+    const std::vector<std::string> encode =
+        codec == "mjpeg" ? std::vector<std::string>{"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"}
+                         : std::vector<std::string>{"-c:v", "rawvideo", "-pix_fmt", "bgr24"};
+    struct stat st {};
+    if (!EnterFolder() ||
+        (stat(intact.c_str(), &st) != 0 && !MakeClip(intact, "testsrc2=size=64x48:rate=25", frames, encode)))
+        return clips[key] = {};
+    std::ifstream in(intact, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t movi = bytes.find("movi"), index = bytes.rfind("idx1");
+    if (movi == std::string::npos || index == std::string::npos || index < movi) return clips[key] = {};
+    const size_t length = index - movi - 4;
+    const size_t from = movi + 4 + length * size_t(2 * where) / 5, to = from + length / 5;
+    std::fill(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(to), '\0');
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    return clips[key] = {intact, damaged};
+}
+
+// vodrel on a clip with a fifth of it zeroed against the same clip intact, by processor time; "ratio" is
+// the damaged clip's time over the intact one's.  Arguments: the codec (0 MJPEG, 1 rawvideo), where the
+// damage lies (0 start, 1 middle, 2 end) and the length in frames.
+void BM_ConvertDamagedStretchVersusIntact(benchmark::State& state) {
+    const std::string codec = state.range(0) == 0 ? "mjpeg" : "rawvideo";
+    const auto [intact, damaged] = IntactAndDamaged(codec, int(state.range(2)), int(state.range(1)));
+    if (intact.empty()) return state.SkipWithError("ffmpeg could not make the clip");
+    double damagedSeconds = 0, intactSeconds = 0;
+    for (auto _ : state) {
+        double start = ChildSeconds();
+        if (!Run({kVodrel, damaged})) return state.SkipWithError("vodrel failed on the damaged clip");
+        const double t = ChildSeconds() - start;
+        damagedSeconds += t;
+        state.SetIterationTime(t);
+        start = ChildSeconds();
+        if (!Run({kVodrel, intact})) return state.SkipWithError("vodrel failed on the intact clip");
+        intactSeconds += ChildSeconds() - start;
+    }
+    const double n = double(state.iterations());
+    state.counters["damaged_ms"] = damagedSeconds / n * 1e3;
+    state.counters["intact_ms"] = intactSeconds / n * 1e3;
+    state.counters["ratio"] = intactSeconds > 0 ? damagedSeconds / intactSeconds : 0.0;
+}
+BENCHMARK(BM_ConvertDamagedStretchVersusIntact)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {4000}})
+    ->ArgNames({"codec", "where", "frames"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 constexpr int kCinepakFrames = 96;
 const char* const kCinepakClip = "bench_clip_320x240.avi";

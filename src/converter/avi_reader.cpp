@@ -72,6 +72,7 @@ int AviReader::Open(int, const std::string& path) {
 }
 
 int AviReader::ReadFrame(FrameBuffer* out, int index, int) {
+    LastLoss = FrameLoss();
     if (!IsOpen) return kReaderNotOpen;
     if (index > GetLastFrameIndex()) return kReaderIndexOutOfRange;
     CurrentIndex = index;
@@ -79,8 +80,16 @@ int AviReader::ReadFrame(FrameBuffer* out, int index, int) {
     if (!videoDecoderOpen_ || index < VideoInfo().start) return kReaderFrameUnavailable;
     const uint8_t* dib = nullptr;
     size_t dibSize = 0;
-    if (media_.VideoFrameAt(index, false, &dib, &dibSize) != MediaFile::FrameResult::kOk)
-        return kReaderFrameUnavailable;
+    const MediaFile::FrameResult found = media_.VideoFrameAt(index, false, &dib, &dibSize);
+    // The stream's units are its frames.
+    const MediaFile::VideoFrameNote& note = media_.LastVideoFrameNote();
+    if (note.lost) {
+        LastLoss.lost = true;
+        LastLoss.first = ClampToInt(note.lostFirst);
+        LastLoss.last = ClampToInt(std::min<int64_t>(note.lostLast, GetLastFrameIndex()));
+        LastLoss.shown = found == MediaFile::FrameResult::kOk && note.hasShown ? ClampToInt(note.shown) : -1;
+    }
+    if (found != MediaFile::FrameResult::kOk) return kReaderFrameUnavailable;
     return TakeSourceDib(dib, dibSize, out);
 }
 

@@ -1,5 +1,6 @@
 #include "converter/convert_video_to_swf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -60,6 +61,50 @@ std::string Rate(float framesPerSecond) {
     std::snprintf(text, sizeof text, "%.4g", double(framesPerSecond));
     return text;
 }
+
+// Frames of the video whose pictures could not be read, told once for each run of them: the movie frames
+// in a row that stand in for unreadable frames, showing the same picture for the same reason.
+class UnreadableFrames {
+  public:
+    UnreadableFrames(const std::string& path, const MessageSink& report) : path_(path), report_(report) {}
+
+    // Source frames first..last cannot be read; `shown` is the frame whose picture stands in (-1: none),
+    // `why` the reader's reason where it gave one (": ... (error N)").
+    void Add(int first, int last, int shown, const std::string& why) {
+        if (open_ && (shown != shown_ || why != why_)) End();
+        if (!open_) {
+            open_ = true;
+            first_ = first;
+            last_ = last;
+            shown_ = shown;
+            why_ = why;
+            return;
+        }
+        first_ = std::min(first_, first);
+        last_ = std::max(last_, last);
+    }
+    // The run, if one is open, is over: it is told.
+    void End() {
+        if (!open_) return;
+        open_ = false;
+        const bool one = first_ == last_;
+        std::string line = "Vodrel: Warning! " +
+                           (one ? "frame " + std::to_string(first_)
+                                : "frames " + std::to_string(first_) + " to " + std::to_string(last_)) +
+                           " of " + path_ + " cannot be read" + why_ + "; ";
+        const char* place = one ? " in its place." : " in their place.";
+        line += shown_ >= 0 ? "frame " + std::to_string(shown_) + " is shown" + place
+                            : std::string("no picture is shown") + place;
+        report_(line);
+    }
+
+  private:
+    const std::string& path_;
+    const MessageSink& report_;
+    bool open_ = false;
+    int first_ = 0, last_ = 0, shown_ = -1;
+    std::string why_;
+};
 
 }  // namespace
 
@@ -131,10 +176,20 @@ int ConvertFramesToSwf(FrameReader* reader, const std::string& path, const Messa
     // One frame record and one DIB serve every frame, so their buffers are allocated once.
     FrameBuffer frame;
     DibFrame dib;
+    UnreadableFrames unreadable(path, report);
+    int lastPicture = -1;  // the source frame whose picture the movie shows last; -1 before the first
     for (int i = 0; i < M; ++i) {
         const int index = int(double(i) * double(s));
         r = reader->ReadFrame(&frame, index, 0);
-        if (r != kReaderOk) report("Vodrel: Cannot read frame " + std::to_string(index) + Why(r));
+        const FrameReader::FrameLoss& loss = reader->GetLastFrameLoss();
+        if (loss.lost) {
+            unreadable.Add(loss.first, loss.last, r == kReaderOk ? loss.shown : lastPicture, std::string());
+        } else if (r != kReaderOk) {
+            unreadable.Add(index, index, lastPicture, Why(r));
+        } else {
+            unreadable.End();
+        }
+        if (r == kReaderOk) lastPicture = loss.lost ? loss.shown : index;
         if (r == kReaderOk && dib.BuildFromFrame(&frame)) {
             JpegBytes fresh;
             if (WriteDibToJpeg(dib.Dib(), dib.DibSize(), kJpegQuality, kScratchJpegName, &errorText)) {
@@ -161,6 +216,7 @@ int ConvertFramesToSwf(FrameReader* reader, const std::string& path, const Messa
         }
         target->AddBackgroundColor(kBackgroundRed);
     }
+    unreadable.End();
     // A movie without a single picture is no conversion: nothing is written, an earlier movie stays.
     if (items.empty()) {
         std::string reason;

@@ -138,6 +138,17 @@ class FrameReader {
     int GetCurrentIndex() const { return CurrentIndex; }
     const FrameRectangle& GetFrameRect() const { return FrameRect; }
 
+    // What the last ReadFrame found, in frame indices: whether the file holds a picture for the frame asked
+    // for that could not be read; then the run of unreadable frames around it (first..last), and the frame
+    // whose picture was delivered in its place (-1 when none was).
+    struct FrameLoss {
+        bool lost = false;
+        int first = 0;
+        int last = 0;
+        int shown = -1;
+    };
+    const FrameLoss& GetLastFrameLoss() const { return LastLoss; }
+
   protected:
     // Converts SourceDib (a packed DIB: BITMAPINFOHEADER, palette, pixels; 8, 16 (5-5-5), 24 or 32 bits per
     // pixel) into `out` as a 24-bit bottom-up frame.  A top-down source (negative height) is flipped.
@@ -160,6 +171,7 @@ class FrameReader {
     const uint8_t* SourceDib = nullptr;  // last source frame as a packed DIB, owned by whoever produced it
     size_t SourceDibSize = 0;            // bytes readable at SourceDib
     std::string OpenWarning;             // see GetOpenWarning
+    FrameLoss LastLoss;                  // see GetLastFrameLoss
 };
 
 }  // namespace vodrel

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <queue>
+#include <set>
 #include <unordered_map>
 
 #include "converter/dib_header.h"
@@ -27,15 +28,22 @@ namespace {
 // packets the other still needs.
 struct Demuxer {
     AVFormatContext* format = nullptr;
-    // Per stream, the entries of the index that the file's own index gave, before any packet was read.
+    // Per stream, the entries of the index that the file's own index gave, before any packet was read
+    // (reading packets renumbered after a damaged stretch rewrites the entries of their numbers).
     std::vector<int> indexedAtOpen;
+    std::vector<std::vector<AVIndexEntry>> entriesAtOpen;
     ~Demuxer() { avformat_close_input(&format); }
     bool Open(const std::string& path) {
         // libavformat would wait on a named pipe for a writer and then read it as an endless stream.
         if (!IsRegularFile(path)) return false;
         if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
-        for (unsigned i = 0; i < format->nb_streams; ++i)
-            indexedAtOpen.push_back(avformat_index_get_entries_count(format->streams[i]));
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            const int count = avformat_index_get_entries_count(format->streams[i]);
+            indexedAtOpen.push_back(count);
+            entriesAtOpen.emplace_back();
+            for (int k = 0; k < count; ++k)
+                entriesAtOpen.back().push_back(*avformat_index_get_entry(format->streams[i], k));
+        }
         if (avformat_find_stream_info(format, nullptr) < 0) {
             avformat_close_input(&format);
             return false;
@@ -67,6 +75,92 @@ CodecPtr OpenDecoder(const AVStream* stream) {
     return context;
 }
 
+// The video chunks an AVI file's own index lists, and which of them still start with their chunk header.
+// A damaged stretch of the file (its chunk headers gone) is found by the demuxer only by searching it byte by
+// byte for the next header, and it renumbers the chunks it finds after it; the index says where each chunk
+// was written and which frame it holds.
+struct AviChunkIndex {
+    struct Chunk {
+        int64_t pos = 0;   // of the chunk header, as the index gives it
+        int64_t time = 0;  // the frame it holds
+        int size = 0;
+        bool key = false;
+        mutable int8_t header = -1;  // -1 not looked at yet, 0 damaged, 1 intact
+    };
+    std::vector<Chunk> chunks;  // rising time
+    bool keyed = false;         // some chunk is marked a key frame
+    std::unordered_map<int64_t, size_t> atPos;
+    AVIOContext* file = nullptr;  // the probe's, for reading chunk headers
+    int stream = 0;
+
+    bool empty() const { return chunks.empty(); }
+    // Whether chunk k still starts with its header: the stream's number and the size the index gives.
+    bool HeaderIntact(size_t k) const {
+        const Chunk& c = chunks[k];
+        if (c.header < 0) {
+            uint8_t h[8] = {};
+            const bool read = avio_seek(file, c.pos, SEEK_SET) == c.pos && avio_read(file, h, 8) == 8;
+            const uint32_t size =
+                uint32_t(h[4]) | uint32_t(h[5]) << 8 | uint32_t(h[6]) << 16 | uint32_t(h[7]) << 24;
+            c.header = read && h[0] == '0' + stream / 10 % 10 && h[1] == '0' + stream % 10 &&
+                               size == uint32_t(c.size)
+                           ? 1
+                           : 0;
+        }
+        return c.header == 1;
+    }
+    // The last key chunk at or before `time` whose header is intact and that lies after `after`; null when
+    // there is none.
+    const Chunk* IntactKeyAtOrBefore(int64_t time, int64_t after) const {
+        auto k = std::upper_bound(chunks.begin(), chunks.end(), time,
+                                  [](int64_t t, const Chunk& c) { return t < c.time; });
+        while (k != chunks.begin()) {
+            --k;
+            if (k->time <= after) return nullptr;
+            if (k->key && HeaderIntact(size_t(k - chunks.begin()))) return &*k;
+        }
+        return nullptr;
+    }
+};
+
+// Where the "movi" list type of an AVI file lies (its list's data start there); -1 when the file's top-level
+// chunks do not lead to it.
+int64_t AviMoviPosition(AVIOContext* file) {
+    int64_t at = 12;  // after "RIFF", its size and "AVI "
+    for (int chunk = 0; chunk < 64; ++chunk) {
+        uint8_t h[12] = {};
+        if (avio_seek(file, at, SEEK_SET) != at || avio_read(file, h, 12) != 12) return -1;
+        const int64_t size = int64_t(h[4]) | int64_t(h[5]) << 8 | int64_t(h[6]) << 16 | int64_t(h[7]) << 24;
+        if (std::memcmp(h, "LIST", 4) == 0 && std::memcmp(h + 8, "movi", 4) == 0) return at + 8;
+        at += 8 + size + (size & 1);
+    }
+    return -1;
+}
+
+// libavformat places an AVI index by the first chunk it finds after "movi": where the file's first chunks
+// are damaged, that is a later chunk, and every position it gives is off by the chunks before it.  Where
+// the positions, moved so that the first chunk starts right after "movi", find more intact chunk headers
+// than as given, they are moved so.  Returns the amount they were moved by.
+int64_t AviIndexCorrection(const AviChunkIndex& index, int64_t movi) {
+    if (index.chunks.empty() || movi < 0) return 0;
+    const int64_t moved = movi + 4 - index.chunks.front().pos;
+    if (moved == 0) return 0;
+    AviChunkIndex shifted = index;
+    for (AviChunkIndex::Chunk& c : shifted.chunks) {
+        c.pos += moved;
+        c.header = -1;
+    }
+    // A sample of chunks across the file.
+    const size_t step = std::max<size_t>(index.chunks.size() / 64, 1);
+    int given = 0, shiftedFound = 0;
+    for (size_t k = 0; k < index.chunks.size(); k += step) {
+        given += index.HeaderIntact(k) ? 1 : 0;
+        shiftedFound += shifted.HeaderIntact(k) ? 1 : 0;
+    }
+    for (const AviChunkIndex::Chunk& c : index.chunks) c.header = -1;
+    return shiftedFound > 0 && shiftedFound >= given ? moved : 0;
+}
+
 // Decodes the frames of one stream in file order.
 struct StreamDecoder {
     Demuxer demuxer;
@@ -79,6 +173,15 @@ struct StreamDecoder {
     bool Next(AVFrame* out) {
         for (;;) {
             const int received = avcodec_receive_frame(codec.get(), out);
+            if (received == 0 && aviChunks != nullptr && aviChunks->keyed &&
+                (keyTaken == kNoKey ||
+                 (tagDecodeTimes && out->pts != AV_NOPTS_VALUE && out->pts < keyTaken))) {
+                // Decoded before any key frame of this run: from references it never had (the key frames
+                // before it damaged), so not the picture the file holds.
+                if (unread != nullptr && out->pts != AV_NOPTS_VALUE) unread->insert(out->pts);
+                av_frame_unref(out);
+                continue;
+            }
             if (received == 0) return true;
             if (received != AVERROR(EAGAIN)) return false;  // the end, or an error
             if (drained) return false;
@@ -86,26 +189,66 @@ struct StreamDecoder {
             if (read < 0) {
                 drained = true;
                 avcodec_send_packet(codec.get(), nullptr);
+                if (aviChunks != nullptr) MissedChunks(aviChunks->chunks.size());
                 continue;
             }
             // An empty packet (a dropped frame of an AVI file) carries no picture; sent, it would end the
             // stream for the decoder.
+            if (packet->stream_index == index && packet->size > 0 && aviChunks != nullptr &&
+                !aviChunks->empty()) {
+                // The frame the file's index places at this chunk, whatever number the demuxer gave it.
+                // The demuxer gives the position of the chunk's data, after its 8-byte header.
+                const auto listed = aviChunks->atPos.find(packet->pos - 8);
+                if (listed != aviChunks->atPos.end()) {
+                    packet->dts = aviChunks->chunks[listed->second].time;
+                    sendingKey = aviChunks->chunks[listed->second].key;
+                    MissedChunks(listed->second);
+                    nextChunk = listed->second + 1;
+                } else {
+                    av_packet_unref(packet.get());  // a chunk the index does not list
+                    continue;
+                }
+            }
             if (packet->stream_index == index && packet->size > 0) {
                 if (tagDecodeTimes) {
                     const int64_t dts = packet->dts != AV_NOPTS_VALUE ? packet->dts : lastDecodeTime + 1;
                     lastDecodeTime = dts;
+                    // The demuxer's parser gives a time only to pictures shown as soon as they are decoded
+                    // (B pictures).
+                    lastSentShownAtOnce = packet->pts != AV_NOPTS_VALUE;
                     packet->pts = dts;  // comes back as the pts of the frame this packet carries
                     sentDecodeTimes.push(dts);
                 }
                 // A damaged packet is skipped; the decoder resynchronises on the following ones.
-                avcodec_send_packet(codec.get(), packet.get());
+                lastSentOk = avcodec_send_packet(codec.get(), packet.get()) == 0;
+                if (!lastSentOk && unread != nullptr) unread->insert(lastDecodeTime);
+                if (lastSentOk) lastTakenDecodeTime = lastDecodeTime;
+                if (!lastSentOk) lastFailedDecodeTime = lastDecodeTime;
+                if (lastSentOk && sendingKey && keyTaken == kNoKey) keyTaken = packet->dts;
+                if (tagDecodeTimes && (sendingKey || (packet->flags & AV_PKT_FLAG_KEY) != 0))
+                    keysSent.insert(lastDecodeTime);
+                sendingKey = false;
             }
             av_packet_unref(packet.get());
         }
     }
 
     int seeks = 0;
-    bool fresh = true;  // nothing read yet
+    bool fresh = true;                         // nothing read yet
+    const AviChunkIndex* aviChunks = nullptr;  // an AVI file's index of this stream, when it has one
+    // The decode times of packets that gave no picture: refused by the decoder, decoded without their
+    // references, or never read (chunks the demuxer passed over as damaged, or after the end it reached).
+    std::set<int64_t>* unread = nullptr;
+    size_t nextChunk = 0;  // the chunk expected next in this run (AVI files with an index)
+
+    // Chunks from nextChunk up to `upTo` were not read: their frames are noted unread.
+    void MissedChunks(size_t upTo) {
+        if (unread == nullptr || aviChunks == nullptr) return;
+        for (size_t k = nextChunk; k < std::min(upTo, aviChunks->chunks.size()); ++k) {
+            if (aviChunks->chunks[k].size > 0) unread->insert(aviChunks->chunks[k].time);
+        }
+        nextChunk = std::max(nextChunk, upTo);
+    }
 
     // Containers that store only decode times (AVI): each packet's decode time rides through the decoder
     // as the pts of the frame it carries, and the decode times sent in this run wait here to be handed out
@@ -113,7 +256,17 @@ struct StreamDecoder {
     bool tagDecodeTimes = false;
     std::priority_queue<int64_t, std::vector<int64_t>, std::greater<int64_t>> sentDecodeTimes;
     int64_t lastDecodeTime = -1;
-    bool fromStart = true;  // this run of decoding began at the start of the file
+    bool lastSentOk = false;            // the decoder took the last packet sent without an error
+    int64_t lastTakenDecodeTime = -1;   // the decode time of the last packet it took
+    int64_t lastFailedDecodeTime = -1;  // and of the last one it refused
+    int64_t lastShown = std::numeric_limits<int64_t>::min();  // display time of the last picture of this run
+    // In an AVI file with an index: the decode time of the first key frame the decoder took in this run.
+    static constexpr int64_t kNoKey = std::numeric_limits<int64_t>::max();
+    int64_t keyTaken = kNoKey;
+    bool sendingKey = false;
+    std::set<int64_t> keysSent;        // decode times of the key frames sent in this run
+    bool lastSentShownAtOnce = false;  // the last packet sent carries a B picture
+    bool fromStart = true;             // this run of decoding began at the start of the file
 
     // Repositions before `position` (stream units; the smallest int64 is the start of the file).
     void Rewind(int64_t position) {
@@ -127,12 +280,26 @@ struct StreamDecoder {
                      : stream->start_time != AV_NOPTS_VALUE ? stream->start_time
                                                             : 0;
         }
+        if (aviChunks != nullptr && !aviChunks->empty()) {
+            // Onto a key chunk that still has its header: a seek into a damaged stretch would have the
+            // demuxer search all of it for the next chunk, once for every seek.
+            const AviChunkIndex::Chunk* key =
+                aviChunks->IntactKeyAtOrBefore(target, std::numeric_limits<int64_t>::min());
+            if (key == nullptr) key = &aviChunks->chunks.front();
+            target = key->time;
+            nextChunk = size_t(key - aviChunks->chunks.data());
+        }
         if (av_seek_frame(demuxer.format, index, target, AVSEEK_FLAG_BACKWARD) < 0 && target != position)
             av_seek_frame(demuxer.format, index, position, AVSEEK_FLAG_BACKWARD);
         if (codec) avcodec_flush_buffers(codec.get());
         drained = false;
         sentDecodeTimes = {};
         lastDecodeTime = -1;
+        lastSentOk = lastSentShownAtOnce = false;
+        lastTakenDecodeTime = lastFailedDecodeTime = -1;
+        lastShown = std::numeric_limits<int64_t>::min();
+        keyTaken = kNoKey;
+        keysSent.clear();
         fromStart = position == std::numeric_limits<int64_t>::min();
     }
 };
@@ -140,13 +307,12 @@ struct StreamDecoder {
 // The frames an AVI file stores for video stream `i`, from its start: those its index lists, or, in a file
 // without an index, the chunks its movi list holds (read once through).  The stream header's frame count is
 // only a claim: a damaged one would make a movie of frames that are not there.
-int64_t StoredAviFrames(const std::string& path, const Demuxer& probe, int i, int64_t start) {
-    AVStream* stream = probe.format->streams[i];
+int64_t StoredAviFrames(const std::string& path, const Demuxer& probe, int i, int64_t start,
+                        std::vector<int64_t>* listed) {
     int64_t end = start;
     if (probe.indexedAtOpen[size_t(i)] > 0) {
-        const int entries = avformat_index_get_entries_count(stream);
-        for (int k = 0; k < entries; ++k)
-            end = std::max(end, avformat_index_get_entry(stream, k)->timestamp + 1);
+        for (const AVIndexEntry& entry : probe.entriesAtOpen[size_t(i)])
+            end = std::max(end, entry.timestamp + 1);
         return end - start;
     }
     Demuxer scan;
@@ -156,8 +322,10 @@ int64_t StoredAviFrames(const std::string& path, const Demuxer& probe, int i, in
     }
     PacketPtr packet(av_packet_alloc());
     while (packet && av_read_frame(scan.format, packet.get()) >= 0) {
-        if (packet->stream_index == i)
+        if (packet->stream_index == i) {
             end = packet->dts != AV_NOPTS_VALUE ? std::max(end, packet->dts + 1) : end + 1;
+            if (packet->size > 0) listed->push_back(end - 1);
+        }
         av_packet_unref(packet.get());
     }
     return end - start;
@@ -174,9 +342,17 @@ int64_t FrameStart(const AVFrame* frame, int64_t previous) {
 struct MediaFile::State {
     std::string path;
     Demuxer probe;  // the file as opened, for its headers
+    // Per video stream of an AVI file without an index: the frames (times) of the chunks its movi list holds.
+    std::map<int, std::vector<int64_t>> scannedFrames;
 
     // Video.
     std::unique_ptr<StreamDecoder> video;
+    AviChunkIndex aviChunks;
+    // The display times of the frames the file lists for the open video stream, rising (empty when it
+    // lists none): a frame listed but never decoded is a lost one.
+    std::vector<int64_t> listed;
+    MediaFile::VideoFrameNote note;
+    std::set<int64_t> unread;  // see StreamDecoder::unread
     FramePtr current{av_frame_alloc()};
     FramePtr pending{av_frame_alloc()};
     bool hasCurrent = false, hasPending = false;
@@ -197,6 +373,8 @@ struct MediaFile::State {
 
     // The display time of `frame`, just decoded by `video`; `previous` is that of the frame before it.
     int64_t FrameTime(const AVFrame* frame, int64_t previous);
+    // The display time of a picture of a reordering codec in a run from the start of the file.
+    int64_t ReorderedDisplayTime(const AVFrame* frame, int64_t carried);
     // Where to seek for the picture shown at `position` once its display time is learned.
     int64_t ReorderedSeekTarget(const AVStream* stream, int64_t position) const;
 
@@ -215,6 +393,8 @@ struct MediaFile::State {
     }
 
     bool BuildDib(const AVFrame* frame);
+    // Fills `note` for the picture just chosen for `position` (`delivered`: one is handed out).
+    void NoteFrame(int64_t position, bool delivered);
     bool NextAudioChunk();
 };
 
@@ -248,7 +428,8 @@ bool MediaFile::Open(const std::string& path) {
         info.start = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
         info.length = s->duration > 0 ? s->duration : std::max<int64_t>(s->nb_frames, 0);
         if (avi && info.type == MediaStreamType::kVideo)
-            info.length = StoredAviFrames(path, state->probe, int(i), info.start);
+            info.length =
+                StoredAviFrames(path, state->probe, int(i), info.start, &state->scannedFrames[int(i)]);
         info.codecTag = p->codec_tag;
         if (const AVDictionaryEntry* encoder = av_dict_get(s->metadata, "encoder", nullptr, 0))
             info.compressorName = encoder->value;
@@ -306,6 +487,47 @@ bool MediaFile::OpenVideo(int i) {
     // released it, not its own.
     decoder->tagDecodeTimes = std::strcmp(decoder->demuxer.format->iformat->name, "avi") == 0;
     State& s = *state_;
+    s.aviChunks = AviChunkIndex();
+    s.listed.clear();
+    s.note = VideoFrameNote();
+    if (decoder->demuxer.indexedAtOpen[size_t(i)] > 0) {
+        for (const AVIndexEntry& entry : decoder->demuxer.entriesAtOpen[size_t(i)]) {
+            const AVIndexEntry* e = &entry;
+            if (e->size > 0 && !(e->flags & AVINDEX_DISCARD_FRAME)) s.listed.push_back(e->timestamp);
+            if (decoder->tagDecodeTimes) {
+                AviChunkIndex::Chunk chunk;
+                chunk.pos = e->pos;
+                chunk.time = e->timestamp;
+                chunk.size = e->size;
+                chunk.key = (e->flags & AVINDEX_KEYFRAME) != 0;
+                s.aviChunks.keyed = s.aviChunks.keyed || chunk.key;
+                s.aviChunks.atPos[e->pos] = s.aviChunks.chunks.size();
+                s.aviChunks.chunks.push_back(chunk);
+            }
+        }
+        s.aviChunks.file = s.probe.format->pb;
+        s.aviChunks.stream = i;
+        const int64_t moved = AviIndexCorrection(s.aviChunks, AviMoviPosition(s.probe.format->pb));
+        if (moved != 0) {
+            // The demuxer seeks by its own index: it gets the right positions too.
+            s.aviChunks.atPos.clear();
+            for (size_t k = 0; k < s.aviChunks.chunks.size(); ++k) {
+                AviChunkIndex::Chunk& c = s.aviChunks.chunks[k];
+                c.pos += moved;
+                s.aviChunks.atPos[c.pos] = k;
+                av_add_index_entry(decoder->demuxer.format->streams[i], c.pos, c.time, c.size, 0,
+                                   c.key ? AVINDEX_KEYFRAME : 0);
+            }
+        }
+        std::sort(s.listed.begin(), s.listed.end());
+        s.listed.erase(std::unique(s.listed.begin(), s.listed.end()), s.listed.end());
+    } else if (s.scannedFrames.count(i) != 0) {
+        s.listed = s.scannedFrames[i];
+        std::sort(s.listed.begin(), s.listed.end());
+    }
+    decoder->aviChunks = &s.aviChunks;
+    s.unread.clear();
+    decoder->unread = &s.unread;
     s.reorders =
         decoder->demuxer.format->streams[i]->codecpar->video_delay > 0 || decoder->codec->has_b_frames > 0;
     s.displayOfDecode.clear();
@@ -327,9 +549,24 @@ int64_t MediaFile::State::FrameTime(const AVFrame* frame, int64_t previous) {
             // (damaged ones) leave their times behind, which must not shift the pictures after them.
             while (!video->sentDecodeTimes.empty() && video->sentDecodeTimes.top() <= carried)
                 video->sentDecodeTimes.pop();
+        } else if (video->codec->has_b_frames == 1) {
+            shown = ReorderedDisplayTime(frame, carried);
+            // Keep the queue of the other branch in step for a decoder whose delay grows later.
+            while (!video->sentDecodeTimes.empty() && video->sentDecodeTimes.top() <= shown)
+                video->sentDecodeTimes.pop();
         } else if (!video->sentDecodeTimes.empty()) {
-            shown = video->sentDecodeTimes.top();
-            video->sentDecodeTimes.pop();
+            // Deeper reordering (B pictures used as references): the k-th picture handed out shows at the
+            // k-th smallest decode time sent.  A key picture is shown after every picture decoded before
+            // it: decode times before its own still waiting are those of damaged packets, which gave no
+            // picture and must not shift the pictures after it.
+            if (video->keysSent.count(carried) != 0) {
+                while (!video->sentDecodeTimes.empty() && video->sentDecodeTimes.top() < carried)
+                    video->sentDecodeTimes.pop();
+            }
+            if (!video->sentDecodeTimes.empty()) {
+                shown = video->sentDecodeTimes.top();
+                video->sentDecodeTimes.pop();
+            }
         }
         if (shown > learnedThrough) {
             displayOfDecode[carried] = shown;
@@ -343,6 +580,32 @@ int64_t MediaFile::State::FrameTime(const AVFrame* frame, int64_t previous) {
     if (known != displayOfDecode.end()) return known->second;
     // Every display time up to learnedThrough has its packet: this picture shows later.
     return learnedThrough + 1;
+}
+
+int64_t MediaFile::State::ReorderedDisplayTime(const AVFrame* frame, int64_t carried) {
+    const int64_t previous = video->lastShown;
+    // Pictures with single B pictures between references (a decoder that holds back one picture), stored
+    // in decoding order with frame numbers as their times:
+    // each reference picture is held back until the next one is decoded, so a B picture shows one frame
+    // before its own packet's number and a reference picture one frame before the packet of the next
+    // reference picture (the packet whose decoding hands it out), or at the last good packet's number once
+    // the file ends.  Where a packet after it was damaged (the next reference picture, maybe) the picture
+    // shows right after the one before it. Counting
+    // the pictures instead would shift every later one by a picture that could not be decoded.
+    int64_t shown = 0;
+    if (frame->pict_type == AV_PICTURE_TYPE_B) {
+        shown = carried - 1;
+    } else if (video->drained) {
+        shown = video->lastTakenDecodeTime;
+    } else if (video->lastSentOk && !video->lastSentShownAtOnce && video->lastDecodeTime > carried &&
+               video->lastFailedDecodeTime < carried) {
+        shown = video->lastDecodeTime - 1;
+    } else {
+        shown = previous == std::numeric_limits<int64_t>::min() ? carried : std::max(carried, previous + 1);
+    }
+    if (previous != std::numeric_limits<int64_t>::min()) shown = std::max(shown, previous + 1);
+    video->lastShown = shown;
+    return shown;
 }
 
 int64_t MediaFile::State::ReorderedSeekTarget(const AVStream* stream, int64_t position) const {
@@ -457,12 +720,18 @@ MediaFile::FrameResult MediaFile::VideoFrameAt(int64_t position, bool firstWhenB
     bool seek = !(s.hasCurrent && s.currentStart <= position) && !(!s.hasCurrent && video.fromStart);
     if (!seek && (s.hasCurrent || s.hasPending) && !(s.hasPending && s.pendingStart > position) &&
         !(video.drained && !s.hasPending)) {
-        const int key =
-            av_index_search_timestamp(const_cast<AVStream*>(stream), position, AVSEEK_FLAG_BACKWARD);
-        const AVIndexEntry* entry =
-            key >= 0 ? avformat_index_get_entry(const_cast<AVStream*>(stream), key) : nullptr;
-        if (entry != nullptr && entry->timestamp > (s.hasPending ? s.pendingStart : s.currentStart))
-            seek = true;
+        const int64_t held = s.hasPending ? s.pendingStart : s.currentStart;
+        if (!s.aviChunks.empty()) {
+            // Key chunks whose headers are gone are no place to seek to: reading on from the frame held
+            // passes the damage once.
+            seek = s.aviChunks.IntactKeyAtOrBefore(position, held) != nullptr;
+        } else {
+            const int key =
+                av_index_search_timestamp(const_cast<AVStream*>(stream), position, AVSEEK_FLAG_BACKWARD);
+            const AVIndexEntry* entry =
+                key >= 0 ? avformat_index_get_entry(const_cast<AVStream*>(stream), key) : nullptr;
+            if (entry != nullptr && entry->timestamp > held) seek = true;
+        }
     }
     constexpr int64_t kFileStart = std::numeric_limits<int64_t>::min();
     int64_t seekTo = position;
@@ -513,6 +782,7 @@ MediaFile::FrameResult MediaFile::VideoFrameAt(int64_t position, bool firstWhenB
         if (s.hasCurrent || !seek) break;
     }
     const AVFrame* shown = s.hasCurrent ? s.current.get() : nullptr;
+    s.NoteFrame(position, shown != nullptr || (s.hasPending && firstWhenBefore));
     if (shown == nullptr) {
         if (!s.hasPending) return FrameResult::kFailed;
         if (!firstWhenBefore) return FrameResult::kBeforeFirst;
@@ -522,6 +792,34 @@ MediaFile::FrameResult MediaFile::VideoFrameAt(int64_t position, bool firstWhenB
     *dib = s.dib.data();
     *dibSize = s.dib.size();
     return FrameResult::kOk;
+}
+
+void MediaFile::State::NoteFrame(int64_t position, bool delivered) {
+    note = VideoFrameNote();
+    note.hasShown = delivered;
+    note.shown = hasCurrent ? currentStart : pendingStart;
+    // The frame the position names: the last one listed at or before it.
+    auto after = std::upper_bound(listed.begin(), listed.end(), position);
+    if (after == listed.begin()) return;
+    const int64_t named = *std::prev(after);
+    if (hasCurrent && currentStart >= named) return;
+    note.lost = true;
+    note.lostFirst =
+        hasCurrent ? *std::upper_bound(listed.begin(), listed.end(), currentStart) : listed.front();
+    note.lostEnd = hasPending && pendingStart > position ? pendingStart : std::numeric_limits<int64_t>::max();
+    note.lostLast = *std::prev(std::lower_bound(listed.begin(), listed.end(), note.lostEnd));
+    if (reorders && video->tagDecodeTimes) {
+        // With reordering, decode times only approximate display times (a file with dropped frames, say,
+        // shows a picture between them): a frame counts as lost only where a packet near it gave nothing.
+        constexpr int64_t kNear = 4;
+        const auto failed = unread.lower_bound(note.lostFirst - kNear);
+        if (failed == unread.end() || *failed > note.lostLast + kNear) note.lost = false;
+    }
+}
+
+const MediaFile::VideoFrameNote& MediaFile::LastVideoFrameNote() const {
+    static const VideoFrameNote none;
+    return state_ ? state_->note : none;
 }
 
 int MediaFile::VideoSeekCount() const { return state_ && state_->video ? state_->video->seeks : 0; }

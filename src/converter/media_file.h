@@ -6,6 +6,8 @@
 // there, and a seek is made only to go backwards or to jump past a later key frame.  Frames are placed by
 // their display times; in AVI files, which keep only decode times, those are learned while decoding from
 // the start of the file (so with B pictures the first read of a late frame decodes everything before it).
+// An AVI file's chunks are placed by its own index, by their position in the file: a damaged stretch (its
+// chunk headers gone) is read through once, never sought into, and the frames after it keep their numbers.
 #pragma once
 
 #include <cstddef>
@@ -71,6 +73,19 @@ class MediaFile {
     // On kOk *dib and *dibSize describe a packed DIB (BITMAPINFOHEADER, palette for 8 bits, rows bottom-up)
     // of 8 (palette), 16 (5-5-5), 32 or 24 bits; it belongs to this object and lives until the next call.
     FrameResult VideoFrameAt(int64_t position, bool firstWhenBefore, const uint8_t** dib, size_t* dibSize);
+    // What the last VideoFrameAt found, in units of the video stream.  `lost`: the file lists a frame for
+    // the position (the last one at or before it) but its picture could not be read; then the run of such
+    // frames around it starts at lostFirst and ends at lostLast (the last frame listed before lostEnd, the
+    // start of the next picture read, or the end of the file).  `shown` is the start of the picture
+    // delivered; `hasShown` is false when there is none.
+    struct VideoFrameNote {
+        bool hasShown = false;
+        int64_t shown = 0;
+        bool lost = false;
+        int64_t lostFirst = 0, lostLast = 0;
+        int64_t lostEnd = 0;  // the largest int64 at the end of the file
+    };
+    const VideoFrameNote& LastVideoFrameNote() const;
     // How many times the video stream has been repositioned.
     int VideoSeekCount() const;
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace vodrel {
 
@@ -40,18 +41,48 @@ int QuickTimeReader::Open(int, const std::string& path) {
 }
 
 int QuickTimeReader::ReadFrame(FrameBuffer* out, int index, int) {
+    LastLoss = FrameLoss();
     if (!movieOpen_) return kReaderNotOpen;
     if (index > GetLastFrameIndex() || index < GetFirstFrameIndex()) return kReaderIndexOutOfRange;
     CurrentIndex = index;
     if (out != nullptr) out->index = index;
     // The picture of the movie at index / 10 seconds, in the video track's own units.
-    const int64_t position =
-        media_.Stream(videoStream_).start + media_.SecondsToUnits(videoStream_, index, kSamplesPerSecond);
+    const int64_t position = SampleTime(index);
     const uint8_t* dib = nullptr;
     size_t dibSize = 0;
-    if (media_.VideoFrameAt(position, true, &dib, &dibSize) != MediaFile::FrameResult::kOk)
-        return kReaderNoPicture;
+    const MediaFile::FrameResult found = media_.VideoFrameAt(position, true, &dib, &dibSize);
+    const MediaFile::VideoFrameNote& note = media_.LastVideoFrameNote();
+    if (note.lost) {
+        // In samples: those whose time falls among the unreadable frames, and the last sample at or before
+        // the picture shown (the first one when it shows later).
+        LastLoss.lost = true;
+        LastLoss.first = std::min(FirstSampleAtOrAfter(note.lostFirst), index);
+        LastLoss.last =
+            std::max(std::min(FirstSampleAtOrAfter(note.lostEnd) - 1, GetLastFrameIndex()), index);
+        LastLoss.shown = found != MediaFile::FrameResult::kOk || !note.hasShown ? -1
+                         : note.shown > position ? FirstSampleAtOrAfter(note.shown)
+                                                 : std::max(FirstSampleAtOrAfter(note.shown + 1) - 1, 0);
+    }
+    if (found != MediaFile::FrameResult::kOk) return kReaderNoPicture;
     return TakeSourceDib(dib, dibSize, out);
+}
+
+int64_t QuickTimeReader::SampleTime(int index) const {
+    return media_.Stream(videoStream_).start + media_.SecondsToUnits(videoStream_, index, kSamplesPerSecond);
+}
+
+int QuickTimeReader::FirstSampleAtOrAfter(int64_t time) const {
+    if (time == std::numeric_limits<int64_t>::max()) return INT_MAX;
+    // Sample times rise with the index: a binary search over 0..FrameCount.
+    int low = 0, high = FrameCount;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (SampleTime(middle) >= time)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 int QuickTimeReader::GetSize(int size[2]) {

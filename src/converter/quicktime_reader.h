@@ -33,6 +33,10 @@ class QuickTimeReader final : public FrameReader {
                   int converted) override;
 
   private:
+    // The time of sample `index` in the video track's units, and the first sample at or after `time`.
+    int64_t SampleTime(int index) const;
+    int FirstSampleAtOrAfter(int64_t time) const;
+
     MediaFile media_;
     bool movieOpen_ = false;
     int videoStream_ = -1;

@@ -267,9 +267,11 @@ TEST_F(ConverterDriver, UnreadableFramesNeverShowAPictureFromAnEarlierRun) {
     ASSERT_EQ(ConvertFramesToSwf(&reader, "clip.avi", [&lines](const std::string& l) { lines.push_back(l); }),
               0);
     EXPECT_EQ(lines,
-              (std::vector<std::string>{"Vodrel: Cannot read frame 0: frame not available (error -510)",
-                                        "Vodrel: Cannot read frame 3: frame not available (error -510)",
-                                        "Vodrel: Cannot read frame 4: frame not available (error -510)"}));
+              (std::vector<std::string>{
+                  "Vodrel: Warning! frame 0 of clip.avi cannot be read: frame not available (error -510); no "
+                  "picture is shown in its place.",
+                  "Vodrel: Warning! frames 3 to 4 of clip.avi cannot be read: frame not available (error -510); "
+                  "frame 2 is shown in their place."}));
     EXPECT_EQ(ReadSwfHeader(ReadBytes(kMovieFileName)).frameCount, 6);
     // Frame 0 has no picture (nothing of this run to show); frames 3 and 4 repeat frame 2's picture.
     EXPECT_EQ(SwfStripeNumbers(kMovieFileName, 160, 120), (std::vector<int>{1, 2, 2, 2, 5}));
@@ -282,9 +284,11 @@ TEST_F(ConverterDriver, LongVideosAreCutAtTheMovieFrameLimit) {
     std::vector<std::string> lines;
     ASSERT_EQ(ConvertFramesToSwf(&reader, "long.avi", [&lines](const std::string& l) { lines.push_back(l); }),
               0);
-    ASSERT_EQ(lines.size(), size_t(kMaxMovieFrames));
-    EXPECT_EQ(lines[0], "Vodrel: Warning! Only the first 32767 frames of long.avi are converted.");
-    EXPECT_EQ(lines.back(), "Vodrel: Cannot read frame 32766: frame not available (error -510)");
+    // The unreadable frames are told once, as one run.
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Vodrel: Warning! Only the first 32767 frames of long.avi are converted.",
+                         "Vodrel: Warning! frames 1 to 32766 of long.avi cannot be read: frame not available "
+                         "(error -510); frame 0 is shown in their place."}));
     EXPECT_EQ(ReadSwfHeader(ReadBytes(kMovieFileName)).frameCount, kMaxMovieFrames);
 }
 
@@ -305,7 +309,8 @@ TEST_F(ConverterDriver, AMovieWithoutAPictureIsNotWrittenAndSaysWhy) {
         {2,
          8.0f,
          false,
-         {"Vodrel: Cannot read frame 0" + unreadable, "Vodrel: Cannot read frame 1" + unreadable,
+         {"Vodrel: Warning! frames 0 to 1 of clip.avi cannot be read" + unreadable +
+              "; no picture is shown in their place.",
           from + "none of the 2 frames tried could be read" + notWritten}},
     };
     std::ofstream(kMovieFileName) << "an earlier movie";

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -308,16 +309,21 @@ TEST_F(VodrelBadInput, ALongClipWithZeroedFrameDataIsNotReadAgainForEveryFrame) 
     EXPECT_FALSE(zeroed.timedOut) << "zeroed.avi was still being converted after " << kDamagedRunSeconds
                                   << " s";
     EXPECT_EQ(zeroed.exitCode, 1);
-    const std::vector<std::string> lines = Lines(zeroed.output);
-    ASSERT_EQ(lines.size(), 961u);
+    // The unreadable frames are told once, as one run, not once for every movie frame.
     EXPECT_EQ(
-        lines.back(),
-        "Vodrel: No picture from zeroed.avi: none of the 960 frames tried could be read; Sample.swf is not "
-        "written.");
+        Lines(zeroed.output),
+        (std::vector<std::string>{
+            "Vodrel: Warning! frames 0 to 2999 of zeroed.avi cannot be read; no picture is shown in "
+            "their place.",
+            "Vodrel: No picture from zeroed.avi: none of the 960 frames tried could be read; Sample.swf "
+            "is not written."}));
 
     const BoundedRun half = RunWithTimeLimit({kVodrel, "half.avi"}, kDamagedRunSeconds);
     EXPECT_FALSE(half.timedOut) << "half.avi was still being converted after " << kDamagedRunSeconds << " s";
     EXPECT_EQ(half.exitCode, 0);
+    EXPECT_EQ(half.output,
+              "Vodrel: Warning! frames 0 to 1499 of half.avi cannot be read; no picture is shown in their "
+              "place.\n");
     // Movie frame i shows source frame i x 25 / 8; those before the first readable one have no picture.
     std::vector<int> expected;
     for (int i = 0; i < 960; ++i) {
@@ -552,7 +558,8 @@ TEST_F(VodrelBadInput, ReadersRefuseANamedPipeWithoutWaiting) {
 }
 
 // A clip that makes a movie without a single picture, and what vodrel must say about it: the last line of
-// its output, after `unreadableFrames` lines "Vodrel: Cannot read frame ...".
+// its output, after `unreadableFrames` lines "Vodrel: Warning! frames ... cannot be read ..." (one for each
+// run of unreadable frames).
 struct NoPictureCase {
     std::string clip;
     std::string lastLine;
@@ -599,8 +606,8 @@ TEST_F(VodrelBadInput, MoviesWithoutAPictureAreFailuresThatLeaveTheFolderAsItWas
         {"header.mpg", noPicture("header.mpg", "the video holds no frames"), 0},
         {"mpeg2.mpg",
          cannotOpen("mpeg2.mpg", "MPEG-2 video, which is not supported (MPEG-1 only) (error -522)"), 0},
-        {"damaged.avi", noPicture("damaged.avi", noneRead), 16},
-        {"damaged.mov", noPicture("damaged.mov", noneRead), 16},
+        {"damaged.avi", noPicture("damaged.avi", noneRead), 1},
+        {"damaged.mov", noPicture("damaged.mov", noneRead), 1},
         {"damaged.mpg",
          cannotOpen("damaged.mpg", "not an MPEG-1 video or system stream, or a damaged one (error -515)"), 0},
     };
@@ -616,7 +623,7 @@ TEST_F(VodrelBadInput, MoviesWithoutAPictureAreFailuresThatLeaveTheFolderAsItWas
             ASSERT_EQ(lines.size(), size_t(c.unreadableFrames) + 1) << run.output;
             EXPECT_EQ(lines.back(), c.lastLine);
             for (int k = 0; k < c.unreadableFrames; ++k)
-                EXPECT_EQ(lines[size_t(k)].rfind("Vodrel: Cannot read frame ", 0), 0u) << lines[size_t(k)];
+                EXPECT_EQ(lines[size_t(k)].rfind("Vodrel: Warning! frames 0 to ", 0), 0u) << lines[size_t(k)];
             EXPECT_EQ(FolderNames(), before);
             if (earlierMovie) {
                 EXPECT_EQ(ReadText("Sample.swf"), kEarlierMovie);
@@ -714,6 +721,254 @@ INSTANTIATE_TEST_SUITE_P(Disks, VodrelFullFolder,
                          [](const ::testing::TestParamInfo<FullDisk>& p) {
                              return p.param == FullDisk::kTmpfs ? "Tmpfs" : "FileSizeLimit";
                          });
+
+}  // namespace
+}  // namespace vodrel
+
+namespace vodrel {
+namespace {
+
+// Processor time (user and system) of all waited-for child processes so far, in seconds.
+double ChildProcessorSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// Zeroes every byte of the stretches [from, to) of an AVI file's movi list (fractions of its length, chunk
+// headers included); the headers before it and the index after it stay real.
+void ZeroMoviStretches(const std::string& file, const std::vector<std::pair<double, double>>& stretches) {
+    std::vector<uint8_t> bytes = ReadBytes(file);
+    const size_t movi = Find(bytes, "movi") + 4;
+    const size_t index = Find(bytes, "idx1", movi);
+    ASSERT_LT(index, bytes.size());
+    const double length = double(index - movi);
+    for (const auto& [from, to] : stretches)
+        std::fill(bytes.begin() + std::ptrdiff_t(movi + size_t(from * length)),
+                  bytes.begin() + std::ptrdiff_t(movi + size_t(to * length)), 0);
+    WriteBytes(file, bytes);
+}
+
+// A damaged stretch anywhere in a clip (every byte zeroed, chunk headers included; the index intact) is
+// passed once: the conversion costs a few times the intact clip's processor time, not a decoding from the
+// last good frame for every frame after it.  Each stretch is told once.
+TEST_F(VodrelBadInput, DamagedStretchesCostAFewTimesTheIntactClipAndAreToldOnce) {
+    // Noise makes the MJPEG frames some kilobytes each, as a real clip's are: a damaged stretch then spans
+    // megabytes, as it would in a clip of real length.
+    const struct {
+        const char* codec;
+        int frames;
+        std::vector<std::string> encode;
+    } clips[] = {
+        {"mjpeg", 3000, {"-c:v", "mjpeg", "-q:v", "1", "-pix_fmt", "yuvj420p"}},
+        {"rawvideo", 1500, {"-c:v", "rawvideo", "-pix_fmt", "bgr24"}},
+    };
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, double>> stretches;
+    } damages[] = {
+        {"start", {{0.0, 0.2}}},
+        {"middle", {{0.4, 0.6}}},
+        {"end", {{0.8, 1.0}}},
+        {"several", {{0.1, 0.2}, {0.45, 0.55}, {0.8, 0.9}}},
+    };
+    for (const auto& clip : clips) {
+        const std::string intact = std::string(clip.codec) + ".avi";
+        std::vector<std::string> make = {"ffmpeg",    "-v",
+                                         "error",     "-y",
+                                         "-f",        "lavfi",
+                                         "-i",        "testsrc2=size=80x48:rate=25,noise=alls=100:allf=t",
+                                         "-frames:v", std::to_string(clip.frames)};
+        make.insert(make.end(), clip.encode.begin(), clip.encode.end());
+        make.push_back(intact);
+        ASSERT_EQ(RunProgram(make), 0) << "ffmpeg could not make " << intact;
+        double start = ChildProcessorSeconds();
+        const BoundedRun whole = RunWithTimeLimit({kVodrel, intact}, kRunSeconds);
+        const double intactSeconds = ChildProcessorSeconds() - start;
+        ASSERT_EQ(whole.exitCode, 0) << whole.output;
+        EXPECT_EQ(whole.output, "");
+        for (const auto& damage : damages) {
+            const std::string damaged = std::string(damage.name) + "_" + intact;
+            SCOPED_TRACE(damaged);
+            ASSERT_EQ(RunProgram({"cp", intact, damaged}), 0);
+            ZeroMoviStretches(damaged, damage.stretches);
+            start = ChildProcessorSeconds();
+            const BoundedRun run = RunWithTimeLimit({kVodrel, damaged}, kRunSeconds);
+            const double damagedSeconds = ChildProcessorSeconds() - start;
+            EXPECT_FALSE(run.timedOut);
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_LE(damagedSeconds, 3.0 * intactSeconds + 0.3)
+                << "intact " << intactSeconds << " s, damaged " << damagedSeconds << " s";
+            const std::vector<std::string> lines = Lines(run.output);
+            EXPECT_EQ(lines.size(), damage.stretches.size()) << run.output;
+            for (const std::string& line : lines) {
+                EXPECT_EQ(line.rfind("Vodrel: Warning! frames ", 0), 0u) << line;
+                EXPECT_NE(line.find(" of " + damaged + " cannot be read; "), std::string::npos) << line;
+            }
+        }
+    }
+}
+
+// The byte ranges [data, data + size) of the video chunks that idx1 of an AVI file lists, in order.
+std::vector<std::pair<size_t, size_t>> IndexedVideoChunks(const std::vector<uint8_t>& bytes) {
+    std::vector<std::pair<size_t, size_t>> chunks;
+    const size_t movi = Find(bytes, "movi");
+    const size_t index = Find(bytes, "idx1", movi);
+    auto le32 = [&bytes](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    if (index + 8 > bytes.size()) return chunks;
+    const size_t entries = le32(index + 4) / 16;
+    for (size_t k = 0; k < entries && index + 8 + 16 * (k + 1) <= bytes.size(); ++k) {
+        const size_t entry = index + 8 + 16 * k;
+        if (bytes[entry + 2] == 'd') chunks.emplace_back(movi + le32(entry + 8), le32(entry + 12) + 8);
+    }
+    return chunks;
+}
+
+// Frames after a damaged stretch (chunk headers zeroed with their data) keep their places: each movie frame
+// whose source frame's chunk is untouched shows that frame, and none shows a frame later than its own.
+TEST_F(VodrelBadInput, FramesAfterADamagedStretchKeepTheirPlaces) {
+    constexpr int kFrames = 200, kWidth = 320, kHeight = 32;
+    constexpr int kMovieFrames = kFrames * 8 / 25;
+    MakeStripeVideo("clip.avi", kWidth, kHeight, "25", kFrames, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
+    const std::vector<uint8_t> intact = ReadBytes("clip.avi");
+    const std::vector<std::pair<double, double>> stretches = {{0.0, 0.15}, {0.4, 0.6}};
+    ZeroMoviStretches("clip.avi", stretches);
+    const std::vector<uint8_t> bytes = ReadBytes("clip.avi");
+    const std::vector<std::pair<size_t, size_t>> chunks = IndexedVideoChunks(bytes);
+    ASSERT_EQ(chunks.size(), size_t(kFrames));
+    std::set<int> untouched;  // chunk header and data as ffmpeg wrote them
+    for (int k = 0; k < kFrames; ++k) {
+        const auto [from, length] = chunks[size_t(k)];
+        ASSERT_LE(from + length, bytes.size());
+        if (std::equal(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(from + length),
+                       intact.begin() + std::ptrdiff_t(from)))
+            untouched.insert(k);
+    }
+    ASSERT_GT(untouched.size(), 90u);
+    const BoundedRun run = RunWithTimeLimit({kVodrel, "clip.avi"}, kRunSeconds);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Lines(run.output).size(), stretches.size()) << run.output;
+    const std::vector<int> pictures = SwfStripeNumbers("Sample.swf", kWidth, kHeight);
+    ASSERT_LE(pictures.size(), size_t(kMovieFrames));
+    for (size_t k = 0; k < pictures.size(); ++k) {
+        const int i = kMovieFrames - int(pictures.size()) + int(k);
+        const int source = int(double(i) * double(float(25 * 0.125)));
+        if (untouched.count(source) != 0) {
+            EXPECT_EQ(pictures[k], source) << "movie frame " << i;
+        }
+        EXPECT_LE(pictures[k], source) << "movie frame " << i;
+    }
+}
+
+// An intact AVI with B pictures and dropped frames (empty chunks) tells of no unreadable frame, and every
+// movie frame shows the source frame of its moment (frames 0 to 29 at their numbers, then frame n at 2n),
+// give or take one: such a file keeps only the order the pictures are decoded in, and the writer's numbers
+// for them around dropped frames are one frame off here and there.
+TEST_F(VodrelBadInput, AnIntactBFrameClipWithDroppedFramesTellsNothing) {
+    constexpr int kWidth = 320, kHeight = 32;
+    std::vector<std::string> args = {"ffmpeg",     "-v",    "error", "-y",
+                                     "-f",         "lavfi", "-i",    StripeSource(kWidth, kHeight, "25"),
+                                     "-frames:v",  "60",    "-vf",   "setpts='if(lt(N,30),N,2*N)/25/TB'",
+                                     "-fps_mode",  "vfr",   "-c:v",  "mpeg4",
+                                     "-bf",        "2",     "-q:v",  "4",
+                                     "dropped.avi"};
+    ASSERT_EQ(RunProgram(args), 0);
+    const BoundedRun run = RunWithTimeLimit({kVodrel, "dropped.avi"}, kRunSeconds);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "");
+    const std::vector<int> pictures = SwfStripeNumbers("Sample.swf", kWidth, kHeight);
+    ASSERT_FALSE(pictures.empty());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const double time = double(i) * 25.0 / 8.0;  // in source frame times
+        const int expected = time < 30 ? int(time) : time < 60 ? 29 : std::min(int(time / 2), 59);
+        EXPECT_NEAR(pictures[i], expected, 1) << "movie frame " << i;
+    }
+}
+
+// The tail of a clip cannot be read: said once, with the frames and the picture shown in their place.
+TEST_F(VodrelBadInput, AnUnreadableTailIsToldOnce) {
+    MakeStripeVideo("tail.avi", 160, 32, "25", 200, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
+    ZeroIndexedChunks("tail.avi", [](size_t chunk) { return chunk >= 100; });
+    const BoundedRun avi = RunWithTimeLimit({kVodrel, "tail.avi"}, kRunSeconds);
+    EXPECT_EQ(avi.exitCode, 0);
+    EXPECT_EQ(avi.output,
+              "Vodrel: Warning! frames 100 to 199 of tail.avi cannot be read; frame 99 is shown in their "
+              "place.\n");
+
+    // A QuickTime movie with its index first, cut in half: the index lists frames the file no longer holds.
+    // Its reader samples ten times a second: 80 samples, of which those from 3.9 s on have no picture.
+    MakeStripeVideo("whole.mov", 160, 32, "25", 200,
+                    {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p", "-movflags", "+faststart"});
+    std::vector<uint8_t> bytes = ReadBytes("whole.mov");
+    bytes.resize(bytes.size() / 2);
+    WriteBytes("cut.mov", bytes);
+    const BoundedRun mov = RunWithTimeLimit({kVodrel, "cut.mov"}, kRunSeconds);
+    EXPECT_EQ(mov.exitCode, 0);
+    const std::vector<std::string> lines = Lines(mov.output);
+    ASSERT_EQ(lines.size(), 1u) << mov.output;
+    EXPECT_EQ(lines[0].rfind("Vodrel: Warning! frames ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(" to 79 of cut.mov cannot be read; frame "), std::string::npos) << lines[0];
+}
+
+// The stripe numbers of the frames ffmpeg decodes from `file` (one thread, as we decode).
+std::vector<int> FfmpegStripeNumbers(const std::string& file, int width, int height) {
+    const std::string raw = file + ".grey";
+    EXPECT_EQ(RunProgram({"ffmpeg", "-v", "quiet", "-threads", "1", "-y", "-i", file, "-f", "rawvideo",
+                          "-pix_fmt", "gray", "-fps_mode", "passthrough", raw}),
+              0);
+    const std::vector<uint8_t> grey = ReadBytes(raw);
+    std::vector<int> numbers;
+    const size_t frameBytes = size_t(width) * height;
+    for (size_t offset = 0; offset + frameBytes <= grey.size(); offset += frameBytes)
+        numbers.push_back(StripeNumber(grey.data() + offset, width, height));
+    return numbers;
+}
+
+// In a clip with B pictures, damaged packets shift no picture: every movie frame whose source frame ffmpeg
+// decodes from the damaged file shows that frame, and no movie frame shows a frame later than its own.  The
+// clips lose a B picture, their first 100 packets, and a reference picture with a stretch after it.
+TEST_F(VodrelBadInput, DamagedPacketsInABFrameClipShiftNoPicture) {
+    constexpr int kFrames = 200, kWidth = 320, kHeight = 32;  // eight stripes: frame numbers up to 255
+    constexpr int kMovieFrames = kFrames * 8 / 25;
+    MakeStripeVideo("intact.avi", kWidth, kHeight, "25", kFrames,
+                    {"-c:v", "mpeg4", "-bf", "2", "-g", "15", "-q:v", "4"});
+    const struct {
+        const char* clip;
+        std::function<bool(size_t)> damaged;
+    } cases[] = {
+        {"one_packet.avi", [](size_t chunk) { return chunk == 119; }},
+        {"first_packets.avi", [](size_t chunk) { return chunk < 100; }},
+        {"lost_reference.avi", [](size_t chunk) { return chunk == 40 || (chunk >= 150 && chunk < 153); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        ASSERT_EQ(RunProgram({"cp", "intact.avi", c.clip}), 0);
+        ZeroIndexedChunks(c.clip, c.damaged);
+        const std::vector<int> decoded = FfmpegStripeNumbers(c.clip, kWidth, kHeight);
+        const std::set<int> readable(decoded.begin(), decoded.end());
+        ASSERT_GT(readable.size(), 90u);
+        const BoundedRun run = RunWithTimeLimit({kVodrel, c.clip}, kRunSeconds);
+        EXPECT_EQ(run.exitCode, 0);
+        // Movie frames before the first readable frame have no picture: the pictures are the last ones.
+        const std::vector<int> pictures = SwfStripeNumbers("Sample.swf", kWidth, kHeight);
+        ASSERT_LE(pictures.size(), size_t(kMovieFrames));
+        int checked = 0;
+        for (size_t k = 0; k < pictures.size(); ++k) {
+            const int i = kMovieFrames - int(pictures.size()) + int(k);
+            const int source = int(double(i) * double(float(25 * 0.125)));
+            if (readable.count(source) != 0) {
+                EXPECT_EQ(pictures[k], source) << "movie frame " << i;
+                ++checked;
+            }
+            EXPECT_LE(pictures[k], source) << "movie frame " << i;
+        }
+        EXPECT_GT(checked, kMovieFrames / 3);
+    }
+}
 
 }  // namespace
 }  // namespace vodrel
