@@ -35,10 +35,7 @@ bool MayTakeTheName(const std::string& path, std::string* why) {
         return false;
     }
     if (S_ISREG(info.st_mode)) return true;
-    // A folder is told by the system's own words, as an open for writing would tell it.
-    *why = S_ISLNK(info.st_mode)   ? kSymbolicLink
-           : S_ISDIR(info.st_mode) ? std::strerror(EISDIR)
-                                   : kNotARegularFile;
+    *why = S_ISLNK(info.st_mode) ? kSymbolicLink : kNotARegularFile;
     return false;
 }
 

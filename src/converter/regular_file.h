@@ -17,8 +17,7 @@ namespace vodrel {
 bool IsRegularFile(const std::string& path, std::string* why = nullptr);
 
 // True when a new file may take the name `path`: nothing is there, or a regular file itself.  Anything else
-// is not ours to replace: false with `why` set to "Is a directory" (a folder), "not a regular file" (a pipe,
-// device or socket),
+// is not ours to replace: false with `why` set to "not a regular file" (a folder, pipe, device or socket),
 // "not a regular file (a symbolic link)" (whatever the link points to: a new file put there would not go
 // where the link points, and writing through it would write somewhere else than the name says), or the
 // system's text when the name cannot be looked at.

@@ -176,7 +176,7 @@ TEST_F(ConverterProgram, AMovieThatCannotBeWrittenIsAFailure) {
     ASSERT_EQ(mkdir("Sample.swf", 0755), 0);  // the name is taken by a folder
     EXPECT_EQ(RunProgram({kVodrel, "clip.avi"}, "messages.txt"), 1);
     const std::vector<uint8_t> out = ReadBytes("messages.txt");
-    EXPECT_EQ(std::string(out.begin(), out.end()), "Vodrel: Cannot write Sample.swf: Is a directory\n");
+    EXPECT_EQ(std::string(out.begin(), out.end()), "Vodrel: Cannot write Sample.swf: not a regular file\n");
 }
 
 // A reader whose frames carry the stripe pattern of their index, with failures on demand.
@@ -266,12 +266,13 @@ TEST_F(ConverterDriver, UnreadableFramesNeverShowAPictureFromAnEarlierRun) {
     std::vector<std::string> lines;
     ASSERT_EQ(ConvertFramesToSwf(&reader, "clip.avi", [&lines](const std::string& l) { lines.push_back(l); }),
               0);
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{
-                  "Vodrel: Warning! frame 0 of clip.avi cannot be read: frame not available (error -510); no "
-                  "picture is shown in its place.",
-                  "Vodrel: Warning! frames 3 to 4 of clip.avi cannot be read: frame not available (error -510); "
-                  "frame 2 is shown in their place."}));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "Vodrel: Warning! frame 0 of clip.avi cannot be read: frame not available (error -510); no "
+            "picture is shown in its place.",
+            "Vodrel: Warning! frames 3 to 4 of clip.avi cannot be read: frame not available (error -510); "
+            "frame 2 is shown in their place."}));
     EXPECT_EQ(ReadSwfHeader(ReadBytes(kMovieFileName)).frameCount, 6);
     // Frame 0 has no picture (nothing of this run to show); frames 3 and 4 repeat frame 2's picture.
     EXPECT_EQ(SwfStripeNumbers(kMovieFileName, 160, 120), (std::vector<int>{1, 2, 2, 2, 5}));

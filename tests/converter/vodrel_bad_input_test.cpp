@@ -211,9 +211,16 @@ TEST_F(VodrelBadInput, AHeaderClaimingMoreFramesThanTheFileHoldsIsNotBelieved) {
         }
         if (c.rate == "8") {
             // Eight frames a second: one movie frame for every stored frame, each showing its own picture
-            // (but for the frame the cut went through).
+            // (but for the frame the cut went through, which is told).
             EXPECT_EQ(run.exitCode, 0);
-            EXPECT_TRUE(lines.empty()) << run.output;
+            if (c.cut) {
+                const std::string last = std::to_string(stored - 1), before = std::to_string(stored - 2);
+                EXPECT_EQ(lines, std::vector<std::string>{"Vodrel: Warning! frame " + last + " of " + c.clip +
+                                                          " cannot be read; frame " + before +
+                                                          " is shown in its place."});
+            } else {
+                EXPECT_TRUE(lines.empty()) << run.output;
+            }
             std::vector<int> expected, shown = SwfStripeNumbers("Sample.swf", kWidth, 32);
             for (int k = 0; k < stored; ++k) expected.push_back(k);
             ASSERT_EQ(shown.size(), expected.size());
@@ -440,7 +447,7 @@ TEST_F(VodrelBadInput, OutputNamesThatAreNotRegularFilesAreRefusedAndNeverWritte
         {"Sample.swf",
          "a folder",
          [](const std::string& n) { return mkdir(n.c_str(), 0755) == 0; },
-         {"Vodrel: Cannot write Sample.swf: Is a directory"}},
+         {notRegularMovie}},
         {"Sample.swf", "a link to /dev/null", LinkTo("/dev/null"), {linkAtMovie}},
         {"Sample.swf", "a link to a named pipe", LinkTo("pipe"), {linkAtMovie}},
         // A rename would put the movie in the link's place, not where it points: refused as well.
@@ -470,7 +477,9 @@ TEST_F(VodrelBadInput, OutputNamesThatAreNotRegularFilesAreRefusedAndNeverWritte
         EXPECT_EQ(ReadText("victim.txt"), victim);
         EXPECT_EQ(Kind("nowhere.txt"), "nothing");
         EXPECT_EQ(Kind("pipe"), "a named pipe");
-        if (c.name != "Sample.swf") EXPECT_EQ(ReadText("Sample.swf"), kEarlierMovie);
+        if (c.name != "Sample.swf") {
+            EXPECT_EQ(ReadText("Sample.swf"), kEarlierMovie);
+        }
         // No temporary file left, nothing new but the last picture where the conversion ran.
         std::set<std::string> expected = before;
         if (c.name == "Sample.swf.part") expected.insert("test.jpg");

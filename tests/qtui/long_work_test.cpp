@@ -1,8 +1,9 @@
 // Long work under the real front end on a virtual X server (src/qtui/CMakeLists.txt runs these on a
 // 1920 x 1080 screen; without a display they are skipped): an AVI export of a 1600 x 928 view keeps the
 // window answering, and closing the main window during an export or a running script (after the question a
-// changed model asks first) ends the event loop within seconds, as the program's entry routine needs to end the process; closing it while a frame is
-// being encoded ends the whole process (started for the purpose) within 2 s.
+// changed model asks first) ends the event loop within seconds, as the program's entry routine needs to end
+// the process; closing it while a frame is being encoded ends the whole process (started for the purpose)
+// within 2 s.
 #include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -267,8 +268,9 @@ TEST(FrontEndLongWork, ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithi
 TEST(FrontEndLongWorkProcess, ClosingWhileAFrameEncodes) {
     const char* folder = std::getenv(kProcessFolderVariable);
     if (!folder || !UnderDisplay())
-        GTEST_SKIP() << "run in a process of its own by "
-                        "FrontEndLongWork.ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithinTwoSeconds";
+        GTEST_SKIP()
+            << "run in a process of its own by "
+               "FrontEndLongWork.ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithinTwoSeconds";
     // Frame 1 is encoded as usual; frame 2 takes a minute, as a large frame can on a busy machine, and its
     // encoder looks at nothing meanwhile.
     static std::atomic<int> seam_calls{0};
@@ -294,13 +296,15 @@ TEST(FrontEndLongWorkProcess, ClosingWhileAFrameEncodes) {
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_TRUE(p.app.Terminated());
         ASSERT_FALSE(p.Console().empty());
-        EXPECT_EQ(p.Console().back(), "ExportAviVideo: Error! The program is closing; the video was not written.");
+        EXPECT_EQ(p.Console().back(),
+                  "ExportAviVideo: Error! The program is closing; the video was not written.");
         ASSERT_GE(p.Console().size(), 2u);
         EXPECT_EQ(p.Console()[p.Console().size() - 2], "Creating file: " + p.avi + "...")
             << "frame 1 is encoded without a failure";
         EXPECT_EQ(p.LeftoverFrameImageTemporaryFiles(), 0);
     }
-    std::ofstream(std::string(folder) + "/report") << report << "\n" << (HasFailure() ? "failed" : "passed") << "\n";
+    std::ofstream(std::string(folder) + "/report") << report << "\n"
+                                                   << (HasFailure() ? "failed" : "passed") << "\n";
     // The program's entry routine ends so, after its windows are gone.
     EndProcessIfFrameEncodingAbandoned();
 }
@@ -403,8 +407,7 @@ TEST(FrontEndLongWork, TheConvertersOwnLineReachesTheConsole) {
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[lines.size() - 2],
                   "ExportAviVideo: Error! The converter " + p.Path() + "/vodrel ended with code 1.");
-        EXPECT_EQ(lines.back(), "ExportAviVideo: Error! Vodrel: Cannot write Sample.swf: " +
-                                    std::string(std::strerror(EISDIR)));
+        EXPECT_EQ(lines.back(), "ExportAviVideo: Error! Vodrel: Cannot write Sample.swf: not a regular file");
     }
     std::filesystem::remove_all("Sample.swf");
 }
