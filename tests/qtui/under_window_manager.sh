@@ -15,7 +15,8 @@ cleanup() {
 }
 trap cleanup EXIT
 mkfifo "$fifo_dir/display"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo_dir/display" >"$fifo_dir/xvfb.log" 2>&1 &
+# -noreset: the server never starts over when its last client goes (a client connecting then would be refused).
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo_dir/display" >"$fifo_dir/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display=""
 read -r -t 20 display <"$fifo_dir/display"
@@ -25,15 +26,25 @@ if [ -z "$display" ]; then
   exit 1
 fi
 export DISPLAY=":$display"
-# openbox with its default configuration, never the user's.
-openbox --sm-disable --config-file /dev/null >"$fifo_dir/openbox.log" 2>&1 &
-wm_pid=$!
-# Wait (at most 30 s: a loaded machine starts it slowly) until openbox announces itself on the root window.
-for _ in $(seq 300); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.1
+# openbox with its default configuration, never the user's.  On a loaded machine it can fail to reach a server
+# that has only just started: it is started again (three tries) when it ends before it manages the screen.
+managing() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+for _ in 1 2 3; do
+  openbox --sm-disable --config-file /dev/null >>"$fifo_dir/openbox.log" 2>&1 &
+  wm_pid=$!
+  # Wait (at most 30 s) until openbox announces itself on the root window, or ends.
+  for _ in $(seq 300); do
+    managing && break
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  managing && break
+  kill "$wm_pid" 2>/dev/null
+  wait "$wm_pid" 2>/dev/null
+  wm_pid=""
+  sleep 1
 done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+if ! managing; then
   echo "under_window_manager: openbox did not start" >&2
   cat "$fifo_dir/openbox.log" >&2
   exit 1
