@@ -333,6 +333,72 @@ int64_t StoredAviFrames(const std::string& path, const Demuxer& probe, int i, in
     return end - start;
 }
 
+// The bits of pic_order_cnt_lsb in the first H.264 sequence parameter set of `data` (start-code framed);
+// 0 where there is none, it cannot be read, or its pictures are counted another way.
+int H264PocLsbBits(const uint8_t* data, size_t size) {
+    for (size_t at = 0; at + 4 < size; ++at) {
+        if (data[at] != 0 || data[at + 1] != 0 || data[at + 2] != 1 || (data[at + 3] & 0x1F) != 7) continue;
+        // The parameter set's payload, without its emulation prevention bytes, up to the next start code.
+        std::vector<uint8_t> rbsp;
+        for (size_t k = at + 4; k < size && rbsp.size() < 1024; ++k) {
+            if (k + 2 < size && data[k] == 0 && data[k + 1] == 0 && data[k + 2] <= 1) break;
+            if (k >= 2 && data[k] == 3 && data[k - 1] == 0 && data[k - 2] == 0 && k - 2 > at + 3) continue;
+            rbsp.push_back(data[k]);
+        }
+        size_t bit = 0;
+        bool fine = true;
+        auto read = [&](int n) {
+            uint32_t v = 0;
+            for (int i = 0; i < n; ++i, ++bit) {
+                if (bit / 8 >= rbsp.size()) {
+                    fine = false;
+                    return 0u;
+                }
+                v = v << 1 | ((rbsp[bit / 8] >> (7 - bit % 8)) & 1u);
+            }
+            return v;
+        };
+        auto golomb = [&]() {
+            int zeros = 0;
+            while (fine && read(1) == 0) {
+                if (++zeros > 31) fine = false;
+            }
+            return fine ? (uint32_t(1) << zeros) - 1 + read(zeros) : 0u;
+        };
+        const uint32_t profile = read(8);
+        read(16);  // constraint flags, level
+        golomb();  // parameter set id
+        static const std::set<uint32_t> kHighProfiles = {100, 110, 122, 244, 44,  83, 86,
+                                                         118, 128, 138, 139, 134, 135};
+        if (kHighProfiles.count(profile) != 0) {
+            const uint32_t chroma = golomb();
+            if (chroma == 3) read(1);
+            golomb();  // luma bit depth
+            golomb();  // chroma bit depth
+            read(1);   // lossless bypass
+            if (read(1) != 0) {
+                for (int list = 0; list < (chroma == 3 ? 12 : 8) && fine; ++list) {
+                    if (read(1) == 0) continue;
+                    int last = 8, next = 8;
+                    for (int j = 0; j < (list < 6 ? 16 : 64) && fine; ++j) {
+                        if (next != 0) {
+                            const uint32_t code = golomb();
+                            const int delta = code & 1 ? int((code + 1) / 2) : -int(code / 2);
+                            next = (last + delta + 256) % 256;
+                        }
+                        last = next == 0 ? last : next;
+                    }
+                }
+            }
+        }
+        golomb();  // log2_max_frame_num - 4
+        const uint32_t pocType = golomb();
+        const uint32_t bits = pocType == 0 ? golomb() + 4 : 0;
+        return fine && bits >= 4 && bits <= 16 ? int(bits) : 0;
+    }
+    return 0;
+}
+
 // The display time of every picture of an H.264 stream in an AVI file, by its packet's decode time, from
 // the picture order counts in the packets' slice headers; empty where they do not give a consistent order.
 // A picture shows where its own packet places it, however many packets before it were damaged: within the
@@ -357,6 +423,9 @@ std::unordered_map<int64_t, int64_t> H264DisplayTimes(const AviChunkIndex& index
     };
     std::vector<Picture> pictures;
     std::vector<uint8_t> data;
+    int lsbBits = stream->codecpar->extradata != nullptr && stream->codecpar->extradata_size > 0
+                      ? H264PocLsbBits(stream->codecpar->extradata, size_t(stream->codecpar->extradata_size))
+                      : 0;
     constexpr int kLargestChunk = 64 << 20;
     for (const AviChunkIndex::Chunk& c : index.chunks) {
         Picture picture{c.time};
@@ -365,6 +434,7 @@ std::unordered_map<int64_t, int64_t> H264DisplayTimes(const AviChunkIndex& index
             avio_seek(index.file, c.pos + 8, SEEK_SET) == c.pos + 8) {
             data.assign(size_t(c.size) + AV_INPUT_BUFFER_PADDING_SIZE, 0);
             if (avio_read(index.file, data.data(), c.size) == c.size) {
+                if (lsbBits == 0) lsbBits = H264PocLsbBits(data.data(), size_t(c.size));
                 uint8_t* out = nullptr;
                 int outSize = 0;
                 parser->output_picture_number = kNone;
@@ -398,9 +468,22 @@ std::unordered_map<int64_t, int64_t> H264DisplayTimes(const AviChunkIndex& index
             const int64_t slots =
                 end < pictures.size() ? pictures[end].time - key.time : int64_t(end - first);
             std::set<int64_t> taken;
+            bool afterLoss = false;
             for (size_t k = first; k < end; ++k) {
-                if (pictures[k].count == kNone) continue;
-                const int64_t offset = int64_t(pictures[k].count) - key.count;
+                if (pictures[k].count == kNone) {
+                    afterLoss = true;
+                    continue;
+                }
+                int64_t offset = int64_t(pictures[k].count) - key.count;
+                if (afterLoss && lsbBits > 0) {
+                    // The parser keeps the counts' high part from the reference pictures it saw: past lost
+                    // ones it may be off by whole cycles of the low part.  The picture shows near its
+                    // packet, so the cycle that puts it nearest is its own.
+                    const int64_t cycle = int64_t(1) << lsbBits;
+                    const int64_t expected = (pictures[k].time - key.time) * step;
+                    const int64_t off = expected - offset;
+                    offset += (off >= 0 ? (off + cycle / 2) / cycle : -((-off + cycle / 2) / cycle)) * cycle;
+                }
                 if (offset < 0 || offset % step != 0 || offset / step >= slots ||
                     !taken.insert(offset).second)
                     return {};

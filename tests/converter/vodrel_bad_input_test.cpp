@@ -959,8 +959,9 @@ std::vector<int> FfmpegStripeNumbers(const std::string& file, int width, int hei
 // In a clip with B pictures, damaged packets shift no picture: every movie frame whose source frame ffmpeg
 // decodes from the damaged file shows that frame, and no movie frame shows a frame later than its own.  The
 // MPEG-4 clips lose a B picture, their first 100 packets, and a reference picture with a stretch after it;
-// the H.264 clips (B pictures as references too) a reference picture, a B picture, and a stretch that takes
-// a key picture with it.  The intact H.264 clip shows every frame and warns of nothing.
+// the H.264 clips (B pictures as references too) a reference picture, a B picture, a stretch that takes a
+// key picture with it, and a stretch so long that the pictures' order counts lose their cycle.  The intact
+// H.264 clip shows every frame and warns of nothing.
 TEST_F(VodrelBadInput, DamagedPacketsInABFrameClipShiftNoPicture) {
     constexpr int kFrames = 200, kWidth = 320, kHeight = 32;  // eight stripes: frame numbers up to 255
     constexpr int kMovieFrames = kFrames * 8 / 25;
@@ -969,12 +970,18 @@ TEST_F(VodrelBadInput, DamagedPacketsInABFrameClipShiftNoPicture) {
     // x264's defaults: several B pictures in a row, some of them references of others (a pyramid).
     MakeStripeVideo("h264.avi", kWidth, kHeight, "25", kFrames,
                     {"-c:v", "libx264", "-bf", "3", "-g", "15", "-pix_fmt", "yuv420p"});
+    // Key pictures only every 100 frames: pictures decoded after a lost stretch of references, up to the
+    // next key picture, are the decoder's concealment, whatever number they read as.
+    MakeStripeVideo(
+        "h264_long.avi", kWidth, kHeight, "25", kFrames,
+        {"-c:v", "libx264", "-bf", "3", "-g", "100", "-sc_threshold", "0", "-pix_fmt", "yuv420p"});
     ASSERT_TRUE(H264ChunkIsReference("h264.avi", 120));
     ASSERT_FALSE(H264ChunkIsReference("h264.avi", 119));
     const struct {
         const char* intact;
         const char* clip;
         std::function<bool(size_t)> damaged;
+        int concealedFrom = 0, concealedTo = 0;  // source frames [from, to) that ffmpeg conceals
     } cases[] = {
         {"mpeg4.avi", "one_packet.avi", [](size_t chunk) { return chunk == 119; }},
         {"mpeg4.avi", "first_packets.avi", [](size_t chunk) { return chunk < 100; }},
@@ -984,6 +991,10 @@ TEST_F(VodrelBadInput, DamagedPacketsInABFrameClipShiftNoPicture) {
         {"h264.avi", "h264_reference.avi", [](size_t chunk) { return chunk == 120; }},
         {"h264.avi", "h264_b.avi", [](size_t chunk) { return chunk == 119; }},
         {"h264.avi", "h264_stretch.avi", [](size_t chunk) { return chunk >= 90 && chunk < 110; }},
+        // More references lost than half a cycle of the pictures' order counts, then two B pictures; the
+        // B pictures shown just before the stretch refer to its first picture.
+        {"h264_long.avi", "h264_long_stretch.avi",
+         [](size_t chunk) { return (chunk >= 30 && chunk < 60) || chunk == 149 || chunk == 150; }, 28, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clip);
@@ -1008,7 +1019,7 @@ TEST_F(VodrelBadInput, DamagedPacketsInABFrameClipShiftNoPicture) {
         for (size_t k = 0; k < pictures.size(); ++k) {
             const int i = kMovieFrames - int(pictures.size()) + int(k);
             const int source = int(double(i) * double(float(25 * 0.125)));
-            if (readable.count(source) != 0) {
+            if (readable.count(source) != 0 && (source < c.concealedFrom || source >= c.concealedTo)) {
                 EXPECT_EQ(pictures[k], source) << "movie frame " << i;
                 ++checked;
             }
