@@ -46,11 +46,22 @@ struct Demuxer {
             for (int k = 0; k < count; ++k)
                 entriesAtOpen.back().push_back(*avformat_index_get_entry(format->streams[i], k));
         }
-        if (avformat_find_stream_info(format, nullptr) < 0) {
+        if (avformat_find_stream_info(format, nullptr) < 0 && !HeadersDescribeVideo()) {
             avformat_close_input(&format);
             return false;
         }
         return true;
+    }
+    // Whether the file's headers alone name a video stream's codec and size: probing its packets may fail
+    // where its first ones are damaged (an H.264 stream with no picture in them), and later ones decode.
+    bool HeadersDescribeVideo() const {
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            const AVCodecParameters* p = format->streams[i]->codecpar;
+            if (p->codec_type == AVMEDIA_TYPE_VIDEO && p->codec_id != AV_CODEC_ID_NONE && p->width > 0 &&
+                p->height > 0)
+                return true;
+        }
+        return false;
     }
 };
 

@@ -960,7 +960,8 @@ std::vector<int> FfmpegStripeNumbers(const std::string& file, int width, int hei
 // decodes from the damaged file shows that frame, and no movie frame shows a frame later than its own.  The
 // MPEG-4 clips lose a B picture, their first 100 packets, and a reference picture with a stretch after it;
 // the H.264 clips (B pictures as references too) a reference picture, a B picture, a stretch that takes a
-// key picture with it, and a stretch so long that the pictures' order counts lose their cycle.  The intact
+// key picture with it, their first 100 packets (no picture left for libavformat to probe), and a stretch so
+// long that the pictures' order counts lose their cycle.  The intact
 // H.264 clip shows every frame and warns of nothing.
 TEST_F(VodrelBadInput, DamagedPacketsInABFrameClipShiftNoPicture) {
     constexpr int kFrames = 200, kWidth = 320, kHeight = 32;  // eight stripes: frame numbers up to 255
@@ -991,6 +992,7 @@ TEST_F(VodrelBadInput, DamagedPacketsInABFrameClipShiftNoPicture) {
         {"h264.avi", "h264_reference.avi", [](size_t chunk) { return chunk == 120; }},
         {"h264.avi", "h264_b.avi", [](size_t chunk) { return chunk == 119; }},
         {"h264.avi", "h264_stretch.avi", [](size_t chunk) { return chunk >= 90 && chunk < 110; }},
+        {"h264.avi", "h264_first_packets.avi", [](size_t chunk) { return chunk < 100; }},
         // More references lost than half a cycle of the pictures' order counts, then two B pictures; the
         // B pictures shown just before the stretch refer to its first picture.
         {"h264_long.avi", "h264_long_stretch.avi",
