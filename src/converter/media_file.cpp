@@ -1,6 +1,7 @@
 #include "converter/media_file.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <queue>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "converter/dib_header.h"
 #include "converter/regular_file.h"
@@ -44,11 +46,22 @@ struct Demuxer {
             for (int k = 0; k < count; ++k)
                 entriesAtOpen.back().push_back(*avformat_index_get_entry(format->streams[i], k));
         }
-        if (avformat_find_stream_info(format, nullptr) < 0) {
+        if (avformat_find_stream_info(format, nullptr) < 0 && !HeadersDescribeVideo()) {
             avformat_close_input(&format);
             return false;
         }
         return true;
+    }
+    // Whether the file's headers alone name a video stream's codec and size: probing its packets may fail
+    // where its first ones are damaged (an H.264 stream with no picture in them), and later ones decode.
+    bool HeadersDescribeVideo() const {
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            const AVCodecParameters* p = format->streams[i]->codecpar;
+            if (p->codec_type == AVMEDIA_TYPE_VIDEO && p->codec_id != AV_CODEC_ID_NONE && p->width > 0 &&
+                p->height > 0)
+                return true;
+        }
+        return false;
     }
 };
 
@@ -331,6 +344,168 @@ int64_t StoredAviFrames(const std::string& path, const Demuxer& probe, int i, in
     return end - start;
 }
 
+// The bits of pic_order_cnt_lsb in the first H.264 sequence parameter set of `data` (start-code framed);
+// 0 where there is none, it cannot be read, or its pictures are counted another way.
+int H264PocLsbBits(const uint8_t* data, size_t size) {
+    for (size_t at = 0; at + 4 < size; ++at) {
+        if (data[at] != 0 || data[at + 1] != 0 || data[at + 2] != 1 || (data[at + 3] & 0x1F) != 7) continue;
+        // The parameter set's payload, without its emulation prevention bytes, up to the next start code.
+        std::vector<uint8_t> rbsp;
+        for (size_t k = at + 4; k < size && rbsp.size() < 1024; ++k) {
+            if (k + 2 < size && data[k] == 0 && data[k + 1] == 0 && data[k + 2] <= 1) break;
+            if (k >= 2 && data[k] == 3 && data[k - 1] == 0 && data[k - 2] == 0 && k - 2 > at + 3) continue;
+            rbsp.push_back(data[k]);
+        }
+        size_t bit = 0;
+        bool fine = true;
+        auto read = [&](int n) {
+            uint32_t v = 0;
+            for (int i = 0; i < n; ++i, ++bit) {
+                if (bit / 8 >= rbsp.size()) {
+                    fine = false;
+                    return 0u;
+                }
+                v = v << 1 | ((rbsp[bit / 8] >> (7 - bit % 8)) & 1u);
+            }
+            return v;
+        };
+        auto golomb = [&]() {
+            int zeros = 0;
+            while (fine && read(1) == 0) {
+                if (++zeros > 31) fine = false;
+            }
+            return fine ? (uint32_t(1) << zeros) - 1 + read(zeros) : 0u;
+        };
+        const uint32_t profile = read(8);
+        read(16);  // constraint flags, level
+        golomb();  // parameter set id
+        static const std::set<uint32_t> kHighProfiles = {100, 110, 122, 244, 44,  83, 86,
+                                                         118, 128, 138, 139, 134, 135};
+        if (kHighProfiles.count(profile) != 0) {
+            const uint32_t chroma = golomb();
+            if (chroma == 3) read(1);
+            golomb();  // luma bit depth
+            golomb();  // chroma bit depth
+            read(1);   // lossless bypass
+            if (read(1) != 0) {
+                for (int list = 0; list < (chroma == 3 ? 12 : 8) && fine; ++list) {
+                    if (read(1) == 0) continue;
+                    int last = 8, next = 8;
+                    for (int j = 0; j < (list < 6 ? 16 : 64) && fine; ++j) {
+                        if (next != 0) {
+                            const uint32_t code = golomb();
+                            const int delta = code & 1 ? int((code + 1) / 2) : -int(code / 2);
+                            next = (last + delta + 256) % 256;
+                        }
+                        last = next == 0 ? last : next;
+                    }
+                }
+            }
+        }
+        golomb();  // log2_max_frame_num - 4
+        const uint32_t pocType = golomb();
+        const uint32_t bits = pocType == 0 ? golomb() + 4 : 0;
+        return fine && bits >= 4 && bits <= 16 ? int(bits) : 0;
+    }
+    return 0;
+}
+
+// The display time of every picture of an H.264 stream in an AVI file, by its packet's decode time, from
+// the picture order counts in the packets' slice headers; empty where they do not give a consistent order.
+// A picture shows where its own packet places it, however many packets before it were damaged: within the
+// pictures from one key picture to the next, display order is the order of the counts, and every count step
+// is one frame.  Each chunk is read once, by the place the file's index gives it.
+std::unordered_map<int64_t, int64_t> H264DisplayTimes(const AviChunkIndex& index, const AVStream* stream) {
+    std::unordered_map<int64_t, int64_t> display;
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+    AVCodecParserContext* parser = av_parser_init(AV_CODEC_ID_H264);
+    CodecPtr context(codec != nullptr ? avcodec_alloc_context3(codec) : nullptr);
+    if (parser == nullptr || !context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0) {
+        av_parser_close(parser);
+        return display;
+    }
+    parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
+    // Per chunk: its picture order count, or none (damaged, or no picture), and whether it starts a period.
+    constexpr int kNone = std::numeric_limits<int>::min();
+    struct Picture {
+        int64_t time;
+        int count = kNone;
+        bool key = false;
+    };
+    std::vector<Picture> pictures;
+    std::vector<uint8_t> data;
+    int lsbBits = stream->codecpar->extradata != nullptr && stream->codecpar->extradata_size > 0
+                      ? H264PocLsbBits(stream->codecpar->extradata, size_t(stream->codecpar->extradata_size))
+                      : 0;
+    constexpr int kLargestChunk = 64 << 20;
+    for (const AviChunkIndex::Chunk& c : index.chunks) {
+        Picture picture{c.time};
+        picture.key = c.key;
+        if (c.size > 0 && c.size <= kLargestChunk &&
+            avio_seek(index.file, c.pos + 8, SEEK_SET) == c.pos + 8) {
+            data.assign(size_t(c.size) + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+            if (avio_read(index.file, data.data(), c.size) == c.size) {
+                if (lsbBits == 0) lsbBits = H264PocLsbBits(data.data(), size_t(c.size));
+                uint8_t* out = nullptr;
+                int outSize = 0;
+                parser->output_picture_number = kNone;
+                parser->key_frame = -1;
+                av_parser_parse2(parser, context.get(), &out, &outSize, data.data(), c.size, AV_NOPTS_VALUE,
+                                 AV_NOPTS_VALUE, c.pos);
+                picture.count = parser->output_picture_number;
+                if (picture.count != kNone) picture.key = parser->key_frame == 1;
+            }
+        }
+        if (c.size > 0) pictures.push_back(picture);
+    }
+    av_parser_close(parser);
+    // The count step: the greatest common divisor of the counts from each period's key picture.
+    int64_t step = 0;
+    int64_t keyCount = kNone;
+    for (const Picture& p : pictures) {
+        if (p.key) keyCount = p.count;
+        if (p.count == kNone || keyCount == kNone) continue;
+        int64_t a = std::llabs(int64_t(p.count) - keyCount), b = step;
+        while (b != 0) a = std::exchange(b, a % b);
+        step = a;
+    }
+    step = std::max<int64_t>(step, 1);
+    for (size_t first = 0; first < pictures.size();) {
+        size_t end = first + 1;
+        while (end < pictures.size() && !pictures[end].key) ++end;
+        const Picture& key = pictures[first];
+        // A period whose key picture is lost gives no picture: the decoder waits for the next key picture.
+        if (key.key && key.count != kNone) {
+            const int64_t slots =
+                end < pictures.size() ? pictures[end].time - key.time : int64_t(end - first);
+            std::set<int64_t> taken;
+            bool afterLoss = false;
+            for (size_t k = first; k < end; ++k) {
+                if (pictures[k].count == kNone) {
+                    afterLoss = true;
+                    continue;
+                }
+                int64_t offset = int64_t(pictures[k].count) - key.count;
+                if (afterLoss && lsbBits > 0) {
+                    // The parser keeps the counts' high part from the reference pictures it saw: past lost
+                    // ones it may be off by whole cycles of the low part.  The picture shows near its
+                    // packet, so the cycle that puts it nearest is its own.
+                    const int64_t cycle = int64_t(1) << lsbBits;
+                    const int64_t expected = (pictures[k].time - key.time) * step;
+                    const int64_t off = expected - offset;
+                    offset += (off >= 0 ? (off + cycle / 2) / cycle : -((-off + cycle / 2) / cycle)) * cycle;
+                }
+                if (offset < 0 || offset % step != 0 || offset / step >= slots ||
+                    !taken.insert(offset).second)
+                    return {};
+                display[pictures[k].time] = key.time + offset / step;
+            }
+        }
+        first = end;
+    }
+    return display;
+}
+
 int64_t FrameStart(const AVFrame* frame, int64_t previous) {
     if (frame->best_effort_timestamp != AV_NOPTS_VALUE) return frame->best_effort_timestamp;
     if (frame->pts != AV_NOPTS_VALUE) return frame->pts;
@@ -368,6 +543,7 @@ struct MediaFile::State {
     // frame's own decode time no guide to what follows it.
     bool reorders = false;  // the codec may hand out frames in another order than it takes packets
     std::unordered_map<int64_t, int64_t> displayOfDecode;
+    bool displayFromPackets = false;  // displayOfDecode was read from the packets themselves (H.264)
     std::map<int64_t, int64_t> decodeOfDisplay;
     int64_t learnedThrough = std::numeric_limits<int64_t>::min();  // display times learned up to here
 
@@ -533,6 +709,17 @@ bool MediaFile::OpenVideo(int i) {
     s.displayOfDecode.clear();
     s.decodeOfDisplay.clear();
     s.learnedThrough = std::numeric_limits<int64_t>::min();
+    s.displayFromPackets = false;
+    if (decoder->tagDecodeTimes && !s.aviChunks.empty() &&
+        decoder->demuxer.format->streams[i]->codecpar->codec_id == AV_CODEC_ID_H264) {
+        s.displayOfDecode = H264DisplayTimes(s.aviChunks, decoder->demuxer.format->streams[i]);
+        s.displayFromPackets = !s.displayOfDecode.empty();
+        for (const auto& [decode, display] : s.displayOfDecode) {
+            s.decodeOfDisplay[display] = decode;
+            s.learnedThrough = std::max(s.learnedThrough, display);
+        }
+        s.reorders = s.reorders || s.displayFromPackets;
+    }
     s.video = std::move(decoder);
     s.hasCurrent = s.hasPending = false;
     return true;
@@ -542,6 +729,12 @@ int64_t MediaFile::State::FrameTime(const AVFrame* frame, int64_t previous) {
     if (!video->tagDecodeTimes) return FrameStart(frame, previous);
     const int64_t carried = frame->pts != AV_NOPTS_VALUE ? frame->pts : previous + 1;
     reorders = reorders || video->codec->has_b_frames > 0;
+    if (displayFromPackets) {
+        // A picture whose packet gave no display time (its period's key picture lost) follows the one
+        // before it.
+        const auto known = displayOfDecode.find(carried);
+        return known != displayOfDecode.end() ? known->second : previous + 1;
+    }
     if (video->fromStart) {
         int64_t shown = carried;
         if (!reorders) {

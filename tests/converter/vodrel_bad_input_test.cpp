@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bounded_run.h"
@@ -923,6 +924,24 @@ TEST_F(VodrelBadInput, AnUnreadableTailIsToldOnce) {
     EXPECT_NE(lines[0].find(" to 79 of cut.mov cannot be read; frame "), std::string::npos) << lines[0];
 }
 
+// Whether video chunk `chunk` of the H.264 AVI `file` holds a reference picture: nal_ref_idc of its first
+// slice (NAL unit types 1 and 5) is not zero.
+bool H264ChunkIsReference(const std::string& file, size_t chunk) {
+    const std::vector<uint8_t> bytes = ReadBytes(file);
+    const std::vector<std::pair<size_t, size_t>> chunks = IndexedVideoChunks(bytes);
+    EXPECT_LT(chunk, chunks.size());
+    if (chunk >= chunks.size()) return false;
+    const auto [start, size] = chunks[chunk];  // with the chunk's 8-byte header
+    for (size_t k = start + 8; k + 3 < start + size && k + 3 < bytes.size(); ++k) {
+        if (bytes[k] == 0 && bytes[k + 1] == 0 && bytes[k + 2] == 1) {
+            const int type = bytes[k + 3] & 0x1F;
+            if (type == 1 || type == 5) return (bytes[k + 3] & 0x60) != 0;
+        }
+    }
+    ADD_FAILURE() << "no slice in chunk " << chunk;
+    return false;
+}
+
 // The stripe numbers of the frames ffmpeg decodes from `file` (one thread, as we decode).
 std::vector<int> FfmpegStripeNumbers(const std::string& file, int width, int height) {
     const std::string raw = file + ".grey";
@@ -939,37 +958,70 @@ std::vector<int> FfmpegStripeNumbers(const std::string& file, int width, int hei
 
 // In a clip with B pictures, damaged packets shift no picture: every movie frame whose source frame ffmpeg
 // decodes from the damaged file shows that frame, and no movie frame shows a frame later than its own.  The
-// clips lose a B picture, their first 100 packets, and a reference picture with a stretch after it.
+// MPEG-4 clips lose a B picture, their first 100 packets, and a reference picture with a stretch after it;
+// the H.264 clips (B pictures as references too) a reference picture, a B picture, a stretch that takes a
+// key picture with it, their first 100 packets (no picture left for libavformat to probe), and a stretch so
+// long that the pictures' order counts lose their cycle.  The intact
+// H.264 clip shows every frame and warns of nothing.
 TEST_F(VodrelBadInput, DamagedPacketsInABFrameClipShiftNoPicture) {
     constexpr int kFrames = 200, kWidth = 320, kHeight = 32;  // eight stripes: frame numbers up to 255
     constexpr int kMovieFrames = kFrames * 8 / 25;
-    MakeStripeVideo("intact.avi", kWidth, kHeight, "25", kFrames,
+    MakeStripeVideo("mpeg4.avi", kWidth, kHeight, "25", kFrames,
                     {"-c:v", "mpeg4", "-bf", "2", "-g", "15", "-q:v", "4"});
+    // x264's defaults: several B pictures in a row, some of them references of others (a pyramid).
+    MakeStripeVideo("h264.avi", kWidth, kHeight, "25", kFrames,
+                    {"-c:v", "libx264", "-bf", "3", "-g", "15", "-pix_fmt", "yuv420p"});
+    // Key pictures only every 100 frames: pictures decoded after a lost stretch of references, up to the
+    // next key picture, are the decoder's concealment, whatever number they read as.
+    MakeStripeVideo(
+        "h264_long.avi", kWidth, kHeight, "25", kFrames,
+        {"-c:v", "libx264", "-bf", "3", "-g", "100", "-sc_threshold", "0", "-pix_fmt", "yuv420p"});
+    ASSERT_TRUE(H264ChunkIsReference("h264.avi", 120));
+    ASSERT_FALSE(H264ChunkIsReference("h264.avi", 119));
     const struct {
+        const char* intact;
         const char* clip;
         std::function<bool(size_t)> damaged;
+        int concealedFrom = 0, concealedTo = 0;  // source frames [from, to) that ffmpeg conceals
     } cases[] = {
-        {"one_packet.avi", [](size_t chunk) { return chunk == 119; }},
-        {"first_packets.avi", [](size_t chunk) { return chunk < 100; }},
-        {"lost_reference.avi", [](size_t chunk) { return chunk == 40 || (chunk >= 150 && chunk < 153); }},
+        {"mpeg4.avi", "one_packet.avi", [](size_t chunk) { return chunk == 119; }},
+        {"mpeg4.avi", "first_packets.avi", [](size_t chunk) { return chunk < 100; }},
+        {"mpeg4.avi", "lost_reference.avi",
+         [](size_t chunk) { return chunk == 40 || (chunk >= 150 && chunk < 153); }},
+        {"h264.avi", "h264_intact.avi", nullptr},
+        {"h264.avi", "h264_reference.avi", [](size_t chunk) { return chunk == 120; }},
+        {"h264.avi", "h264_b.avi", [](size_t chunk) { return chunk == 119; }},
+        {"h264.avi", "h264_stretch.avi", [](size_t chunk) { return chunk >= 90 && chunk < 110; }},
+        {"h264.avi", "h264_first_packets.avi", [](size_t chunk) { return chunk < 100; }},
+        // More references lost than half a cycle of the pictures' order counts, then two B pictures; the
+        // B pictures shown just before the stretch refer to its first picture.
+        {"h264_long.avi", "h264_long_stretch.avi",
+         [](size_t chunk) { return (chunk >= 30 && chunk < 60) || chunk == 149 || chunk == 150; }, 28, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clip);
-        ASSERT_EQ(RunProgram({"cp", "intact.avi", c.clip}), 0);
-        ZeroIndexedChunks(c.clip, c.damaged);
+        ASSERT_EQ(RunProgram({"cp", c.intact, c.clip}), 0);
+        if (c.damaged) ZeroIndexedChunks(c.clip, c.damaged);
         const std::vector<int> decoded = FfmpegStripeNumbers(c.clip, kWidth, kHeight);
         const std::set<int> readable(decoded.begin(), decoded.end());
         ASSERT_GT(readable.size(), 90u);
+        std::filesystem::remove("Sample.swf");
         const BoundedRun run = RunWithTimeLimit({kVodrel, c.clip}, kRunSeconds);
         EXPECT_EQ(run.exitCode, 0);
+        if (!c.damaged) {
+            EXPECT_EQ(run.output, "");
+        }
         // Movie frames before the first readable frame have no picture: the pictures are the last ones.
         const std::vector<int> pictures = SwfStripeNumbers("Sample.swf", kWidth, kHeight);
         ASSERT_LE(pictures.size(), size_t(kMovieFrames));
+        if (!c.damaged) {
+            EXPECT_EQ(pictures.size(), size_t(kMovieFrames));
+        }
         int checked = 0;
         for (size_t k = 0; k < pictures.size(); ++k) {
             const int i = kMovieFrames - int(pictures.size()) + int(k);
             const int source = int(double(i) * double(float(25 * 0.125)));
-            if (readable.count(source) != 0) {
+            if (readable.count(source) != 0 && (source < c.concealedFrom || source >= c.concealedTo)) {
                 EXPECT_EQ(pictures[k], source) << "movie frame " << i;
                 ++checked;
             }
