@@ -5,10 +5,12 @@
 // it was, or with exit 0 and a whole movie of the clip's own pictures.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -81,45 +83,52 @@ bool IsIntruder(Intruder intruder, const std::string& name) {
            std::string(target) == (intruder == Intruder::kLinkToAFile ? "victim.txt" : "nowhere.txt");
 }
 
-// Another process's loop, on a thread of this test: whenever one of `names` is a regular file that it did
-// not put there itself (vodrel has just made it), it renames a prepared intruder over it at once.
+// Another process, on a thread of this test: whenever vodrel creates one of `names` (the folder's
+// notification says so), it renames a prepared intruder over it at once.
 class NameSwapper {
   public:
     NameSwapper(std::vector<std::string> names, Intruder intruder)
-        : names_(std::move(names)), intruder_(intruder), thread_([this] { Run(); }) {}
+        : names_(std::move(names)),
+          intruder_(intruder),
+          notifications_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          watching_(notifications_ >= 0 && inotify_add_watch(notifications_, ".", IN_CREATE) >= 0),
+          thread_([this] { Run(); }) {}
     ~NameSwapper() {
         stop_ = true;
         thread_.join();
+        if (notifications_ >= 0) close(notifications_);
+        std::remove(kPrepared);
     }
+    bool Watching() const { return watching_; }
     int Swaps() const { return swaps_; }
 
   private:
+    static constexpr const char* kPrepared = "prepared.intruder";
+
     void Run() {
-        const std::string prepared = "prepared.intruder";
-        std::set<ino_t> ours;  // the intruders it made, so that another file is not swapped for itself
+        if (!watching_ || !MakeIntruder(intruder_, kPrepared)) return;
+        alignas(inotify_event) char buffer[4096];
         while (!stop_) {
-            struct stat status {};
-            if (lstat(prepared.c_str(), &status) != 0) {
-                if (!MakeIntruder(intruder_, prepared) || lstat(prepared.c_str(), &status) != 0) break;
-                ours.insert(status.st_ino);
-            }
-            bool swapped = false;
-            for (const std::string& name : names_) {
-                struct stat target {};
-                if (lstat(name.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
-                    ours.count(target.st_ino) == 0 && std::rename(prepared.c_str(), name.c_str()) == 0) {
+            pollfd ready{notifications_, POLLIN, 0};
+            if (poll(&ready, 1, 20) <= 0) continue;  // the stop flag is looked at every 20 ms
+            const ssize_t length = read(notifications_, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                const std::string name = event->len > 0 ? event->name : "";
+                if (std::find(names_.begin(), names_.end(), name) == names_.end()) continue;
+                if (std::rename(kPrepared, name.c_str()) == 0) {
                     ++swaps_;
-                    swapped = true;
-                    break;
+                    if (!MakeIntruder(intruder_, kPrepared)) return;
                 }
             }
-            if (!swapped) sched_yield();
         }
-        std::remove(prepared.c_str());
     }
 
     std::vector<std::string> names_;
     Intruder intruder_;
+    int notifications_;
+    bool watching_;
     std::atomic<bool> stop_{false};
     std::atomic<int> swaps_{0};
     std::thread thread_;
@@ -171,6 +180,7 @@ TEST_F(OutputNameSwap, ANameSwappedWhileTheMovieIsMadeIsNeverFollowedAndOnlyVodr
                 int swaps = 0;
                 {
                     NameSwapper swapper(c.names, c.intruder);
+                    ASSERT_TRUE(swapper.Watching()) << std::strerror(errno);
                     result =
                         RunWithTimeLimit({kVodrel, "clip" + std::to_string(frames) + ".avi"}, kRunSeconds);
                     swaps = swapper.Swaps();
