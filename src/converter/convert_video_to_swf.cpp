@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "converter/dib_frame.h"
@@ -12,7 +13,6 @@
 #include "converter/regular_file.h"
 #include "converter/swf_movie.h"
 #include "converter/write_dib_to_jpeg.h"
-#include "platform/open_regular_file.h"
 
 namespace vodrel {
 
@@ -29,23 +29,6 @@ constexpr uint32_t kBackgroundRed = 0x0000FF;  // red in the low byte
 constexpr int kTwipsPerPixel = 20;
 
 using JpegBytes = std::shared_ptr<const std::vector<uint8_t>>;
-
-// Reads a whole regular file; null when it cannot be read completely.
-JpegBytes ReadWholeFile(const char* name) {
-    std::FILE* file = nullptr;
-    if (orvane::OpenRegularFileForReading(name, file) != orvane::OpenRegularFileResult::Opened)
-        return nullptr;
-    auto bytes = std::make_shared<std::vector<uint8_t>>();
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long length = ok ? std::ftell(file) : -1;
-    ok = ok && length > 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes->resize(size_t(length));
-        ok = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
-    }
-    std::fclose(file);
-    return ok ? bytes : nullptr;
-}
 
 // A reader's failure in words, the code after them: ": no video stream (error -509)".
 std::string Why(int result) {
@@ -191,13 +174,12 @@ int ConvertFramesToSwf(FrameReader* reader, const std::string& path, const Messa
         }
         if (r == kReaderOk) lastPicture = loss.lost ? loss.shown : index;
         if (r == kReaderOk && dib.BuildFromFrame(&frame)) {
-            JpegBytes fresh;
-            if (WriteDibToJpeg(dib.Dib(), dib.DibSize(), kJpegQuality, kScratchJpegName, &errorText)) {
-                fresh = ReadWholeFile(kScratchJpegName);
-                if (!fresh) errorText = std::string("Cannot read ") + kScratchJpegName + " back";
-            }
-            if (fresh) {
-                lastJpeg = fresh;
+            // The picture is the JPEG as compressed, never read back from the file: by then the name may
+            // be another process's link.
+            auto fresh = std::make_shared<std::vector<uint8_t>>();
+            if (WriteDibToJpeg(dib.Dib(), dib.DibSize(), kJpegQuality, kScratchJpegName, &errorText,
+                               fresh.get())) {
+                lastJpeg = std::move(fresh);
             } else if (!jpegFailed) {
                 jpegFailed = true;
                 const bool named = errorText.find(kScratchJpegName) != std::string::npos;

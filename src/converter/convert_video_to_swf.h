@@ -23,8 +23,9 @@ constexpr int kMaxMovieFrames = 32767;
 
 // Converts the video at `path` (".avi", ".mpg" or ".mov", any case; a regular file: a named pipe, a folder
 // or a device is refused before any reader opens it).  Output frame i shows the source frame at i / 8
-// seconds.  Every frame's picture goes through the scratch JPEG; a frame that cannot be read shows the last
-// picture this run wrote (or none).  Returns 0 after writing the movie, 1 when nothing was written: unknown
+// seconds.  Every frame's picture is written as the scratch JPEG and taken into the movie as it was
+// compressed, never read back from that file; a frame that cannot be read shows the last picture this run
+// wrote (or none).  Returns 0 after writing the movie, 1 when nothing was written: unknown
 // file type, a video that cannot be opened, without a size or a usable frame rate, a movie that would hold
 // no picture at all (no frames, shorter than one movie frame, no frame readable or none written as JPEG), or
 // a movie file that cannot be written.  The movie is written under a scratch name and renamed, so on failure
@@ -34,8 +35,9 @@ constexpr int kMaxMovieFrames = 32767;
 // AVI header that claims more frames than the file holds) is reported as "Vodrel: Warning! ..." before the
 // conversion.  Output names that are not regular files (a named pipe, a device or a symbolic link as
 // "test.jpg", "Sample.swf.part" or "Sample.swf") are refused at once and left as they are, never written
-// through; a leftover regular file under either scratch name is replaced.  A file-size limit (`ulimit -f`)
-// fails the conversion like a full disk, with the system's reason ("File too large").
+// through; a leftover regular file under either scratch name is replaced; what another process puts under
+// either name while the movie is made is never followed, read nor renamed over "Sample.swf".  A file-size
+// limit (`ulimit -f`) fails the conversion like a full disk, with the system's reason ("File too large").
 int ConvertVideoToSwf(const std::string& path, const MessageSink& report = ReportToStandardError);
 
 // The same conversion from a reader the caller chose and opened; `path` only names the video in reports.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace vodrel {
@@ -88,14 +89,65 @@ bool OutputFile::Close() {
     return written && closed;
 }
 
+bool OutputFile::Names(const std::string& path) const {
+    struct stat info {};
+    return !path.empty() && lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_dev == device_ && info.st_ino == inode_;
+}
+
 void OutputFile::Discard() {
     const int error = errno;
     if (file_ != nullptr) Close();
-    struct stat info {};
-    if (!path_.empty() && lstat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_)
-        unlink(path_.c_str());
+    if (Names(path_)) unlink(path_.c_str());
     path_.clear();
     errno = error;
+}
+
+bool OutputFile::Publish(const std::string& name, std::string* why) {
+    const auto fail = [this, why](const std::string& reason) {
+        Discard();
+        *why = reason;
+        return false;
+    };
+    if (file_ == nullptr) return fail(std::strerror(EBADF));
+    if (std::fflush(file_) != 0 || std::ferror(file_) != 0)
+        return fail(std::strerror(errno != 0 ? errno : EIO));
+    // The file stays open until it is checked: while it is, no other file can be given its inode number.
+    const std::string replaced = path_ + " was removed or replaced while it was written";
+    if (!Names(path_)) return fail(replaced);
+    // Beside `name`, so that both renames stay within one file system.
+    std::string folder = name + ".XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) return fail(std::strerror(errno));
+    const std::string held = folder + "/movie";
+    const std::string scratch = path_;
+    if (std::rename(scratch.c_str(), held.c_str()) != 0) {
+        const int error = errno;
+        rmdir(folder.c_str());
+        return fail(error == ENOENT ? replaced : std::strerror(error));
+    }
+    if (!Names(held)) {
+        // Something took the name between the look above and the move: it goes back where it was put,
+        // unless the name has been taken yet again, and then it stays in the folder, which is named.
+        std::string reason = replaced;
+        if (renameat2(AT_FDCWD, held.c_str(), AT_FDCWD, scratch.c_str(), RENAME_NOREPLACE) == 0)
+            rmdir(folder.c_str());
+        else
+            reason += "; what took its name is kept in " + folder;
+        return fail(reason);
+    }
+    path_ = held;  // from here a failure removes the file from the folder
+    const auto failInFolder = [&fail, &folder](const std::string& reason) {
+        fail(reason);
+        rmdir(folder.c_str());
+        return false;
+    };
+    if (!Close()) return failInFolder(std::strerror(errno));
+    std::string refused;
+    if (!MayTakeTheName(name, &refused)) return failInFolder(refused);
+    if (std::rename(held.c_str(), name.c_str()) != 0) return failInFolder(std::strerror(errno));
+    rmdir(folder.c_str());
+    path_.clear();
+    return true;
 }
 
 }  // namespace vodrel

@@ -44,8 +44,21 @@ class OutputFile {
     // Closes the stream without a report and removes the file it wrote, when its name still names that
     // file (whatever has taken the name since stays).  errno is kept.
     void Discard();
+    // Closes the stream and gives the file written the name `name`, in place of a regular file there (the
+    // rename replaces it whole; anything else under `name` is refused as MayTakeTheName says and left).
+    // Only this file is ever published: its name is first moved into a folder of this process's own (mode
+    // 0700, made by mkdtemp beside `name`, where no other process puts anything), checked there to be the
+    // file this object created (device and inode, a regular file), and renamed from there.  Whatever has
+    // taken the file's name meanwhile (another file, a symbolic link, to a file or to nothing) is never
+    // published, followed nor written through, and stays under that name; nothing replaces `name` then.
+    // False on any failure, the file written removed and `why` set: the system's reason, or "<name> was
+    // removed or replaced while it was written".
+    bool Publish(const std::string& name, std::string* why);
 
   private:
+    // True when `path` names the file this object created, itself and not a link to it.
+    bool Names(const std::string& path) const;
+
     std::FILE* file_ = nullptr;
     std::string path_;
     dev_t device_ = 0;

@@ -109,25 +109,20 @@ bool SwfTagList::WriteSwfFile(const std::string& fileName, int width, int height
 
     // The movie takes its name by a rename, which would replace whatever is there: a name that is not a
     // regular file (a named pipe, a device, a symbolic link) is refused and left as it is, before and again
-    // after the writing.  The temporary file is created new; a symbolic link there is refused, not followed.
+    // after the writing.  The temporary file is created new; a symbolic link there is refused, not followed,
+    // and only the file written here is renamed, whatever takes the temporary name meanwhile (Publish).
     std::string refused;
     if (!MayTakeTheName(fileName, &refused)) return fail(refused);
     const std::string partName = fileName + ".part";
     OutputFile out;
     if (!out.Open(partName, &refused)) return fail(partName + ": " + refused);
     ResetCharacterIds();
-    bool ok = file.WriteToFile(out.Stream());
-    ok = out.Close() && ok;
-    if (ok && !MayTakeTheName(fileName, &refused)) {
-        out.Discard();
-        return fail(refused);
-    }
-    if (ok) ok = std::rename(partName.c_str(), fileName.c_str()) == 0;
-    if (!ok) {
+    if (!file.WriteToFile(out.Stream())) {
         const int error = errno;  // why the movie could not be written, for the caller's report
         out.Discard();
         return fail(error != 0 ? std::strerror(error) : "the file could not be written whole");
     }
+    if (!out.Publish(fileName, &refused)) return fail(refused);
     return true;
 }
 

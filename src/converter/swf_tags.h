@@ -112,12 +112,16 @@ class SwfTagList {
     // otherwise.  The file is written under a temporary name and renamed over fileName only when complete,
     // so a failure leaves no partial movie.  The temporary file is created new (OutputFile): a symbolic
     // link, named pipe or device under its name is refused at once and left as it is, never written
-    // through.  fileName itself must be free or a regular file: anything else there (a named pipe, a
-    // device, a symbolic link) is refused and left in place.  Resets the character ids.  False when the
-    // file cannot be created or written (errno then says why), or the movie does not fit the format (more
-    // than 65535 frames, over 4 GB); `why` (when given) then receives the reason in words: the system's text
+    // through, and only the file written here ever becomes fileName: whatever takes the temporary name
+    // while the movie is written (a link, another file) is never renamed, followed nor written through
+    // (OutputFile::Publish), and fileName then stays as it was.  fileName itself must be free or a regular
+    // file: anything else there (a named pipe, a device, a symbolic link) is refused and left in place.
+    // Resets the character ids.  False when the file cannot be created or written (errno then says why), or
+    // the movie does not fit the format (more than 65535 frames, over 4 GB); `why` (when given) then receives
+    // the reason in words: the system's text
     // ("File too large"), "not a regular file" for fileName, the temporary name and why it cannot be opened
-    // ("Sample.swf.part: not a regular file (a symbolic link)"), or the limit of the format that was passed.
+    // ("Sample.swf.part: not a regular file (a symbolic link)"), "Sample.swf.part was removed or replaced
+    // while it was written", or the limit of the format that was passed.
     bool WriteSwfFile(const std::string& fileName, int width, int height, int rate,
                       std::string* why = nullptr);
 

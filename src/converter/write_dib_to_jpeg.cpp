@@ -140,7 +140,7 @@ uint8_t ExpandFiveBitChannel(unsigned value) {
 }
 
 bool WriteDibToJpeg(const uint8_t* dib, size_t dibSize, int quality, const std::string& fileName,
-                    std::string* errorText) {
+                    std::string* errorText, std::vector<uint8_t>* jpeg) {
     errorText->clear();
     DibLayout d;
     if (quality < 0 || quality > 100 || dib == nullptr || fileName.empty() ||
@@ -199,6 +199,7 @@ bool WriteDibToJpeg(const uint8_t* dib, size_t dibSize, int quality, const std::
             file.Discard();
         }
     }
+    if (ok && jpeg != nullptr) jpeg->assign(bytes, bytes + length);
     std::free(bytes);
     return ok;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vodrel {
 
@@ -16,9 +17,11 @@ namespace vodrel {
 // not a regular file" for a named pipe, refused at once; "... (a symbolic link)" for a link, which is left
 // as it is), "Cannot write " and the file name with the system's reason ("Cannot write test.jpg: File too
 // large"), or the JPEG library's own message; no file is then left under fileName.  A JPEG library error, a
-// full disk or the file-size limit never ends the process.
+// full disk or the file-size limit never ends the process.  With `jpeg` given, a true result also hands
+// over the bytes written, as compressed in memory: whoever uses the picture takes it from there, never back
+// from the file, whose name another process may have given to something else since.
 bool WriteDibToJpeg(const uint8_t* dib, size_t dibSize, int quality, const std::string& fileName,
-                    std::string* errorText);
+                    std::string* errorText, std::vector<uint8_t>* jpeg = nullptr);
 
 // The 5-bit channel expansion used for 16-bit pixels: 0 -> 0, k -> 8k + 8 for 1..30, 31 -> 255.
 uint8_t ExpandFiveBitChannel(unsigned value);
