@@ -124,6 +124,39 @@ CodecPtr OpenDecoder(const AVStream* stream) {
     return context;
 }
 
+// The picture size of video stream `i` of the file at `path`, from the first picture that decodes: where a
+// file's headers leave the size to the stream and its first packets are damaged, probing finds none.  False
+// when no picture decodes.
+bool PictureSizeByDecoding(const std::string& path, int i, int* width, int* height) {
+    Demuxer scan;
+    if (!scan.Open(path) || unsigned(i) >= scan.format->nb_streams) return false;
+    for (unsigned k = 0; k < scan.format->nb_streams; ++k) {
+        if (int(k) != i) scan.format->streams[k]->discard = AVDISCARD_ALL;
+    }
+    CodecPtr codec = OpenDecoder(scan.format->streams[i]);
+    PacketPtr packet(av_packet_alloc());
+    FramePtr frame(av_frame_alloc());
+    if (!codec || !packet || !frame) return false;
+    bool ended = false;
+    for (;;) {
+        const int received = avcodec_receive_frame(codec.get(), frame.get());
+        if (received == 0 && frame->width > 0 && frame->height > 0) {
+            *width = frame->width;
+            *height = frame->height;
+            return true;
+        }
+        if (received == 0) continue;
+        if (received != AVERROR(EAGAIN) || ended) return false;
+        if (av_read_frame(scan.format, packet.get()) < 0) {
+            ended = true;
+            avcodec_send_packet(codec.get(), nullptr);
+            continue;
+        }
+        if (packet->stream_index == i && packet->size > 0) avcodec_send_packet(codec.get(), packet.get());
+        av_packet_unref(packet.get());
+    }
+}
+
 // Decodes the frames of one stream in file order.
 struct StreamDecoder {
     Demuxer demuxer;
@@ -136,6 +169,17 @@ struct StreamDecoder {
     bool Next(AVFrame* out) {
         for (;;) {
             const int received = avcodec_receive_frame(codec.get(), out);
+            if (received == 0 && (aviChunks == nullptr || aviChunks->empty())) {
+                if (out->pict_type == AV_PICTURE_TYPE_I || out->key_frame != 0) referenceDecoded = true;
+                const AVPictureType t = out->pict_type;
+                if (!referenceDecoded && (t == AV_PICTURE_TYPE_P || t == AV_PICTURE_TYPE_B ||
+                                          t == AV_PICTURE_TYPE_S || t == AV_PICTURE_TYPE_SP)) {
+                    // Predicted from pictures this run never decoded (damaged ones): not the picture the
+                    // file holds.
+                    av_frame_unref(out);
+                    continue;
+                }
+            }
             if (received == 0 && aviChunks != nullptr && aviChunks->keyed &&
                 (keyTaken == kNoKey ||
                  (tagDecodeTimes && out->pts != AV_NOPTS_VALUE && out->pts < keyTaken))) {
@@ -227,6 +271,8 @@ struct StreamDecoder {
     static constexpr int64_t kNoKey = std::numeric_limits<int64_t>::max();
     int64_t keyTaken = kNoKey;
     bool sendingKey = false;
+    // Files without an AVI index: a picture that needs no other has been decoded in this run.
+    bool referenceDecoded = false;
     std::set<int64_t> keysSent;        // decode times of the key frames sent in this run
     bool lastSentShownAtOnce = false;  // the last packet sent carries a B picture
     bool fromStart = true;             // this run of decoding began at the start of the file
@@ -262,6 +308,7 @@ struct StreamDecoder {
         lastTakenDecodeTime = lastFailedDecodeTime = -1;
         lastShown = std::numeric_limits<int64_t>::min();
         keyTaken = kNoKey;
+        referenceDecoded = false;
         keysSent.clear();
         fromStart = position == std::numeric_limits<int64_t>::min();
     }
@@ -566,6 +613,9 @@ bool MediaFile::Open(const std::string& path) {
         if (info.type == MediaStreamType::kVideo) {
             info.width = p->width;
             info.height = p->height;
+            if ((info.width <= 0 || info.height <= 0) && p->codec_id != AV_CODEC_ID_NONE &&
+                !PictureSizeByDecoding(path, int(i), &info.width, &info.height))
+                info.width = info.height = 0;
             info.bitCount = p->bits_per_coded_sample > 0 ? p->bits_per_coded_sample : 24;
         } else if (info.type == MediaStreamType::kAudio) {
             WaveFormat& w = info.audioFormat;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -148,6 +149,50 @@ std::string LostLine(const std::string& clip, int first, int last) {
            " place.";
 }
 
+// Each fraction of `zeroed` with zeroes, then each of `random` with random bytes.
+std::vector<std::pair<double, Damage>> Damages(const std::vector<double>& zeroed,
+                                               const std::vector<double>& random) {
+    std::vector<std::pair<double, Damage>> damages;
+    for (const double f : zeroed) damages.emplace_back(f, Damage::kZeroes);
+    for (const double f : random) damages.emplace_back(f, Damage::kRandomBytes);
+    return damages;
+}
+
+// Writes `intact` with its frame data [start, start + fraction of length) damaged to a file named after the
+// clip, the fraction and the damage (with `extension`); returns the name and the number of bytes damaged.
+std::pair<std::string, size_t> WriteDamaged(const std::string& clip, const std::vector<uint8_t>& intact,
+                                            std::pair<size_t, size_t> data, std::pair<double, Damage> damage,
+                                            const std::string& extension) {
+    const std::string name = clip + "_" + std::to_string(int(damage.first * 100)) +
+                             (damage.second == Damage::kZeroes ? "_zeroes" : "_random") + extension;
+    std::vector<uint8_t> damaged = intact;
+    const size_t lost = size_t(damage.first * double(data.second));
+    Overwrite(&damaged, data.first, lost, damage.second);
+    WriteFile(name, damaged);
+    return {name, lost};
+}
+
+// Checks a movie of `movieFrames` frames, movie frame i standing for source frame sourceOf(i), whose frames
+// from `first` on are whole in the file: movie frames before it have no picture, every other one shows its
+// own frame.  Returns how many of those frames `readable` holds (ffmpeg's reading of the file).
+int CheckPictures(const std::vector<int>& pictures, int movieFrames, int first,
+                  const std::function<int(int)>& sourceOf, const std::set<int>& readable) {
+    int shown = 0;
+    for (int i = 0; i < movieFrames; ++i) shown += sourceOf(i) >= first;
+    EXPECT_EQ(pictures.size(), size_t(shown));
+    if (pictures.size() != size_t(shown)) return 0;
+    int wrong = 0, later = 0, read = 0;
+    for (size_t k = 0; k < pictures.size(); ++k) {
+        const int source = sourceOf(movieFrames - shown + int(k));
+        wrong += pictures[k] != source;
+        later += pictures[k] > source;
+        read += readable.count(source) != 0;
+    }
+    EXPECT_EQ(wrong, 0) << "of " << shown << " pictures";
+    EXPECT_EQ(later, 0) << "of " << shown << " pictures";
+    return read;
+}
+
 using DamagedStartSweep = ScratchFolderTest;
 
 // Rawvideo (chunks of equal size: every placement of the index a whole number of chunks off finds chunk
@@ -176,53 +221,85 @@ TEST_F(DamagedStartSweep, AviClipsShowEveryFrameLeftInItsPlaceAndTellTheLostRunO
         ASSERT_EQ(packets.size(), size_t(clip.frames));
         const auto [dataStart, dataLength] = FrameData(bytes, true);
         const int movieFrames = clip.frames * 8 / 25;
-        std::vector<std::pair<double, Damage>> damages;
-        for (const double f : clip.zeroed) damages.emplace_back(f, Damage::kZeroes);
-        for (const double f : clip.random) damages.emplace_back(f, Damage::kRandomBytes);
-        for (const auto& [fraction, damage] : damages) {
-            {
-                const std::string name = std::string(clip.name) + "_" + std::to_string(int(fraction * 100)) +
-                                         (damage == Damage::kZeroes ? "_zeroes" : "_random") + ".avi";
-                SCOPED_TRACE(name);
-                std::vector<uint8_t> damaged = bytes;
-                const size_t lost = size_t(fraction * double(dataLength));
-                Overwrite(&damaged, dataStart, lost, damage);
-                WriteFile(name, damaged);
-                // The first frame whose chunk (its 8-byte header and its data) is whole.
-                int first = 0;
-                while (first < clip.frames && size_t(packets[size_t(first)].pos) - 8 < dataStart + lost)
-                    ++first;
-                ASSERT_LT(first, clip.frames);
-                // ffmpeg's reading of the damaged file, where the damage is a fifth (it is slow on these).
-                const bool oracle = fraction == 0.20;
-                const std::vector<int> decoded = oracle ? DecodedNumbers(name) : std::vector<int>();
-                const std::set<int> readable(decoded.begin(), decoded.end());
+        auto sourceOf = [](int i) { return int(double(i) * double(float(25 * 0.125))); };
+        for (const std::pair<double, Damage>& damage : Damages(clip.zeroed, clip.random)) {
+            const auto [name, lost] = WriteDamaged(clip.name, bytes, {dataStart, dataLength}, damage, ".avi");
+            SCOPED_TRACE(name);
+            // The first frame whose chunk (its 8-byte header and its data) is whole.
+            int first = 0;
+            while (first < clip.frames && size_t(packets[size_t(first)].pos) - 8 < dataStart + lost) ++first;
+            ASSERT_LT(first, clip.frames);
+            // ffmpeg's reading of the damaged file, where the damage is a fifth (it is slow on these).
+            const bool oracle = damage.first == 0.20;
+            const std::vector<int> decoded = oracle ? DecodedNumbers(name) : std::vector<int>();
+            const std::set<int> readable(decoded.begin(), decoded.end());
 
-                const Conversion c = Convert(name);
-                EXPECT_EQ(c.exitCode, 0);
-                EXPECT_EQ(c.lines, std::vector<std::string>{LostLine(name, 0, first - 1)});
-                // Movie frames before the first frame left have no picture; every other one shows its own.
-                int shown = 0;
-                for (int i = 0; i < movieFrames; ++i)
-                    shown += int(double(i) * double(float(25 * 0.125))) >= first;
-                ASSERT_EQ(c.pictures.size(), size_t(shown));
-                int wrong = 0, later = 0, checked = 0;
-                for (size_t k = 0; k < c.pictures.size(); ++k) {
-                    const int i = movieFrames - shown + int(k);
-                    const int source = int(double(i) * double(float(25 * 0.125)));
-                    // Every picture's frame is whole in the file: each shows its own frame, which ffmpeg's
-                    // reading of the file confirms where it reads it.
-                    wrong += c.pictures[k] != source;
-                    later += c.pictures[k] > source;
-                    checked += readable.count(source) != 0;
-                }
-                EXPECT_EQ(wrong, 0);
-                EXPECT_EQ(later, 0);
-                // ffmpeg reads the frames left too (it may read fewer: it places the index as damaged).
-                if (oracle) {
-                    EXPECT_GT(checked, shown / 2);
-                }
+            const Conversion c = Convert(name);
+            EXPECT_EQ(c.exitCode, 0);
+            EXPECT_EQ(c.lines, std::vector<std::string>{LostLine(name, 0, first - 1)});
+            // Every frame from `first` on is whole in the file; ffmpeg reads them too (it may read fewer: it
+            // places the index as the damage left it).
+            const int read = CheckPictures(c.pictures, movieFrames, first, sourceOf, readable);
+            if (oracle) {
+                EXPECT_GT(read, int(c.pictures.size()) / 2);
             }
+        }
+    }
+}
+
+// QuickTime movies, their index (moov) after the frame data or before it (faststart), the frame data (mdat)
+// lost from its start.  The reader samples a movie ten times a second: sample j shows source frame 2.5 j.
+// Samples before the first frame left (the first key frame whose bytes are whole: the pictures predicted
+// from lost ones are not the file's) have no picture, and are told so: never as a later frame in their
+// place.  No movie is refused whole for a damaged start.
+TEST_F(DamagedStartSweep, QuickTimeMoviesShowNoLaterFrameAndTellTheLostSamples) {
+    const struct {
+        const char* name;
+        std::vector<std::string> encode;
+        std::vector<double> zeroed, random;
+    } clips[] = {
+        {"mjpeg_index_last", {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"}, {0.05, 0.20, 0.50}, {0.20}},
+        {"mjpeg_index_first",
+         {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p", "-movflags", "+faststart"},
+         {0.05, 0.20, 0.50},
+         {0.20}},
+        // Pictures predicted from earlier ones (no B pictures: decoding order is display order).
+        {"mpeg4_index_first",
+         {"-c:v", "mpeg4", "-g", "15", "-q:v", "4", "-movflags", "+faststart"},
+         {0.05, 0.20, 0.50},
+         {}},
+        {"h264_index_last", {"-c:v", "libx264", "-bf", "0", "-g", "15", "-pix_fmt", "yuv420p"}, {0.20}, {}},
+    };
+    constexpr int kFrames = 500;
+    constexpr int kSamples = kFrames * 10 / 25, kMovieFrames = kSamples * 8 / 10;
+    auto sourceOfSample = [](int j) { return j * 5 / 2; };
+    for (const auto& clip : clips) {
+        const std::string intact = std::string(clip.name) + ".mov";
+        MakeNumberedClip(intact, kFrames, clip.encode);
+        const std::vector<uint8_t> bytes = ReadBytes(intact);
+        const std::vector<Packet> packets = Packets(intact);
+        ASSERT_EQ(packets.size(), size_t(kFrames));
+        const auto [dataStart, dataLength] = FrameData(bytes, false);
+        auto sourceOf = [&sourceOfSample](int i) { return sourceOfSample(int(double(i) * 1.25)); };
+        for (const std::pair<double, Damage>& damage : Damages(clip.zeroed, clip.random)) {
+            const auto [name, lost] = WriteDamaged(clip.name, bytes, {dataStart, dataLength}, damage, ".mov");
+            SCOPED_TRACE(name);
+            int first = 0;  // the first frame left: a key frame whose bytes are whole
+            while (first < kFrames &&
+                   (size_t(packets[size_t(first)].pos) < dataStart + lost || !packets[size_t(first)].key))
+                ++first;
+            ASSERT_LT(first, kFrames);
+            int lastLost = 0;  // the last sample before it
+            while (sourceOfSample(lastLost + 1) < first) ++lastLost;
+            const std::vector<int> decoded = DecodedNumbers(name);
+            const std::set<int> readable(decoded.begin(), decoded.end());
+
+            const Conversion c = Convert(name);
+            EXPECT_EQ(c.exitCode, 0);
+            EXPECT_EQ(c.lines, std::vector<std::string>{LostLine(name, 0, lastLost)});
+            // ffmpeg decodes every frame shown.
+            EXPECT_EQ(CheckPictures(c.pictures, kMovieFrames, first, sourceOf, readable),
+                      int(c.pictures.size()));
         }
     }
 }
