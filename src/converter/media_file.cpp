@@ -1,6 +1,10 @@
 #include "converter/media_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -11,6 +15,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "converter/avi_chunk_index.h"
 #include "converter/dib_header.h"
 #include "converter/regular_file.h"
 
@@ -25,6 +30,37 @@ extern "C" {
 
 namespace vodrel {
 namespace {
+
+// The bytes of a file by their position, read without a stream's buffer: looking at the headers of chunks
+// spread over the file costs a read of their few bytes each.
+class FileBytes {
+  public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    // A reader of the file at `path` (opened on first use; one that reads nothing when it cannot be).
+    FileBytesAt Reader(const std::string& path) {
+        if (descriptor_ < 0 && IsRegularFile(path)) descriptor_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const int descriptor = descriptor_;
+        return [descriptor](int64_t pos, uint8_t* out, size_t size) {
+            if (descriptor < 0 || pos < 0) return false;
+            size_t done = 0;
+            while (done < size) {
+                const ssize_t n = pread(descriptor, out + done, size - done, off_t(pos) + off_t(done));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return false;
+                done += size_t(n);
+            }
+            return true;
+        };
+    }
+
+  private:
+    int descriptor_ = -1;
+};
 
 // One demuxer over the file.  Video and audio each get their own, so that reading one stream never skips
 // packets the other still needs.
@@ -88,90 +124,37 @@ CodecPtr OpenDecoder(const AVStream* stream) {
     return context;
 }
 
-// The video chunks an AVI file's own index lists, and which of them still start with their chunk header.
-// A damaged stretch of the file (its chunk headers gone) is found by the demuxer only by searching it byte by
-// byte for the next header, and it renumbers the chunks it finds after it; the index says where each chunk
-// was written and which frame it holds.
-struct AviChunkIndex {
-    struct Chunk {
-        int64_t pos = 0;   // of the chunk header, as the index gives it
-        int64_t time = 0;  // the frame it holds
-        int size = 0;
-        bool key = false;
-        mutable int8_t header = -1;  // -1 not looked at yet, 0 damaged, 1 intact
-    };
-    std::vector<Chunk> chunks;  // rising time
-    bool keyed = false;         // some chunk is marked a key frame
-    std::unordered_map<int64_t, size_t> atPos;
-    AVIOContext* file = nullptr;  // the probe's, for reading chunk headers
-    int stream = 0;
-
-    bool empty() const { return chunks.empty(); }
-    // Whether chunk k still starts with its header: the stream's number and the size the index gives.
-    bool HeaderIntact(size_t k) const {
-        const Chunk& c = chunks[k];
-        if (c.header < 0) {
-            uint8_t h[8] = {};
-            const bool read = avio_seek(file, c.pos, SEEK_SET) == c.pos && avio_read(file, h, 8) == 8;
-            const uint32_t size =
-                uint32_t(h[4]) | uint32_t(h[5]) << 8 | uint32_t(h[6]) << 16 | uint32_t(h[7]) << 24;
-            c.header = read && h[0] == '0' + stream / 10 % 10 && h[1] == '0' + stream % 10 &&
-                               size == uint32_t(c.size)
-                           ? 1
-                           : 0;
+// The picture size of video stream `i` of the file at `path`, from the first picture that decodes: where a
+// file's headers leave the size to the stream and its first packets are damaged, probing finds none.  False
+// when no picture decodes.
+bool PictureSizeByDecoding(const std::string& path, int i, int* width, int* height) {
+    Demuxer scan;
+    if (!scan.Open(path) || unsigned(i) >= scan.format->nb_streams) return false;
+    for (unsigned k = 0; k < scan.format->nb_streams; ++k) {
+        if (int(k) != i) scan.format->streams[k]->discard = AVDISCARD_ALL;
+    }
+    CodecPtr codec = OpenDecoder(scan.format->streams[i]);
+    PacketPtr packet(av_packet_alloc());
+    FramePtr frame(av_frame_alloc());
+    if (!codec || !packet || !frame) return false;
+    bool ended = false;
+    for (;;) {
+        const int received = avcodec_receive_frame(codec.get(), frame.get());
+        if (received == 0 && frame->width > 0 && frame->height > 0) {
+            *width = frame->width;
+            *height = frame->height;
+            return true;
         }
-        return c.header == 1;
-    }
-    // The last key chunk at or before `time` whose header is intact and that lies after `after`; null when
-    // there is none.
-    const Chunk* IntactKeyAtOrBefore(int64_t time, int64_t after) const {
-        auto k = std::upper_bound(chunks.begin(), chunks.end(), time,
-                                  [](int64_t t, const Chunk& c) { return t < c.time; });
-        while (k != chunks.begin()) {
-            --k;
-            if (k->time <= after) return nullptr;
-            if (k->key && HeaderIntact(size_t(k - chunks.begin()))) return &*k;
+        if (received == 0) continue;
+        if (received != AVERROR(EAGAIN) || ended) return false;
+        if (av_read_frame(scan.format, packet.get()) < 0) {
+            ended = true;
+            avcodec_send_packet(codec.get(), nullptr);
+            continue;
         }
-        return nullptr;
+        if (packet->stream_index == i && packet->size > 0) avcodec_send_packet(codec.get(), packet.get());
+        av_packet_unref(packet.get());
     }
-};
-
-// Where the "movi" list type of an AVI file lies (its list's data start there); -1 when the file's top-level
-// chunks do not lead to it.
-int64_t AviMoviPosition(AVIOContext* file) {
-    int64_t at = 12;  // after "RIFF", its size and "AVI "
-    for (int chunk = 0; chunk < 64; ++chunk) {
-        uint8_t h[12] = {};
-        if (avio_seek(file, at, SEEK_SET) != at || avio_read(file, h, 12) != 12) return -1;
-        const int64_t size = int64_t(h[4]) | int64_t(h[5]) << 8 | int64_t(h[6]) << 16 | int64_t(h[7]) << 24;
-        if (std::memcmp(h, "LIST", 4) == 0 && std::memcmp(h + 8, "movi", 4) == 0) return at + 8;
-        at += 8 + size + (size & 1);
-    }
-    return -1;
-}
-
-// libavformat places an AVI index by the first chunk it finds after "movi": where the file's first chunks
-// are damaged, that is a later chunk, and every position it gives is off by the chunks before it.  Where
-// the positions, moved so that the first chunk starts right after "movi", find more intact chunk headers
-// than as given, they are moved so.  Returns the amount they were moved by.
-int64_t AviIndexCorrection(const AviChunkIndex& index, int64_t movi) {
-    if (index.chunks.empty() || movi < 0) return 0;
-    const int64_t moved = movi + 4 - index.chunks.front().pos;
-    if (moved == 0) return 0;
-    AviChunkIndex shifted = index;
-    for (AviChunkIndex::Chunk& c : shifted.chunks) {
-        c.pos += moved;
-        c.header = -1;
-    }
-    // A sample of chunks across the file.
-    const size_t step = std::max<size_t>(index.chunks.size() / 64, 1);
-    int given = 0, shiftedFound = 0;
-    for (size_t k = 0; k < index.chunks.size(); k += step) {
-        given += index.HeaderIntact(k) ? 1 : 0;
-        shiftedFound += shifted.HeaderIntact(k) ? 1 : 0;
-    }
-    for (const AviChunkIndex::Chunk& c : index.chunks) c.header = -1;
-    return shiftedFound > 0 && shiftedFound >= given ? moved : 0;
 }
 
 // Decodes the frames of one stream in file order.
@@ -186,6 +169,17 @@ struct StreamDecoder {
     bool Next(AVFrame* out) {
         for (;;) {
             const int received = avcodec_receive_frame(codec.get(), out);
+            if (received == 0 && (aviChunks == nullptr || aviChunks->empty())) {
+                if (out->pict_type == AV_PICTURE_TYPE_I || out->key_frame != 0) referenceDecoded = true;
+                const AVPictureType t = out->pict_type;
+                if (!referenceDecoded && (t == AV_PICTURE_TYPE_P || t == AV_PICTURE_TYPE_B ||
+                                          t == AV_PICTURE_TYPE_S || t == AV_PICTURE_TYPE_SP)) {
+                    // Predicted from pictures this run never decoded (damaged ones): not the picture the
+                    // file holds.
+                    av_frame_unref(out);
+                    continue;
+                }
+            }
             if (received == 0 && aviChunks != nullptr && aviChunks->keyed &&
                 (keyTaken == kNoKey ||
                  (tagDecodeTimes && out->pts != AV_NOPTS_VALUE && out->pts < keyTaken))) {
@@ -277,6 +271,8 @@ struct StreamDecoder {
     static constexpr int64_t kNoKey = std::numeric_limits<int64_t>::max();
     int64_t keyTaken = kNoKey;
     bool sendingKey = false;
+    // Files without an AVI index: a picture that needs no other has been decoded in this run.
+    bool referenceDecoded = false;
     std::set<int64_t> keysSent;        // decode times of the key frames sent in this run
     bool lastSentShownAtOnce = false;  // the last packet sent carries a B picture
     bool fromStart = true;             // this run of decoding began at the start of the file
@@ -312,36 +308,41 @@ struct StreamDecoder {
         lastTakenDecodeTime = lastFailedDecodeTime = -1;
         lastShown = std::numeric_limits<int64_t>::min();
         keyTaken = kNoKey;
+        referenceDecoded = false;
         keysSent.clear();
         fromStart = position == std::numeric_limits<int64_t>::min();
     }
 };
 
-// The frames an AVI file stores for video stream `i`, from its start: those its index lists, or, in a file
-// without an index, the chunks its movi list holds (read once through).  The stream header's frame count is
-// only a claim: a damaged one would make a movie of frames that are not there.
-int64_t StoredAviFrames(const std::string& path, const Demuxer& probe, int i, int64_t start,
+// The frames an AVI file stores for video stream `i` from `start` (StoredAviFrames): those its index
+// lists, or, in a file without an index, the chunks its movi list holds (read once through).
+int64_t AviStoredFrames(const std::string& path, const Demuxer& probe, int i, int64_t start,
                         std::vector<int64_t>* listed) {
-    int64_t end = start;
+    std::vector<int64_t> indexed;
     if (probe.indexedAtOpen[size_t(i)] > 0) {
-        for (const AVIndexEntry& entry : probe.entriesAtOpen[size_t(i)])
-            end = std::max(end, entry.timestamp + 1);
-        return end - start;
+        for (const AVIndexEntry& entry : probe.entriesAtOpen[size_t(i)]) indexed.push_back(entry.timestamp);
     }
-    Demuxer scan;
-    if (!scan.Open(path) || unsigned(i) >= scan.format->nb_streams) return 0;
-    for (unsigned k = 0; k < scan.format->nb_streams; ++k) {
-        if (int(k) != i) scan.format->streams[k]->discard = AVDISCARD_ALL;
-    }
-    PacketPtr packet(av_packet_alloc());
-    while (packet && av_read_frame(scan.format, packet.get()) >= 0) {
-        if (packet->stream_index == i) {
-            end = packet->dts != AV_NOPTS_VALUE ? std::max(end, packet->dts + 1) : end + 1;
-            if (packet->size > 0) listed->push_back(end - 1);
+    std::unique_ptr<Demuxer> scan;
+    PacketPtr packet;
+    auto nextChunk = [&](int64_t* time, bool* hasData) {
+        if (!scan) {
+            scan = std::make_unique<Demuxer>();
+            packet.reset(av_packet_alloc());
+            if (!packet || !scan->Open(path) || unsigned(i) >= scan->format->nb_streams) return false;
+            for (unsigned k = 0; k < scan->format->nb_streams; ++k) {
+                if (int(k) != i) scan->format->streams[k]->discard = AVDISCARD_ALL;
+            }
         }
-        av_packet_unref(packet.get());
-    }
-    return end - start;
+        while (scan->format != nullptr && av_read_frame(scan->format, packet.get()) >= 0) {
+            const bool ours = packet->stream_index == i;
+            *time = packet->dts != AV_NOPTS_VALUE ? packet->dts : -1;
+            *hasData = packet->size > 0;
+            av_packet_unref(packet.get());
+            if (ours) return true;
+        }
+        return false;
+    };
+    return StoredAviFrames(start, indexed, nextChunk, listed);
 }
 
 // The bits of pic_order_cnt_lsb in the first H.264 sequence parameter set of `data` (start-code framed);
@@ -441,10 +442,9 @@ std::unordered_map<int64_t, int64_t> H264DisplayTimes(const AviChunkIndex& index
     for (const AviChunkIndex::Chunk& c : index.chunks) {
         Picture picture{c.time};
         picture.key = c.key;
-        if (c.size > 0 && c.size <= kLargestChunk &&
-            avio_seek(index.file, c.pos + 8, SEEK_SET) == c.pos + 8) {
+        if (c.size > 0 && c.size <= kLargestChunk) {
             data.assign(size_t(c.size) + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-            if (avio_read(index.file, data.data(), c.size) == c.size) {
+            if (index.read(c.pos + 8, data.data(), size_t(c.size))) {
                 if (lsbBits == 0) lsbBits = H264PocLsbBits(data.data(), size_t(c.size));
                 uint8_t* out = nullptr;
                 int outSize = 0;
@@ -516,7 +516,8 @@ int64_t FrameStart(const AVFrame* frame, int64_t previous) {
 
 struct MediaFile::State {
     std::string path;
-    Demuxer probe;  // the file as opened, for its headers
+    FileBytes fileBytes;  // the file's bytes by position, for what its AVI index says of its chunks
+    Demuxer probe;        // the file as opened, for its headers
     // Per video stream of an AVI file without an index: the frames (times) of the chunks its movi list holds.
     std::map<int, std::vector<int64_t>> scannedFrames;
 
@@ -605,13 +606,16 @@ bool MediaFile::Open(const std::string& path) {
         info.length = s->duration > 0 ? s->duration : std::max<int64_t>(s->nb_frames, 0);
         if (avi && info.type == MediaStreamType::kVideo)
             info.length =
-                StoredAviFrames(path, state->probe, int(i), info.start, &state->scannedFrames[int(i)]);
+                AviStoredFrames(path, state->probe, int(i), info.start, &state->scannedFrames[int(i)]);
         info.codecTag = p->codec_tag;
         if (const AVDictionaryEntry* encoder = av_dict_get(s->metadata, "encoder", nullptr, 0))
             info.compressorName = encoder->value;
         if (info.type == MediaStreamType::kVideo) {
             info.width = p->width;
             info.height = p->height;
+            if ((info.width <= 0 || info.height <= 0) && p->codec_id != AV_CODEC_ID_NONE &&
+                !PictureSizeByDecoding(path, int(i), &info.width, &info.height))
+                info.width = info.height = 0;
             info.bitCount = p->bits_per_coded_sample > 0 ? p->bits_per_coded_sample : 24;
         } else if (info.type == MediaStreamType::kAudio) {
             WaveFormat& w = info.audioFormat;
@@ -676,21 +680,21 @@ bool MediaFile::OpenVideo(int i) {
                 chunk.time = e->timestamp;
                 chunk.size = e->size;
                 chunk.key = (e->flags & AVINDEX_KEYFRAME) != 0;
-                s.aviChunks.keyed = s.aviChunks.keyed || chunk.key;
-                s.aviChunks.atPos[e->pos] = s.aviChunks.chunks.size();
-                s.aviChunks.chunks.push_back(chunk);
+                s.aviChunks.Add(chunk);
             }
         }
-        s.aviChunks.file = s.probe.format->pb;
+        s.aviChunks.read = s.fileBytes.Reader(s.path);
         s.aviChunks.stream = i;
-        const int64_t moved = AviIndexCorrection(s.aviChunks, AviMoviPosition(s.probe.format->pb));
+        int64_t firstListed = std::numeric_limits<int64_t>::max();
+        for (const std::vector<AVIndexEntry>& entries : decoder->demuxer.entriesAtOpen) {
+            for (const AVIndexEntry& e : entries) firstListed = std::min(firstListed, e.pos);
+        }
+        const int64_t moved = AviIndexCorrection(
+            s.aviChunks, FindAviMoviList(s.aviChunks.read, avio_size(s.probe.format->pb)), firstListed);
         if (moved != 0) {
             // The demuxer seeks by its own index: it gets the right positions too.
-            s.aviChunks.atPos.clear();
-            for (size_t k = 0; k < s.aviChunks.chunks.size(); ++k) {
-                AviChunkIndex::Chunk& c = s.aviChunks.chunks[k];
-                c.pos += moved;
-                s.aviChunks.atPos[c.pos] = k;
+            s.aviChunks.MoveBy(moved);
+            for (const AviChunkIndex::Chunk& c : s.aviChunks.chunks) {
                 av_add_index_entry(decoder->demuxer.format->streams[i], c.pos, c.time, c.size, 0,
                                    c.key ? AVINDEX_KEYFRAME : 0);
             }

@@ -52,6 +52,9 @@ int QuickTimeReader::ReadFrame(FrameBuffer* out, int index, int) {
     size_t dibSize = 0;
     const MediaFile::FrameResult found = media_.VideoFrameAt(position, true, &dib, &dibSize);
     const MediaFile::VideoFrameNote& note = media_.LastVideoFrameNote();
+    // A picture that starts after the sample's time stands in only where no frame before it is lost (a
+    // track whose first frame starts a little late): in place of lost frames it would show a later one.
+    const bool later = found == MediaFile::FrameResult::kOk && note.hasShown && note.shown > position;
     if (note.lost) {
         // In samples: those whose time falls among the unreadable frames, and the last sample at or before
         // the picture shown (the first one when it shows later).
@@ -59,11 +62,11 @@ int QuickTimeReader::ReadFrame(FrameBuffer* out, int index, int) {
         LastLoss.first = std::min(FirstSampleAtOrAfter(note.lostFirst), index);
         LastLoss.last =
             std::max(std::min(FirstSampleAtOrAfter(note.lostEnd) - 1, GetLastFrameIndex()), index);
-        LastLoss.shown = found != MediaFile::FrameResult::kOk || !note.hasShown ? -1
-                         : note.shown > position ? FirstSampleAtOrAfter(note.shown)
-                                                 : std::max(FirstSampleAtOrAfter(note.shown + 1) - 1, 0);
+        LastLoss.shown = found != MediaFile::FrameResult::kOk || !note.hasShown || later
+                             ? -1
+                             : std::max(FirstSampleAtOrAfter(note.shown + 1) - 1, 0);
     }
-    if (found != MediaFile::FrameResult::kOk) return kReaderNoPicture;
+    if (found != MediaFile::FrameResult::kOk || (note.lost && later)) return kReaderNoPicture;
     return TakeSourceDib(dib, dibSize, out);
 }
 

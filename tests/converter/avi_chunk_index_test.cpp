@@ -1,0 +1,286 @@
+// The AVI chunk index over hand-made files: where the index's chunks lie (moved where the demuxer placed
+// them by a later chunk), which chunk headers survive, the key chunk to start decoding from, and the frames
+// a file stores.
+#include "converter/avi_chunk_index.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vodrel {
+namespace {
+
+void PutLe32(std::vector<uint8_t>* bytes, uint32_t v) {
+    for (int k = 0; k < 4; ++k) bytes->push_back(uint8_t(v >> (8 * k)));
+}
+
+void PutTag(std::vector<uint8_t>* bytes, const char* tag) { bytes->insert(bytes->end(), tag, tag + 4); }
+
+// A chunk of the movi list: its tag ("00db", "01wb", "JUNK") and its data size.
+struct MoviChunk {
+    const char* tag;
+    uint32_t size;
+};
+
+// An AVI file: "RIFF" "AVI ", a small hdrl list, the movi list of `chunks` (data bytes 0x5A), and where
+// each chunk's header was written.
+struct AviBytes {
+    std::vector<uint8_t> bytes;
+    int64_t moviStart = 0;              // "movi"
+    std::vector<int64_t> chunkHeaders;  // per chunk
+};
+
+AviBytes MakeAvi(const std::vector<MoviChunk>& chunks) {
+    AviBytes avi;
+    std::vector<uint8_t>& b = avi.bytes;
+    PutTag(&b, "RIFF");
+    PutLe32(&b, 0);  // filled in below
+    PutTag(&b, "AVI ");
+    PutTag(&b, "LIST");
+    PutLe32(&b, 4 + 8 + 56);
+    PutTag(&b, "hdrl");
+    PutTag(&b, "avih");
+    PutLe32(&b, 56);
+    b.insert(b.end(), 56, 0);
+    PutTag(&b, "LIST");
+    const size_t moviSize = b.size();
+    PutLe32(&b, 0);
+    avi.moviStart = int64_t(b.size());
+    PutTag(&b, "movi");
+    for (const MoviChunk& c : chunks) {
+        avi.chunkHeaders.push_back(int64_t(b.size()));
+        PutTag(&b, c.tag);
+        PutLe32(&b, c.size);
+        b.insert(b.end(), c.size + (c.size & 1), 0x5A);
+    }
+    const uint32_t listSize = uint32_t(b.size() - size_t(avi.moviStart));
+    std::memcpy(&b[moviSize], &listSize, 4);
+    PutTag(&b, "idx1");  // its entries do not matter here
+    PutLe32(&b, 16);
+    b.insert(b.end(), 16, 0);
+    const uint32_t riffSize = uint32_t(b.size() - 8);
+    std::memcpy(&b[4], &riffSize, 4);
+    return avi;
+}
+
+FileBytesAt ReaderOf(const std::vector<uint8_t>* bytes) {
+    return [bytes](int64_t pos, uint8_t* out, size_t size) {
+        if (pos < 0 || uint64_t(pos) + size > bytes->size()) return false;
+        std::memcpy(out, bytes->data() + pos, size);
+        return true;
+    };
+}
+
+// The index of the chunks of stream `stream` in `avi`, each listed `off` bytes from where it was written
+// (as the demuxer places an index by the first chunk header it finds); every `keyEvery`-th chunk is a key.
+AviChunkIndex IndexOf(const AviBytes& avi, const std::vector<MoviChunk>& chunks, int stream, int64_t off,
+                      int keyEvery = 1) {
+    AviChunkIndex index;
+    index.read = ReaderOf(&avi.bytes);
+    index.stream = stream;
+    const char digits[2] = {char('0' + stream / 10), char('0' + stream % 10)};
+    for (size_t k = 0, frame = 0; k < chunks.size(); ++k) {
+        if (std::strncmp(chunks[k].tag, digits, 2) != 0) continue;
+        AviChunkIndex::Chunk c;
+        c.pos = avi.chunkHeaders[k] + off;
+        c.time = int64_t(frame);
+        c.size = int(chunks[k].size);
+        c.key = frame % size_t(keyEvery) == 0;
+        index.Add(c);
+        ++frame;
+    }
+    return index;
+}
+
+std::vector<MoviChunk> Repeat(std::vector<MoviChunk> pattern, int times) {
+    std::vector<MoviChunk> chunks;
+    for (int k = 0; k < times; ++k) chunks.insert(chunks.end(), pattern.begin(), pattern.end());
+    return chunks;
+}
+
+// Zeroes chunks [0, lost) of `avi`, headers and data; a stretch ending inside a chunk's data (`into` bytes
+// past its header) takes that chunk's header too.
+void DamageStart(AviBytes* avi, size_t lost, int64_t into = 0) {
+    const int64_t end = (lost < avi->chunkHeaders.size() ? avi->chunkHeaders[lost] : avi->moviStart) + into;
+    std::fill(avi->bytes.begin() + avi->moviStart + 4, avi->bytes.begin() + end, 0);
+}
+
+TEST(AviIndexCorrection, PlacesTheIndexWhereTheFileHoldsItsChunks) {
+    const std::vector<MoviChunk> video = Repeat({{"00db", 120}}, 1000);
+    const std::vector<MoviChunk> interleaved = Repeat({{"00dc", 300}, {"01wb", 300}}, 50);
+    const std::vector<MoviChunk> audioFirst = Repeat({{"01wb", 300}, {"00dc", 300}}, 50);
+    std::vector<MoviChunk> sizes;
+    for (uint32_t k = 0; k < 100; ++k) sizes.push_back({"00dc", 100 + (k * 37) % 90});
+    std::vector<MoviChunk> junkFirst = {{"JUNK", 200}};
+    junkFirst.insert(junkFirst.end(), video.begin(), video.end());
+    // clang-format off
+    const struct {
+        const char* name;
+        const std::vector<MoviChunk>& chunks;
+        size_t lost;          // chunks zeroed from the start of the movi list
+        int64_t into;         // and bytes of the next one
+        size_t placedBy;      // the chunk the demuxer placed the first index entry at
+        bool moved;           // the right placement is the first chunk right after "movi"
+    } cases[] = {
+        // Chunks of equal size: every placement finds headers but where the index ends.
+        {"equal, intact",              video,       0,  0,  0,  false},
+        {"equal, 1 lost",              video,       1,   0,  1,   true},
+        {"equal, 50 lost",             video,       50,  0,  50,  true},
+        {"equal, 100 lost",            video,       100, 0,  100, true},
+        {"equal, 200 lost",            video,       200, 0,  200, true},
+        {"equal, 250 lost and a bit",  video,       250, 60, 251, true},
+        {"equal, 300 lost",            video,       300, 0,  300, true},
+        {"equal, 500 lost",            video,       500, 0,  500, true},
+        {"equal, 700 lost",            video,       700, 0,  700, true},
+        {"equal, 999 lost",            video,       999, 0,  999, true},
+        {"interleaved, 10 lost",       interleaved, 10, 0,  10, true},
+        {"interleaved, 11 lost",       interleaved, 11, 0,  11, true},
+        {"audio first, intact",        audioFirst,  0,  0,  0,  false},
+        {"audio first, 10 lost",       audioFirst,  10, 0,  10, true},
+        {"audio first, 11 lost",       audioFirst,  11, 0,  11, true},
+        {"sizes, 20 lost",             sizes,       20, 0,  20, true},
+        {"sizes, intact",              sizes,       0,  0,  0,  false},
+        // An index counting from a first chunk that is not right after "movi" (the demuxer passes over
+        // JUNK), placed right.
+        {"junk first, intact",         junkFirst,   0,  0,  1,  false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AviBytes avi = MakeAvi(c.chunks);
+        DamageStart(&avi, c.lost, c.into);
+        // The demuxer places the first entry of the whole index (whatever its stream) at the chunk it found.
+        const int64_t firstWritten = c.chunks[0].tag[0] == 'J' ? avi.chunkHeaders[1] : avi.chunkHeaders[0];
+        const int64_t off = avi.chunkHeaders[c.placedBy] - firstWritten;
+        const AviChunkIndex index = IndexOf(avi, c.chunks, 0, off);
+        const AviMoviList movi = FindAviMoviList(index.read, int64_t(avi.bytes.size()));
+        ASSERT_EQ(movi.start, avi.moviStart);
+        const int64_t moved = AviIndexCorrection(index, movi, firstWritten + off);
+        if (!c.moved) {
+            ASSERT_EQ(off, 0);
+        }
+        EXPECT_EQ(moved, c.moved ? -off : 0);
+        // Where it lands, every chunk after the damage finds its header.
+        AviChunkIndex placed = index;
+        placed.MoveBy(moved);
+        const int64_t firstIntact =
+            avi.chunkHeaders[std::min(c.lost + (c.into > 0 ? 1 : 0), c.chunks.size() - 1)];
+        size_t missed = 0;
+        for (size_t k = 0; k < placed.chunks.size(); ++k) {
+            if (placed.chunks[k].pos >= firstIntact && !placed.HeaderIntact(k)) ++missed;
+        }
+        EXPECT_EQ(missed, 0u);
+    }
+}
+
+TEST(AviIndexCorrection, AnIndexListedRightStaysWhereItIs) {
+    // A file whose chunks are all intact and listed right, though not from right after "movi": moved so, its
+    // chunks of equal size would find all headers but one.
+    const std::vector<MoviChunk> chunks = {{"JUNK", 120}, {"00db", 120}, {"00db", 120}, {"00db", 120}};
+    AviBytes avi = MakeAvi(chunks);
+    const AviChunkIndex index = IndexOf(avi, chunks, 0, 0);
+    const AviMoviList movi = FindAviMoviList(index.read, int64_t(avi.bytes.size()));
+    EXPECT_EQ(AviIndexCorrection(index, movi, avi.chunkHeaders[1]), 0);
+    // No movi list found, or no chunk listed: nothing to place by.
+    EXPECT_EQ(AviIndexCorrection(index, AviMoviList(), avi.chunkHeaders[1]), 0);
+    EXPECT_EQ(AviIndexCorrection(AviChunkIndex(), movi, avi.chunkHeaders[1]), 0);
+}
+
+TEST(FindAviMoviList, TakesTheListEndFromItsHeaderWhereTheFileHoldsIt) {
+    const std::vector<MoviChunk> chunks = Repeat({{"00db", 50}}, 4);
+    const AviBytes avi = MakeAvi(chunks);
+    const int64_t listEnd = avi.chunkHeaders.back() + 8 + 50;
+    const struct {
+        const char* name;
+        int64_t cutTo;      // the file's length
+        uint32_t listSize;  // 0: as written
+        int64_t start, end;
+    } cases[] = {
+        {"whole", int64_t(avi.bytes.size()), 0, avi.moviStart, listEnd},
+        {"list size past the end", int64_t(avi.bytes.size()), 0x7FFFFFF0u, avi.moviStart,
+         int64_t(avi.bytes.size())},
+        {"list size too small", int64_t(avi.bytes.size()), 2, avi.moviStart, int64_t(avi.bytes.size())},
+        {"cut inside the list", avi.chunkHeaders[2], 0, avi.moviStart, avi.chunkHeaders[2]},
+        {"cut before the list", avi.moviStart - 2, 0, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = avi.bytes;
+        if (c.listSize != 0) std::memcpy(&bytes[size_t(avi.moviStart - 4)], &c.listSize, 4);
+        bytes.resize(size_t(c.cutTo));
+        const AviMoviList movi = FindAviMoviList(ReaderOf(&bytes), int64_t(bytes.size()));
+        EXPECT_EQ(movi.start, c.start);
+        EXPECT_EQ(movi.end, c.end);
+    }
+}
+
+TEST(AviChunkIndex, StartsDecodingAtTheLastKeyChunkWhoseHeaderSurvives) {
+    const std::vector<MoviChunk> chunks = Repeat({{"00dc", 64}}, 30);
+    AviBytes avi = MakeAvi(chunks);
+    // Chunks 10 to 14 lose their headers (a key chunk at 10).
+    std::fill(avi.bytes.begin() + avi.chunkHeaders[10], avi.bytes.begin() + avi.chunkHeaders[15], 0);
+    const AviChunkIndex index = IndexOf(avi, chunks, 0, 0, 5);
+    const struct {
+        int64_t time, after;
+        int64_t key;  // -1: none
+    } cases[] = {
+        {0, -1, 0},   {4, -1, 0},  {9, -1, 5}, {12, -1, 5},  {14, -1, 5},    {15, -1, 15},
+        {29, -1, 25}, {12, 5, -1}, {12, 4, 5}, {16, 10, 15}, {-1, -100, -1}, {1000, 24, 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.time) + " after " + std::to_string(c.after));
+        const AviChunkIndex::Chunk* key = index.IntactKeyAtOrBefore(c.time, c.after);
+        EXPECT_EQ(key == nullptr ? -1 : key->time, c.key);
+    }
+    // A chunk of another stream, or of another size, where the index says, is no header of this chunk.
+    AviChunkIndex other = IndexOf(avi, chunks, 0, 0);
+    other.stream = 1;
+    EXPECT_FALSE(other.HeaderIntact(0));
+    other.stream = 0;
+    other.chunks[1].size = 63;
+    EXPECT_FALSE(other.HeaderIntact(1));
+    EXPECT_TRUE(other.HeaderIntact(2));
+    other.chunks[3].pos = int64_t(avi.bytes.size()) - 4;  // past the end
+    EXPECT_FALSE(other.HeaderIntact(3));
+}
+
+TEST(StoredAviFrames, CountsTheFramesTheIndexOrTheMoviListHolds) {
+    using Scanned = std::vector<std::pair<int64_t, bool>>;  // (frame or -1, holds data)
+    const struct {
+        const char* name;
+        int64_t start;
+        std::vector<int64_t> indexed;
+        Scanned scanned;
+        int64_t frames;
+        std::vector<int64_t> listed;
+    } cases[] = {
+        {"indexed", 0, {0, 1, 2, 3}, {}, 4, {}},
+        {"indexed with a gap", 0, {0, 1, 5}, {}, 6, {}},
+        {"indexed from a later start", 2, {2, 3, 4}, {}, 3, {}},
+        {"nothing at all", 0, {}, {}, 0, {}},
+        {"scanned", 0, {}, {{0, true}, {1, true}, {2, true}}, 3, {0, 1, 2}},
+        {"scanned with a dropped frame", 0, {}, {{0, true}, {1, false}, {2, true}}, 3, {0, 2}},
+        {"scanned without numbers", 0, {}, {{-1, true}, {-1, true}, {5, true}, {-1, true}}, 7, {0, 1, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t next = 0;
+        auto nextChunk = [&c, &next](int64_t* time, bool* hasData) {
+            if (next >= c.scanned.size()) return false;
+            *time = c.scanned[next].first;
+            *hasData = c.scanned[next].second;
+            ++next;
+            return true;
+        };
+        std::vector<int64_t> listed;
+        EXPECT_EQ(StoredAviFrames(c.start, c.indexed, nextChunk, &listed), c.frames);
+        EXPECT_EQ(listed, c.listed);
+    }
+}
+
+}  // namespace
+}  // namespace vodrel
