@@ -7,16 +7,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <map>
-#include <queue>
-#include <set>
 #include <unordered_map>
 #include <utility>
 
 #include "converter/avi_chunk_index.h"
 #include "converter/dib_header.h"
+#include "converter/picture_placement.h"
 #include "converter/regular_file.h"
 
 extern "C" {
@@ -185,97 +183,123 @@ struct StreamDecoder {
                  (tagDecodeTimes && out->pts != AV_NOPTS_VALUE && out->pts < keyTaken))) {
                 // Decoded before any key frame of this run: from references it never had (the key frames
                 // before it damaged), so not the picture the file holds.
-                if (unread != nullptr && out->pts != AV_NOPTS_VALUE) unread->insert(out->pts);
                 av_frame_unref(out);
                 continue;
             }
             if (received == 0) return true;
             if (received != AVERROR(EAGAIN)) return false;  // the end, or an error
             if (drained) return false;
-            const int read = av_read_frame(demuxer.format, packet.get());
-            if (read < 0) {
+            if (av_read_frame(demuxer.format, packet.get()) < 0) {
                 drained = true;
                 avcodec_send_packet(codec.get(), nullptr);
-                if (aviChunks != nullptr) MissedChunks(aviChunks->chunks.size());
                 continue;
             }
             // An empty packet (a dropped frame of an AVI file) carries no picture; sent, it would end the
             // stream for the decoder.
-            if (packet->stream_index == index && packet->size > 0 && aviChunks != nullptr &&
-                !aviChunks->empty()) {
-                // The frame the file's index places at this chunk, whatever number the demuxer gave it.
-                // The demuxer gives the position of the chunk's data, after its 8-byte header.
-                const auto listed = aviChunks->atPos.find(packet->pos - 8);
-                if (listed != aviChunks->atPos.end()) {
-                    packet->dts = aviChunks->chunks[listed->second].time;
-                    sendingKey = aviChunks->chunks[listed->second].key;
-                    MissedChunks(listed->second);
-                    nextChunk = listed->second + 1;
-                } else {
-                    av_packet_unref(packet.get());  // a chunk the index does not list
-                    continue;
-                }
+            if (packet->stream_index == index && packet->size > 0 && !TakeListedChunk()) {
+                av_packet_unref(packet.get());  // a chunk the index does not list
+                continue;
             }
             if (packet->stream_index == index && packet->size > 0) {
                 if (tagDecodeTimes) {
-                    const int64_t dts = packet->dts != AV_NOPTS_VALUE ? packet->dts : lastDecodeTime + 1;
-                    lastDecodeTime = dts;
-                    // The demuxer's parser gives a time only to pictures shown as soon as they are decoded
-                    // (B pictures).
-                    lastSentShownAtOnce = packet->pts != AV_NOPTS_VALUE;
-                    packet->pts = dts;  // comes back as the pts of the frame this packet carries
-                    sentDecodeTimes.push(dts);
+                    if (packet->dts == AV_NOPTS_VALUE) packet->dts = lastDecodeTime + 1;
+                    lastDecodeTime = packet->dts;
+                    // Rides through the decoder with the picture this packet carries: its own slot.
+                    packet->pts = packet->dts;
                 }
+                const int64_t count = tagDecodeTimes ? ReadCount() : PicturePlacement::kNoCount;
                 // A damaged packet is skipped; the decoder resynchronises on the following ones.
-                lastSentOk = avcodec_send_packet(codec.get(), packet.get()) == 0;
-                if (!lastSentOk && unread != nullptr) unread->insert(lastDecodeTime);
-                if (lastSentOk) lastTakenDecodeTime = lastDecodeTime;
-                if (!lastSentOk) lastFailedDecodeTime = lastDecodeTime;
-                if (lastSentOk && sendingKey && keyTaken == kNoKey) keyTaken = packet->dts;
-                if (tagDecodeTimes && (sendingKey || (packet->flags & AV_PKT_FLAG_KEY) != 0))
-                    keysSent.insert(lastDecodeTime);
+                const bool taken = avcodec_send_packet(codec.get(), packet.get()) == 0;
+                const bool key = sendingKey || (packet->flags & AV_PKT_FLAG_KEY) != 0;
+                if (placement != nullptr) placement->PacketSent(packet->dts, count, key, taken);
+                if (taken && sendingKey && keyTaken == kNoKey) keyTaken = packet->dts;
                 sendingKey = false;
             }
             av_packet_unref(packet.get());
         }
     }
 
+    // The count of the picture in the packet read (H.264: the order count libavcodec's parser reads; MPEG-4:
+    // its time), kept by its slot.
+    int64_t ReadCount() {
+        int64_t count = PicturePlacement::kNoCount;
+        if (parser != nullptr) {
+            uint8_t* out = nullptr;
+            int outSize = 0;
+            constexpr int kNone = std::numeric_limits<int>::min();
+            parser->output_picture_number = kNone;
+            av_parser_parse2(parser, parserContext.get(), &out, &outSize, packet->data, packet->size,
+                             AV_NOPTS_VALUE, AV_NOPTS_VALUE, packet->pos);
+            if (parser->output_picture_number != kNone) count = parser->output_picture_number;
+        } else if (mpeg4) {
+            count = mpeg4Times.Read(packet->data, size_t(packet->size));
+        }
+        if (count != PicturePlacement::kNoCount) counts[packet->dts] = count;
+        return count;
+    }
+
+    // For an AVI file with an index: places the packet read by the chunk the index lists at its position
+    // (the frame it holds, whatever number the demuxer gave it); false for a chunk the index does not list.
+    bool TakeListedChunk() {
+        if (aviChunks == nullptr || aviChunks->empty()) return true;
+        // The demuxer gives the position of the chunk's data, after its 8-byte header.
+        const auto listed = aviChunks->atPos.find(packet->pos - 8);
+        if (listed == aviChunks->atPos.end()) return false;
+        packet->dts = aviChunks->chunks[listed->second].time;
+        sendingKey = aviChunks->chunks[listed->second].key;
+        return true;
+    }
+
     int seeks = 0;
     bool fresh = true;                         // nothing read yet
     const AviChunkIndex* aviChunks = nullptr;  // an AVI file's index of this stream, when it has one
-    // The decode times of packets that gave no picture: refused by the decoder, decoded without their
-    // references, or never read (chunks the demuxer passed over as damaged, or after the end it reached).
-    std::set<int64_t>* unread = nullptr;
-    size_t nextChunk = 0;  // the chunk expected next in this run (AVI files with an index)
-
-    // Chunks from nextChunk up to `upTo` were not read: their frames are noted unread.
-    void MissedChunks(size_t upTo) {
-        if (unread == nullptr || aviChunks == nullptr) return;
-        for (size_t k = nextChunk; k < std::min(upTo, aviChunks->chunks.size()); ++k) {
-            if (aviChunks->chunks[k].size > 0) unread->insert(aviChunks->chunks[k].time);
-        }
-        nextChunk = std::max(nextChunk, upTo);
-    }
-
     // Containers that store only decode times (AVI): each packet's decode time rides through the decoder
-    // as the pts of the frame it carries, and the decode times sent in this run wait here to be handed out
-    // in rising order as display times.
+    // as the pts of the frame it carries.
     bool tagDecodeTimes = false;
-    std::priority_queue<int64_t, std::vector<int64_t>, std::greater<int64_t>> sentDecodeTimes;
     int64_t lastDecodeTime = -1;
-    bool lastSentOk = false;            // the decoder took the last packet sent without an error
-    int64_t lastTakenDecodeTime = -1;   // the decode time of the last packet it took
-    int64_t lastFailedDecodeTime = -1;  // and of the last one it refused
-    int64_t lastShown = std::numeric_limits<int64_t>::min();  // display time of the last picture of this run
     // In an AVI file with an index: the decode time of the first key frame the decoder took in this run.
     static constexpr int64_t kNoKey = std::numeric_limits<int64_t>::max();
     int64_t keyTaken = kNoKey;
     bool sendingKey = false;
+    bool fromStart = true;                  // this run of decoding began at the start of the file
     // Files without an AVI index: a picture that needs no other has been decoded in this run.
     bool referenceDecoded = false;
-    std::set<int64_t> keysSent;        // decode times of the key frames sent in this run
-    bool lastSentShownAtOnce = false;  // the last packet sent carries a B picture
-    bool fromStart = true;             // this run of decoding began at the start of the file
+    PicturePlacement* placement = nullptr;  // told of every packet sent
+    // AVI: the counts of this run's pictures by slot, read by libavcodec's parser (H.264) or from the
+    // MPEG-4 picture headers.
+    AVCodecParserContext* parser = nullptr;
+    CodecPtr parserContext;
+    bool mpeg4 = false;
+    Mpeg4PictureTimes mpeg4Times;
+    std::unordered_map<int64_t, int64_t> counts;
+    ~StreamDecoder() { av_parser_close(parser); }
+    // What the counts of this stream's pictures measure, and the count step of one picture or frame slot.
+    PicturePlacement::Counts OpenCountReader(int64_t* step) {
+        const AVStream* stream = demuxer.format->streams[index];
+        const AVCodecParameters* p = stream->codecpar;
+        if (p->codec_id == AV_CODEC_ID_MPEG4) {
+            mpeg4 = true;
+            *step = 0;
+            if (p->extradata != nullptr && mpeg4Times.ReadHeaders(p->extradata, size_t(p->extradata_size)) &&
+                stream->time_base.den > 0 &&
+                int64_t(mpeg4Times.Resolution()) * stream->time_base.num % stream->time_base.den == 0)
+                *step = int64_t(mpeg4Times.Resolution()) * stream->time_base.num / stream->time_base.den;
+            return PicturePlacement::Counts::kTime;
+        }
+        // Frame pictures count two: one for each field.
+        *step = 2;
+        if (p->codec_id != AV_CODEC_ID_H264) return PicturePlacement::Counts::kNone;
+        parserContext.reset(avcodec_alloc_context3(nullptr));
+        parser = av_parser_init(AV_CODEC_ID_H264);
+        if (parser == nullptr || !parserContext ||
+            avcodec_parameters_to_context(parserContext.get(), p) < 0) {
+            av_parser_close(parser);
+            parser = nullptr;
+            return PicturePlacement::Counts::kNone;
+        }
+        parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
+        return PicturePlacement::Counts::kOrder;
+    }
 
     // Repositions before `position` (stream units; the smallest int64 is the start of the file).
     void Rewind(int64_t position) {
@@ -296,20 +320,16 @@ struct StreamDecoder {
                 aviChunks->IntactKeyAtOrBefore(target, std::numeric_limits<int64_t>::min());
             if (key == nullptr) key = &aviChunks->chunks.front();
             target = key->time;
-            nextChunk = size_t(key - aviChunks->chunks.data());
         }
         if (av_seek_frame(demuxer.format, index, target, AVSEEK_FLAG_BACKWARD) < 0 && target != position)
             av_seek_frame(demuxer.format, index, position, AVSEEK_FLAG_BACKWARD);
         if (codec) avcodec_flush_buffers(codec.get());
         drained = false;
-        sentDecodeTimes = {};
         lastDecodeTime = -1;
-        lastSentOk = lastSentShownAtOnce = false;
-        lastTakenDecodeTime = lastFailedDecodeTime = -1;
-        lastShown = std::numeric_limits<int64_t>::min();
         keyTaken = kNoKey;
+        counts.clear();
+        mpeg4Times.Restart();
         referenceDecoded = false;
-        keysSent.clear();
         fromStart = position == std::numeric_limits<int64_t>::min();
     }
 };
@@ -345,173 +365,6 @@ int64_t AviStoredFrames(const std::string& path, const Demuxer& probe, int i, in
     return StoredAviFrames(start, indexed, nextChunk, listed);
 }
 
-// The bits of pic_order_cnt_lsb in the first H.264 sequence parameter set of `data` (start-code framed);
-// 0 where there is none, it cannot be read, or its pictures are counted another way.
-int H264PocLsbBits(const uint8_t* data, size_t size) {
-    for (size_t at = 0; at + 4 < size; ++at) {
-        if (data[at] != 0 || data[at + 1] != 0 || data[at + 2] != 1 || (data[at + 3] & 0x1F) != 7) continue;
-        // The parameter set's payload, without its emulation prevention bytes, up to the next start code.
-        std::vector<uint8_t> rbsp;
-        for (size_t k = at + 4; k < size && rbsp.size() < 1024; ++k) {
-            if (k + 2 < size && data[k] == 0 && data[k + 1] == 0 && data[k + 2] <= 1) break;
-            if (k >= 2 && data[k] == 3 && data[k - 1] == 0 && data[k - 2] == 0 && k - 2 > at + 3) continue;
-            rbsp.push_back(data[k]);
-        }
-        size_t bit = 0;
-        bool fine = true;
-        auto read = [&](int n) {
-            uint32_t v = 0;
-            for (int i = 0; i < n; ++i, ++bit) {
-                if (bit / 8 >= rbsp.size()) {
-                    fine = false;
-                    return 0u;
-                }
-                v = v << 1 | ((rbsp[bit / 8] >> (7 - bit % 8)) & 1u);
-            }
-            return v;
-        };
-        auto golomb = [&]() {
-            int zeros = 0;
-            while (fine && read(1) == 0) {
-                if (++zeros > 31) fine = false;
-            }
-            return fine ? (uint32_t(1) << zeros) - 1 + read(zeros) : 0u;
-        };
-        const uint32_t profile = read(8);
-        read(16);  // constraint flags, level
-        golomb();  // parameter set id
-        static const std::set<uint32_t> kHighProfiles = {100, 110, 122, 244, 44,  83, 86,
-                                                         118, 128, 138, 139, 134, 135};
-        if (kHighProfiles.count(profile) != 0) {
-            const uint32_t chroma = golomb();
-            if (chroma == 3) read(1);
-            golomb();  // luma bit depth
-            golomb();  // chroma bit depth
-            read(1);   // lossless bypass
-            if (read(1) != 0) {
-                for (int list = 0; list < (chroma == 3 ? 12 : 8) && fine; ++list) {
-                    if (read(1) == 0) continue;
-                    int last = 8, next = 8;
-                    for (int j = 0; j < (list < 6 ? 16 : 64) && fine; ++j) {
-                        if (next != 0) {
-                            const uint32_t code = golomb();
-                            const int delta = code & 1 ? int((code + 1) / 2) : -int(code / 2);
-                            next = (last + delta + 256) % 256;
-                        }
-                        last = next == 0 ? last : next;
-                    }
-                }
-            }
-        }
-        golomb();  // log2_max_frame_num - 4
-        const uint32_t pocType = golomb();
-        const uint32_t bits = pocType == 0 ? golomb() + 4 : 0;
-        return fine && bits >= 4 && bits <= 16 ? int(bits) : 0;
-    }
-    return 0;
-}
-
-// The display time of every picture of an H.264 stream in an AVI file, by its packet's decode time, from
-// the picture order counts in the packets' slice headers; empty where they do not give a consistent order.
-// A picture shows where its own packet places it, however many packets before it were damaged: within the
-// pictures from one key picture to the next, display order is the order of the counts, and every count step
-// is one frame.  Each chunk is read once, by the place the file's index gives it.
-std::unordered_map<int64_t, int64_t> H264DisplayTimes(const AviChunkIndex& index, const AVStream* stream) {
-    std::unordered_map<int64_t, int64_t> display;
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-    AVCodecParserContext* parser = av_parser_init(AV_CODEC_ID_H264);
-    CodecPtr context(codec != nullptr ? avcodec_alloc_context3(codec) : nullptr);
-    if (parser == nullptr || !context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0) {
-        av_parser_close(parser);
-        return display;
-    }
-    parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
-    // Per chunk: its picture order count, or none (damaged, or no picture), and whether it starts a period.
-    constexpr int kNone = std::numeric_limits<int>::min();
-    struct Picture {
-        int64_t time;
-        int count = kNone;
-        bool key = false;
-    };
-    std::vector<Picture> pictures;
-    std::vector<uint8_t> data;
-    int lsbBits = stream->codecpar->extradata != nullptr && stream->codecpar->extradata_size > 0
-                      ? H264PocLsbBits(stream->codecpar->extradata, size_t(stream->codecpar->extradata_size))
-                      : 0;
-    constexpr int kLargestChunk = 64 << 20;
-    for (const AviChunkIndex::Chunk& c : index.chunks) {
-        Picture picture{c.time};
-        picture.key = c.key;
-        if (c.size > 0 && c.size <= kLargestChunk) {
-            data.assign(size_t(c.size) + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-            if (index.read(c.pos + 8, data.data(), size_t(c.size))) {
-                if (lsbBits == 0) lsbBits = H264PocLsbBits(data.data(), size_t(c.size));
-                uint8_t* out = nullptr;
-                int outSize = 0;
-                parser->output_picture_number = kNone;
-                parser->key_frame = -1;
-                av_parser_parse2(parser, context.get(), &out, &outSize, data.data(), c.size, AV_NOPTS_VALUE,
-                                 AV_NOPTS_VALUE, c.pos);
-                picture.count = parser->output_picture_number;
-                if (picture.count != kNone) picture.key = parser->key_frame == 1;
-            }
-        }
-        if (c.size > 0) pictures.push_back(picture);
-    }
-    av_parser_close(parser);
-    // The count step: the greatest common divisor of the counts from each period's key picture.
-    int64_t step = 0;
-    int64_t keyCount = kNone;
-    for (const Picture& p : pictures) {
-        if (p.key) keyCount = p.count;
-        if (p.count == kNone || keyCount == kNone) continue;
-        int64_t a = std::llabs(int64_t(p.count) - keyCount), b = step;
-        while (b != 0) a = std::exchange(b, a % b);
-        step = a;
-    }
-    step = std::max<int64_t>(step, 1);
-    for (size_t first = 0; first < pictures.size();) {
-        size_t end = first + 1;
-        while (end < pictures.size() && !pictures[end].key) ++end;
-        const Picture& key = pictures[first];
-        // A period whose key picture is lost gives no picture: the decoder waits for the next key picture.
-        if (key.key && key.count != kNone) {
-            const int64_t slots =
-                end < pictures.size() ? pictures[end].time - key.time : int64_t(end - first);
-            std::set<int64_t> taken;
-            bool afterLoss = false;
-            for (size_t k = first; k < end; ++k) {
-                if (pictures[k].count == kNone) {
-                    afterLoss = true;
-                    continue;
-                }
-                int64_t offset = int64_t(pictures[k].count) - key.count;
-                if (afterLoss && lsbBits > 0) {
-                    // The parser keeps the counts' high part from the reference pictures it saw: past lost
-                    // ones it may be off by whole cycles of the low part.  The picture shows near its
-                    // packet, so the cycle that puts it nearest is its own.
-                    const int64_t cycle = int64_t(1) << lsbBits;
-                    const int64_t expected = (pictures[k].time - key.time) * step;
-                    const int64_t off = expected - offset;
-                    offset += (off >= 0 ? (off + cycle / 2) / cycle : -((-off + cycle / 2) / cycle)) * cycle;
-                }
-                if (offset < 0 || offset % step != 0 || offset / step >= slots ||
-                    !taken.insert(offset).second)
-                    return {};
-                display[pictures[k].time] = key.time + offset / step;
-            }
-        }
-        first = end;
-    }
-    return display;
-}
-
-int64_t FrameStart(const AVFrame* frame, int64_t previous) {
-    if (frame->best_effort_timestamp != AV_NOPTS_VALUE) return frame->best_effort_timestamp;
-    if (frame->pts != AV_NOPTS_VALUE) return frame->pts;
-    return previous + 1;
-}
-
 }  // namespace
 
 struct MediaFile::State {
@@ -524,11 +377,13 @@ struct MediaFile::State {
     // Video.
     std::unique_ptr<StreamDecoder> video;
     AviChunkIndex aviChunks;
-    // The display times of the frames the file lists for the open video stream, rising (empty when it
-    // lists none): a frame listed but never decoded is a lost one.
+    // Where the pictures of the open video stream belong in time.
+    std::unique_ptr<PicturePlacement> placement;
+    // The frames the file lists for the open video stream, by display time, rising (empty when it lists
+    // none), for the decoder's delay `listedDelay`: a frame listed but never decoded is a lost one.
     std::vector<int64_t> listed;
+    int listedDelay = -1;
     MediaFile::VideoFrameNote note;
-    std::set<int64_t> unread;  // see StreamDecoder::unread
     FramePtr current{av_frame_alloc()};
     FramePtr pending{av_frame_alloc()};
     bool hasCurrent = false, hasPending = false;
@@ -536,24 +391,25 @@ struct MediaFile::State {
     SwsContext* scaler = nullptr;
     std::vector<uint8_t> dib;     // the packed DIB of the frame last delivered
     std::vector<uint8_t> scaled;  // libswscale's output rows, top-down, with room to spare (below)
+    // The codec may hand out frames in another order than it takes packets: in an AVI file, which keeps
+    // decode times only, a run of decoding then starts at the start of the file (a key frame is no guide to
+    // the display times of the pictures around it), and reading forward never seeks.
+    bool reorders = false;
 
-    // Display order of a container with decode times only.  A decoder hands out frames in display order,
-    // so in a run from the start of the file the k-th frame shows at the k-th smallest decode time; those
-    // runs teach which packet (by decode time) carries the picture of which display time.  A run after a
-    // seek takes display times from what was learned: open groups of pictures and B pictures make a key
-    // frame's own decode time no guide to what follows it.
-    bool reorders = false;  // the codec may hand out frames in another order than it takes packets
-    std::unordered_map<int64_t, int64_t> displayOfDecode;
-    bool displayFromPackets = false;  // displayOfDecode was read from the packets themselves (H.264)
-    std::map<int64_t, int64_t> decodeOfDisplay;
-    int64_t learnedThrough = std::numeric_limits<int64_t>::min();  // display times learned up to here
-
-    // The display time of `frame`, just decoded by `video`; `previous` is that of the frame before it.
-    int64_t FrameTime(const AVFrame* frame, int64_t previous);
-    // The display time of a picture of a reordering codec in a run from the start of the file.
-    int64_t ReorderedDisplayTime(const AVFrame* frame, int64_t carried);
-    // Where to seek for the picture shown at `position` once its display time is learned.
-    int64_t ReorderedSeekTarget(const AVStream* stream, int64_t position) const;
+    // The display time of `frame`, just decoded by `video`; `fallback` that of a first picture without one.
+    // kNoTime for a picture that came out too late to show.
+    int64_t FrameTime(const AVFrame* frame, int64_t fallback);
+    // Decodes the next picture to show into `pending`; false at the end of the stream.
+    bool NextPicture(int64_t fallback) {
+        for (;;) {
+            if (!video->Next(pending.get())) return false;
+            pendingStart = FrameTime(pending.get(), fallback);
+            if (pendingStart != PicturePlacement::kNoTime) break;
+            av_frame_unref(pending.get());
+        }
+        hasPending = true;
+        return true;
+    }
 
     // Audio.
     std::unique_ptr<StreamDecoder> audio;
@@ -668,12 +524,12 @@ bool MediaFile::OpenVideo(int i) {
     decoder->tagDecodeTimes = std::strcmp(decoder->demuxer.format->iformat->name, "avi") == 0;
     State& s = *state_;
     s.aviChunks = AviChunkIndex();
-    s.listed.clear();
+    std::vector<int64_t> listed;
     s.note = VideoFrameNote();
     if (decoder->demuxer.indexedAtOpen[size_t(i)] > 0) {
         for (const AVIndexEntry& entry : decoder->demuxer.entriesAtOpen[size_t(i)]) {
             const AVIndexEntry* e = &entry;
-            if (e->size > 0 && !(e->flags & AVINDEX_DISCARD_FRAME)) s.listed.push_back(e->timestamp);
+            if (e->size > 0 && !(e->flags & AVINDEX_DISCARD_FRAME)) listed.push_back(e->timestamp);
             if (decoder->tagDecodeTimes) {
                 AviChunkIndex::Chunk chunk;
                 chunk.pos = e->pos;
@@ -699,128 +555,41 @@ bool MediaFile::OpenVideo(int i) {
                                    c.key ? AVINDEX_KEYFRAME : 0);
             }
         }
-        std::sort(s.listed.begin(), s.listed.end());
-        s.listed.erase(std::unique(s.listed.begin(), s.listed.end()), s.listed.end());
+        std::sort(listed.begin(), listed.end());
+        listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
     } else if (s.scannedFrames.count(i) != 0) {
-        s.listed = s.scannedFrames[i];
-        std::sort(s.listed.begin(), s.listed.end());
+        listed = s.scannedFrames[i];
+        std::sort(listed.begin(), listed.end());
     }
     decoder->aviChunks = &s.aviChunks;
-    s.unread.clear();
-    decoder->unread = &s.unread;
+    int64_t step = 0;
+    const PicturePlacement::Counts counts =
+        decoder->tagDecodeTimes ? decoder->OpenCountReader(&step) : PicturePlacement::Counts::kNone;
+    s.placement =
+        std::make_unique<PicturePlacement>(decoder->tagDecodeTimes, std::move(listed), counts, step);
+    decoder->placement = s.placement.get();
+    s.listedDelay = -1;
     s.reorders =
         decoder->demuxer.format->streams[i]->codecpar->video_delay > 0 || decoder->codec->has_b_frames > 0;
-    s.displayOfDecode.clear();
-    s.decodeOfDisplay.clear();
-    s.learnedThrough = std::numeric_limits<int64_t>::min();
-    s.displayFromPackets = false;
-    if (decoder->tagDecodeTimes && !s.aviChunks.empty() &&
-        decoder->demuxer.format->streams[i]->codecpar->codec_id == AV_CODEC_ID_H264) {
-        s.displayOfDecode = H264DisplayTimes(s.aviChunks, decoder->demuxer.format->streams[i]);
-        s.displayFromPackets = !s.displayOfDecode.empty();
-        for (const auto& [decode, display] : s.displayOfDecode) {
-            s.decodeOfDisplay[display] = decode;
-            s.learnedThrough = std::max(s.learnedThrough, display);
-        }
-        s.reorders = s.reorders || s.displayFromPackets;
-    }
     s.video = std::move(decoder);
     s.hasCurrent = s.hasPending = false;
     return true;
 }
 
-int64_t MediaFile::State::FrameTime(const AVFrame* frame, int64_t previous) {
-    if (!video->tagDecodeTimes) return FrameStart(frame, previous);
-    const int64_t carried = frame->pts != AV_NOPTS_VALUE ? frame->pts : previous + 1;
-    reorders = reorders || video->codec->has_b_frames > 0;
-    if (displayFromPackets) {
-        // A picture whose packet gave no display time (its period's key picture lost) follows the one
-        // before it.
-        const auto known = displayOfDecode.find(carried);
-        return known != displayOfDecode.end() ? known->second : previous + 1;
+int64_t MediaFile::State::FrameTime(const AVFrame* frame, int64_t fallback) {
+    PicturePlacement::Picture picture;
+    picture.delay = video->codec->has_b_frames;
+    reorders = reorders || picture.delay > 0;
+    // A file with decode times only: the packet's time it came out on, which is what libavcodec's
+    // best-effort timestamp gives for such files (the packets' own times ride as the pictures' pts here).
+    const int64_t time = video->tagDecodeTimes ? frame->pkt_dts : frame->best_effort_timestamp;
+    picture.bestEffort = time != AV_NOPTS_VALUE ? time : PicturePlacement::kNoTime;
+    if (frame->pts != AV_NOPTS_VALUE && video->tagDecodeTimes) {
+        picture.slot = frame->pts;
+        const auto count = video->counts.find(frame->pts);
+        if (count != video->counts.end()) picture.count = count->second;
     }
-    if (video->fromStart) {
-        int64_t shown = carried;
-        if (!reorders) {
-            // Frames come in decoding order, each at its own packet's time; packets that gave no picture
-            // (damaged ones) leave their times behind, which must not shift the pictures after them.
-            while (!video->sentDecodeTimes.empty() && video->sentDecodeTimes.top() <= carried)
-                video->sentDecodeTimes.pop();
-        } else if (video->codec->has_b_frames == 1) {
-            shown = ReorderedDisplayTime(frame, carried);
-            // Keep the queue of the other branch in step for a decoder whose delay grows later.
-            while (!video->sentDecodeTimes.empty() && video->sentDecodeTimes.top() <= shown)
-                video->sentDecodeTimes.pop();
-        } else if (!video->sentDecodeTimes.empty()) {
-            // Deeper reordering (B pictures used as references): the k-th picture handed out shows at the
-            // k-th smallest decode time sent.  A key picture is shown after every picture decoded before
-            // it: decode times before its own still waiting are those of damaged packets, which gave no
-            // picture and must not shift the pictures after it.
-            if (video->keysSent.count(carried) != 0) {
-                while (!video->sentDecodeTimes.empty() && video->sentDecodeTimes.top() < carried)
-                    video->sentDecodeTimes.pop();
-            }
-            if (!video->sentDecodeTimes.empty()) {
-                shown = video->sentDecodeTimes.top();
-                video->sentDecodeTimes.pop();
-            }
-        }
-        if (shown > learnedThrough) {
-            displayOfDecode[carried] = shown;
-            decodeOfDisplay[shown] = carried;
-            learnedThrough = shown;
-        }
-        return shown;
-    }
-    if (!reorders) return carried;
-    const auto known = displayOfDecode.find(carried);
-    if (known != displayOfDecode.end()) return known->second;
-    // Every display time up to learnedThrough has its packet: this picture shows later.
-    return learnedThrough + 1;
-}
-
-int64_t MediaFile::State::ReorderedDisplayTime(const AVFrame* frame, int64_t carried) {
-    const int64_t previous = video->lastShown;
-    // Pictures with single B pictures between references (a decoder that holds back one picture), stored
-    // in decoding order with frame numbers as their times:
-    // each reference picture is held back until the next one is decoded, so a B picture shows one frame
-    // before its own packet's number and a reference picture one frame before the packet of the next
-    // reference picture (the packet whose decoding hands it out), or at the last good packet's number once
-    // the file ends.  Where a packet after it was damaged (the next reference picture, maybe) the picture
-    // shows right after the one before it. Counting
-    // the pictures instead would shift every later one by a picture that could not be decoded.
-    int64_t shown = 0;
-    if (frame->pict_type == AV_PICTURE_TYPE_B) {
-        shown = carried - 1;
-    } else if (video->drained) {
-        shown = video->lastTakenDecodeTime;
-    } else if (video->lastSentOk && !video->lastSentShownAtOnce && video->lastDecodeTime > carried &&
-               video->lastFailedDecodeTime < carried) {
-        shown = video->lastDecodeTime - 1;
-    } else {
-        shown = previous == std::numeric_limits<int64_t>::min() ? carried : std::max(carried, previous + 1);
-    }
-    if (previous != std::numeric_limits<int64_t>::min()) shown = std::max(shown, previous + 1);
-    video->lastShown = shown;
-    return shown;
-}
-
-int64_t MediaFile::State::ReorderedSeekTarget(const AVStream* stream, int64_t position) const {
-    constexpr int64_t kFileStart = std::numeric_limits<int64_t>::min();
-    auto shown = decodeOfDisplay.upper_bound(position);
-    if (shown == decodeOfDisplay.begin()) return kFileStart;
-    --shown;  // the picture shown at `position`: its display time and the decode time of its packet
-    AVStream* s = const_cast<AVStream*>(stream);
-    const int key = av_index_search_timestamp(s, shown->second, AVSEEK_FLAG_BACKWARD);
-    const AVIndexEntry* entry = key >= 0 ? avformat_index_get_entry(s, key) : nullptr;
-    if (entry == nullptr) return kFileStart;
-    const auto keyShown = displayOfDecode.find(entry->timestamp);
-    if (keyShown != displayOfDecode.end() && keyShown->second <= shown->first) return entry->timestamp;
-    // The picture shows before the key frame that precedes its packet (a leading picture of an open group):
-    // its references start at the key frame before that one.
-    const AVIndexEntry* first = avformat_index_get_entry(s, 0);
-    if (key == 0 || first == nullptr) return kFileStart;
-    return entry->timestamp - 1;
+    return placement->Place(picture, fallback);
 }
 
 bool MediaFile::State::BuildDib(const AVFrame* frame) {
@@ -897,10 +666,7 @@ MediaFile::FrameResult MediaFile::VideoFrameAt(int64_t position, bool firstWhenB
         // The first frame is always decoded from the start of the file, without a seek: some formats hand
         // their palette to the decoder only with the first packet.
         video.fresh = false;
-        if (video.Next(s.pending.get())) {
-            s.pendingStart = s.FrameTime(s.pending.get(),
-                                         stream->start_time != AV_NOPTS_VALUE ? stream->start_time - 1 : -1);
-            s.hasPending = true;
+        if (s.NextPicture(stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0)) {
             if (s.pendingStart <= position) {
                 std::swap(s.current, s.pending);
                 s.currentStart = s.pendingStart;
@@ -933,13 +699,9 @@ MediaFile::FrameResult MediaFile::VideoFrameAt(int64_t position, bool firstWhenB
     constexpr int64_t kFileStart = std::numeric_limits<int64_t>::min();
     int64_t seekTo = position;
     if (video.tagDecodeTimes && s.reorders) {
-        if (position > s.learnedThrough) {
-            // A display time not learned yet: only decoding on from the start of the file finds it.
-            seek = !video.fromStart;
-            seekTo = kFileStart;
-        } else if (seek) {
-            seekTo = s.ReorderedSeekTarget(stream, position);
-        }
+        // Only a run from the start of the file places its pictures: it reads on, or starts again.
+        seek = !video.fromStart || !(s.hasCurrent ? s.currentStart <= position : true);
+        seekTo = kFileStart;
     }
     // Where each attempt seeks to.  When a seek finds no frame at or before the position, the search starts
     // again: from the frame held before the seek when it lies at or before the position (the pictures from
@@ -951,24 +713,18 @@ MediaFile::FrameResult MediaFile::VideoFrameAt(int64_t position, bool firstWhenB
         const int64_t held = s.hasPending && s.pendingStart <= position   ? s.pendingStart
                              : s.hasCurrent && s.currentStart <= position ? s.currentStart
                                                                           : kFileStart;
-        const int64_t heldTarget = held != kFileStart && video.tagDecodeTimes && s.reorders
-                                       ? s.ReorderedSeekTarget(stream, held)
-                                       : held;
-        for (const int64_t start : {heldTarget, kFileStart}) {
+        for (const int64_t start : {held, kFileStart}) {
             if (std::find(starts.begin(), starts.end(), start) == starts.end()) starts.push_back(start);
         }
     }
     for (size_t attempt = 0; attempt < starts.size(); ++attempt) {
         if (seek) {
             video.Rewind(starts[attempt]);
+            s.placement->Restart();
             s.hasCurrent = s.hasPending = false;
         }
         for (;;) {
-            if (!s.hasPending) {
-                if (!video.Next(s.pending.get())) break;
-                s.pendingStart = s.FrameTime(s.pending.get(), s.hasCurrent ? s.currentStart : position - 1);
-                s.hasPending = true;
-            }
+            if (!s.hasPending && !s.NextPicture(s.hasCurrent ? s.currentStart + 1 : position)) break;
             if (s.pendingStart > position) break;
             std::swap(s.current, s.pending);
             s.currentStart = s.pendingStart;
@@ -995,6 +751,11 @@ void MediaFile::State::NoteFrame(int64_t position, bool delivered) {
     note = VideoFrameNote();
     note.hasShown = delivered;
     note.shown = hasCurrent ? currentStart : pendingStart;
+    const int delay = video->codec->has_b_frames;
+    if (listedDelay != delay) {
+        listed = placement->ListedDisplayTimes(delay);
+        listedDelay = delay;
+    }
     // The frame the position names: the last one listed at or before it.
     auto after = std::upper_bound(listed.begin(), listed.end(), position);
     if (after == listed.begin()) return;
@@ -1005,13 +766,6 @@ void MediaFile::State::NoteFrame(int64_t position, bool delivered) {
         hasCurrent ? *std::upper_bound(listed.begin(), listed.end(), currentStart) : listed.front();
     note.lostEnd = hasPending && pendingStart > position ? pendingStart : std::numeric_limits<int64_t>::max();
     note.lostLast = *std::prev(std::lower_bound(listed.begin(), listed.end(), note.lostEnd));
-    if (reorders && video->tagDecodeTimes) {
-        // With reordering, decode times only approximate display times (a file with dropped frames, say,
-        // shows a picture between them): a frame counts as lost only where a packet near it gave nothing.
-        constexpr int64_t kNear = 4;
-        const auto failed = unread.lower_bound(note.lostFirst - kNear);
-        if (failed == unread.end() || *failed > note.lostLast + kNear) note.lost = false;
-    }
 }
 
 const MediaFile::VideoFrameNote& MediaFile::LastVideoFrameNote() const {

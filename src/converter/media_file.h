@@ -4,8 +4,8 @@
 //
 // Video is decoded forward: asking for a frame at or after the one last delivered continues decoding from
 // there, and a seek is made only to go backwards or to jump past a later key frame.  Frames are placed by
-// their display times; in AVI files, which keep only decode times, those are learned while decoding from
-// the start of the file (so with B pictures the first read of a late frame decodes everything before it).
+// their display times (picture_placement.h); an AVI file with B pictures, which keeps only decode times, is
+// always decoded from its start (going backwards starts again there).
 // An AVI file's chunks are placed by its own index, by their position in the file: a damaged stretch (its
 // chunk headers gone) is read through once, never sought into, and the frames after it keep their numbers.
 #pragma once
@@ -28,7 +28,7 @@ struct MediaStreamInfo {
     // (compressed formats), as the file's own header counts them.
     uint32_t rate = 0;
     uint32_t scale = 1;
-    int64_t start = 0;   // first unit of the stream
+    int64_t start = 0;  // first unit of the stream
     // Number of units (0 when the file does not say).  An AVI file's video length is what the file stores
     // (the frames its index lists, or its movi list holds where it has no index), whatever its headers
     // claim (avi_header.h reads those).
