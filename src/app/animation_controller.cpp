@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -55,6 +56,13 @@ std::string ShadingTime(int d) {
 }
 
 int ShadingSteps(const TrackBar& day) { return day.Max() - day.Position(); }
+
+// ": killed by signal 11, Segmentation fault" for a process that signal ended; empty without one.
+std::string SignalText(int signal) {
+    if (signal <= 0) return {};
+    const char* name = strsignal(signal);
+    return ": killed by signal " + std::to_string(signal) + (name ? std::string(", ") + name : std::string());
+}
 
 // The lines of a program's output (LF or CR LF ends; empty lines left out).
 std::vector<std::string> TextLines(const std::string& text) {
@@ -127,8 +135,9 @@ int TForm3::ReadWholeNumber(const Edit& edit, int max, const char* operation, co
                             ConsoleSink* to) {
     int32_t n = 0;
     if (!ParseInt32(edit.Text(), n) || n < 1 || n > max) {
-        const std::string line = std::string(operation) + "Error! " + what + " must be a whole number from 1 to " +
-                                 std::to_string(max) + ": \"" + edit.Text() + "\".";
+        const std::string line = std::string(operation) + "Error! " + what +
+                                 " must be a whole number from 1 to " + std::to_string(max) + ": \"" +
+                                 edit.Text() + "\".";
         if (to != nullptr)
             to->AppendLine(line);
         else
@@ -248,7 +257,8 @@ void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
     // export lets events run go to the console alone.
     SaveFailureWatch watch(Form1->Console);
     ExportVideo(watch);
-    if (watch.Failed() && !Form1->App().Terminated()) watch.ShowFailures(Form1->App().Services(), "Export video");
+    if (watch.Failed() && !Form1->App().Terminated())
+        watch.ShowFailures(Form1->App().Services(), "Export video");
 }
 
 void TForm3::ExportVideo(ConsoleSink& report_to) {
@@ -359,7 +369,7 @@ void TForm3::ExportVideo(ConsoleSink& report_to) {
     if (!outcome.started || outcome.exit_code != 0) {
         report(std::string(kExportOperation) + "Error! The converter " + converter +
                (!outcome.started        ? " could not be run: " + outcome.error_output
-                : outcome.exit_code < 0 ? " ended abnormally."
+                : outcome.exit_code < 0 ? " ended abnormally" + SignalText(outcome.signal) + "."
                                         : " ended with code " + std::to_string(outcome.exit_code) + "."));
         if (outcome.started)
             for (const std::string& line : converter_lines)
@@ -374,8 +384,9 @@ void TForm3::CleanUpOldImagesButtonClick() {
     if (!Form1) return;
     if (export_running_) {
         // The export lets events run, and its encoding thread reads the frame images back.
-        Report("CleanUpOldImagesButtonClick: Error! The frame images cannot be deleted while a video export is "
-               "running.");
+        Report(
+            "CleanUpOldImagesButtonClick: Error! The frame images cannot be deleted while a video export is "
+            "running.");
         return;
     }
     const std::string folder = AnimationFolder(*Form1);

@@ -1,9 +1,9 @@
 #include "qtui/qt_services.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -70,35 +70,54 @@ void SetUpBox(QMessageBox& box, const std::string& text, const std::string& capt
 
 }  // namespace
 
-MessageResult QtServices::MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
-                                     MessageIcon icon) {
+MessageResult QtServices::MessageBox(const std::string& text, const std::string& caption,
+                                     MessageButtons buttons, MessageIcon icon) {
     if (unattended_) {
         PrintUnattendedBox(text);
         return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageResult::Yes
-                                                                                           : MessageResult::Ok;
+                                                                                          : MessageResult::Ok;
     }
     QMessageBox box(BoxOwner(parent_));
     SetUpBox(box, text, caption);
     switch (icon) {
-        case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
-        case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
-        case MessageIcon::None: break;
+        case MessageIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageIcon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageIcon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MessageIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MessageIcon::None:
+            break;
     }
     switch (buttons) {
-        case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MessageButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MessageButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case MessageButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
         case MessageButtons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
     }
     switch (box.exec()) {
-        case QMessageBox::Cancel: return MessageResult::Cancel;
-        case QMessageBox::Yes: return MessageResult::Yes;
-        case QMessageBox::No: return MessageResult::No;
-        default: return buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Ok;
+        case QMessageBox::Cancel:
+            return MessageResult::Cancel;
+        case QMessageBox::Yes:
+            return MessageResult::Yes;
+        case QMessageBox::No:
+            return MessageResult::No;
+        default:
+            return buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Ok;
     }
 }
 
@@ -128,7 +147,8 @@ namespace {
 // Runs Qt's own file dialog (the desktop's native one could not be kept on top) with the filter pair
 // `options.filter_index` shown first, and reports the pair chosen.
 FileDialogResult ChooseFile(QFileDialog::AcceptMode mode, QWidget* parent, const FileDialogOptions& options) {
-    const QString start = Q(options.initial_dir.empty() ? options.file_name : options.initial_dir + "/" + options.file_name);
+    const QString start =
+        Q(options.initial_dir.empty() ? options.file_name : options.initial_dir + "/" + options.file_name);
     const QString filter = QtFileFilter(options.filter);
     const QStringList filters = filter.split(";;", Qt::SkipEmptyParts);
     const int shown = options.filter_index > 0 ? options.filter_index : 1;
@@ -213,7 +233,9 @@ bool QtServices::ApplySkin(const std::string& path, std::string& error) {
     return true;
 }
 
-bool QtServices::ShellOpen(const std::string& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path))); }
+bool QtServices::ShellOpen(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+}
 
 ProcessOutcome QtServices::RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                                       const ProcessOptions& options, const std::function<bool()>& stop) {
@@ -244,8 +266,11 @@ ProcessOutcome QtServices::RunProcess(const std::string& program, const std::vec
     }
     error_output += process.readAllStandardError();
     outcome.error_output = error_output.toStdString();
+    // A process a signal ended has Qt's "crash" exit status and the signal's number as its exit code.
     if (!outcome.stopped && process.exitStatus() == QProcess::NormalExit)
         outcome.exit_code = process.exitCode();
+    else if (!outcome.stopped)
+        outcome.signal = process.exitCode();
     return outcome;
 }
 

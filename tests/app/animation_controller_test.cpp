@@ -3,10 +3,12 @@
 // graph, and the AVI export read back by ffprobe (and converted by the real converter), with its refusals.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -281,7 +283,8 @@ TEST(AnimationController, CleanDuringAnExportIsRefusedAndTheExportWritesEveryFra
 
     ASSERT_GE(clean_clicks, 4);
     const std::string refusal =
-        "CleanUpOldImagesButtonClick: Error! The frame images cannot be deleted while a video export is running.";
+        "CleanUpOldImagesButtonClick: Error! The frame images cannot be deleted while a video export is "
+        "running.";
     std::vector<std::string> expected = {"Creating file: cleaned.avi..."};
     expected.insert(expected.end(), static_cast<size_t>(clean_clicks.load()), refusal);
     expected.push_back("Done.");
@@ -331,8 +334,9 @@ TEST(AnimationController, ExportRefusalsRenderNothingAndClaimNothing) {
         EXPECT_EQ(lines.back().rfind(c.first_error, 0), 0u) << lines.back();
         // The refusal also shows in a box (after "Created AVI." when the video was made).
         const std::string refusal = lines.back().substr(lines.back().find("Error! ") + 7);
-        const std::vector<std::string> boxes =
-            c.created_avi ? std::vector<std::string>{"Created AVI.", refusal} : std::vector<std::string>{refusal};
+        const std::vector<std::string> boxes = c.created_avi
+                                                   ? std::vector<std::string>{"Created AVI.", refusal}
+                                                   : std::vector<std::string>{refusal};
         EXPECT_EQ(f.services.message_boxes, boxes);
         EXPECT_EQ(std::filesystem::exists(f.app_folder + "Animation/Render001.bmp"), c.created_avi);
     }
@@ -359,7 +363,16 @@ TEST(AnimationController, TheConvertersOwnLinesReachTheConsoleAndItsBox) {
           "directory"},
          false},
         {"crashes",
-         {true, -1, "", false},
+         {true, -1, "", false, SIGSEGV},
+         {"ExportAviVideo: Error! The converter <converter> ended abnormally: killed by signal 11, "
+          "Segmentation fault."},
+         false},
+        {"is killed",
+         {true, -1, "", false, SIGKILL},
+         {"ExportAviVideo: Error! The converter <converter> ended abnormally: killed by signal 9, Killed."},
+         false},
+        {"ends abnormally, no signal known",
+         {true, -1, "", false, 0},
          {"ExportAviVideo: Error! The converter <converter> ended abnormally."},
          false},
         {"warns and converts",

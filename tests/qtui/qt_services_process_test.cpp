@@ -1,6 +1,7 @@
 // Starting a process through the Qt desktop services: its standard error and exit code are kept, events run
 // while it runs, and a stop request ends it at once, killed and reaped (runs on Qt's offscreen platform).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <QElapsedTimer>
@@ -36,16 +37,18 @@ TEST(QtServicesProcess, KeepsWhatTheProgramSaysAndHowItEnded) {
         bool started;
         int exit_code;
         std::string error_output;
+        int signal;  // the signal that ended it
     };
     const Case cases[] = {
         {"fails",
          StandIn("fails.sh",
                  "echo 'Vodrel: Cannot write Sample.swf: Is a directory' >&2\n"
                  "echo 'second line' >&2\nexit 3"),
-         true, 3, "Vodrel: Cannot write Sample.swf: Is a directory\nsecond line\n"},
-        {"succeeds", StandIn("succeeds.sh", "echo 'to standard output'\nexit 0"), true, 0, ""},
-        {"crashes", StandIn("crashes.sh", "kill -9 $$"), true, -1, ""},
-        {"missing", (fs::current_path() / "no_such_program").string(), false, -1, ""},
+         true, 3, "Vodrel: Cannot write Sample.swf: Is a directory\nsecond line\n", 0},
+        {"succeeds", StandIn("succeeds.sh", "echo 'to standard output'\nexit 0"), true, 0, "", 0},
+        {"is killed", StandIn("killed.sh", "kill -9 $$"), true, -1, "", SIGKILL},
+        {"crashes", StandIn("crashes.sh", "ulimit -c 0\nkill -SEGV $$"), true, -1, "", SIGSEGV},
+        {"missing", (fs::current_path() / "no_such_program").string(), false, -1, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -53,6 +56,7 @@ TEST(QtServicesProcess, KeepsWhatTheProgramSaysAndHowItEnded) {
             services.RunProcess(c.program, {"an argument"}, ProcessOptions(), nullptr);
         EXPECT_EQ(outcome.started, c.started);
         EXPECT_EQ(outcome.exit_code, c.exit_code);
+        EXPECT_EQ(outcome.signal, c.signal);
         EXPECT_FALSE(outcome.stopped);
         if (c.started) {
             EXPECT_EQ(outcome.error_output, c.error_output);
