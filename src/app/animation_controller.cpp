@@ -6,6 +6,9 @@
 //   [SECTION] Timeline step
 //   [SECTION] Export and clean
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -62,6 +65,29 @@ std::string SignalText(int signal) {
     if (signal <= 0) return {};
     const char* name = strsignal(signal);
     return ": killed by signal " + std::to_string(signal) + (name ? std::string(", ") + name : std::string());
+}
+
+// What stands at the converter's scratch name: the converter creates its file there anew and refuses (and
+// leaves as it is) whatever stood there before it started.
+struct ScratchNameEntry {
+    bool exists = false;
+    struct stat info {};
+};
+
+ScratchNameEntry LookAtScratchName() {
+    ScratchNameEntry entry;
+    entry.exists = lstat(kPartialMovieName, &entry.info) == 0;
+    return entry;
+}
+
+// Removes the partial movie of a converter that was ended: only a regular file, and never the one that stood
+// there before the converter started (a file, a symbolic link or a pipe of the user's stays).
+void RemovePartialMovie(const ScratchNameEntry& before) {
+    const ScratchNameEntry now = LookAtScratchName();
+    if (!now.exists || !S_ISREG(now.info.st_mode)) return;
+    if (before.exists && before.info.st_dev == now.info.st_dev && before.info.st_ino == now.info.st_ino)
+        return;
+    unlink(kPartialMovieName);
 }
 
 // The lines of a program's output (LF or CR LF ends; empty lines left out).
@@ -353,12 +379,13 @@ void TForm3::ExportVideo(ConsoleSink& report_to) {
     ProcessOptions options;
     options.hidden = true;
     const std::string converter = main.ApplicationFolder + "vodrel";
+    const ScratchNameEntry before_conversion = LookAtScratchName();
     const ProcessOutcome outcome =
         services.RunProcess(converter, {avi_name}, options, [&app] { return app.Terminated(); });
     if (outcome.stopped) {
         // The converter writes its movie under a scratch name and renames it at its end: the partial movie
         // goes, an earlier movie stays.
-        std::filesystem::remove(kPartialMovieName, ec);
+        RemovePartialMovie(before_conversion);
         report(std::string(kExportOperation) +
                "Error! The program is closing; the SWF movie was not written.");
         return;

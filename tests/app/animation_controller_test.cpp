@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -40,6 +41,12 @@ struct AnimationFixture : CaptureFixture {
         form().Console.ConsolePopupClearCustomItemClick();
     }
     TForm3& controller() { return *forms->form3; }
+    // The controller set to export two frames into `avi`.
+    TForm3& TwoFrameExport(const std::string& avi) {
+        controller().NumberOfFramesEdit.SetText("2");
+        controller().AviFilenameEdit.SetText(avi);
+        return controller();
+    }
     std::string app_folder;
 };
 
@@ -383,9 +390,7 @@ TEST(AnimationController, TheConvertersOwnLinesReachTheConsoleAndItsBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AnimationFixture f;
-        TForm3& a = f.controller();
-        a.NumberOfFramesEdit.SetText("2");
-        a.AviFilenameEdit.SetText("v.avi");
+        TForm3& a = f.TwoFrameExport("v.avi");
         f.services.process_outcome = c.outcome;
         a.CreateAndSaveAnimationToAviFileButton.Click();
         std::vector<std::string> expected = {"Creating file: v.avi...", "Done."};
@@ -403,30 +408,76 @@ TEST(AnimationController, TheConvertersOwnLinesReachTheConsoleAndItsBox) {
     }
 }
 
-// Closing the program while the converter runs ends the conversion: its partial movie goes, an earlier movie
-// stays, and no box claims a movie.
+// Closing the program while the converter runs ends the conversion: the partial movie the converter made
+// goes, an earlier movie stays, and no box claims a movie.  Whatever of the user's stood at the scratch name
+// before (a file, a symbolic link, a named pipe), which the converter refuses and leaves, stays as it was.
 TEST(AnimationController, ClosingDuringTheConversionEndsItAndKeepsTheEarlierMovie) {
-    AnimationFixture f;
-    TForm3& a = f.controller();
-    a.NumberOfFramesEdit.SetText("2");
-    a.AviFilenameEdit.SetText("closing.avi");
-    std::ofstream("Sample.swf") << "earlier movie";
-    bool converting = false;
-    f.services.on_process = [&] {
-        std::ofstream("Sample.swf.part") << "partial movie";
-        converting = true;
-    };
-    f.services.on_pending_events = [&] {
-        if (converting) f.form().App().Terminate();  // the main window closes
-    };
-    a.CreateAndSaveAnimationToAviFileButton.Click();
-    ASSERT_TRUE(converting);
-    EXPECT_FALSE(std::filesystem::exists("Sample.swf.part"));
-    EXPECT_EQ(ReadTextFile("Sample.swf"), "earlier movie");
-    EXPECT_EQ(f.form().Console.Lines().back(),
-              "ExportAviVideo: Error! The program is closing; the SWF movie was not written.");
-    EXPECT_EQ(f.services.message_boxes, std::vector<std::string>{"Created AVI."}) << "no box while closing";
-    std::filesystem::remove("Sample.swf");
+    namespace fs = std::filesystem;
+    enum class Before { Nothing, File, Link, Pipe };
+    const struct {
+        const char* what;
+        Before before;
+    } cases[] = {{"nothing stood there", Before::Nothing},
+                 {"a file of the user's", Before::File},
+                 {"a symbolic link of the user's", Before::Link},
+                 {"a named pipe of the user's", Before::Pipe}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimationFixture f;
+        TForm3& a = f.TwoFrameExport("closing.avi");
+        std::ofstream("Sample.swf") << "earlier movie";
+        fs::remove_all("Sample.swf.part");
+        fs::remove("linked");
+        switch (c.before) {
+            case Before::Nothing:
+                break;
+            case Before::File:
+                std::ofstream("Sample.swf.part") << "the user's file";
+                break;
+            case Before::Link:
+                std::ofstream("linked") << "the user's file";
+                fs::create_symlink("linked", "Sample.swf.part");
+                break;
+            case Before::Pipe:
+                ASSERT_EQ(mkfifo("Sample.swf.part", 0600), 0);
+                break;
+        }
+        bool converting = false;
+        f.services.on_process = [&] {
+            // The converter creates its scratch file only where nothing stands.
+            if (c.before == Before::Nothing) std::ofstream("Sample.swf.part") << "partial movie";
+            converting = true;
+        };
+        f.services.on_pending_events = [&] {
+            if (converting) f.form().App().Terminate();  // the main window closes
+        };
+        a.CreateAndSaveAnimationToAviFileButton.Click();
+        ASSERT_TRUE(converting);
+        const fs::file_status left = fs::symlink_status("Sample.swf.part");
+        switch (c.before) {
+            case Before::Nothing:
+                EXPECT_FALSE(fs::exists(left));
+                break;
+            case Before::File:
+                EXPECT_EQ(ReadTextFile("Sample.swf.part"), "the user's file");
+                break;
+            case Before::Link:
+                EXPECT_TRUE(fs::is_symlink(left));
+                EXPECT_EQ(ReadTextFile("linked"), "the user's file");
+                break;
+            case Before::Pipe:
+                EXPECT_TRUE(fs::is_fifo(left));
+                break;
+        }
+        EXPECT_EQ(ReadTextFile("Sample.swf"), "earlier movie");
+        EXPECT_EQ(f.form().Console.Lines().back(),
+                  "ExportAviVideo: Error! The program is closing; the SWF movie was not written.");
+        EXPECT_EQ(f.services.message_boxes, std::vector<std::string>{"Created AVI."})
+            << "no box while closing";
+        fs::remove("Sample.swf");
+        fs::remove_all("Sample.swf.part");
+        fs::remove("linked");
+    }
 }
 
 }  // namespace
