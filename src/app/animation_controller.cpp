@@ -188,10 +188,13 @@ void TForm3::NumberOfFramesEditChange() {
     if (n == 0) return;
     AnimationTimelineTrackBar.SetMax(n);
     NumberOfOutputPointsTeTrackBar.SetPosition(n);
+    // The view is drawn again here and events run meanwhile: the user may type on, and the change handler of
+    // the newer count runs to its end inside this one.  The duration is of the count the field holds now.
     UpdateControlPointsButtonClick();
-    int32_t fps = 0;
-    if (ParseInt32(FpsEdit.Text(), fps) && fps >= 1 && fps <= kMaxFrameRate)
-        DurationLabel.SetCaption(DurationText(n, fps));
+    int32_t now = 0, fps = 0;
+    if (ParseInt32(NumberOfFramesEdit.Text(), now) && now >= 1 && now <= kMaxFrames &&
+        ParseInt32(FpsEdit.Text(), fps) && fps >= 1 && fps <= kMaxFrameRate)
+        DurationLabel.SetCaption(DurationText(now, fps));
 }
 
 void TForm3::FpsEditChange() {

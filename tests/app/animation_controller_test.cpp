@@ -87,6 +87,36 @@ TEST(AnimationController, FrameCountAndRateSetTheTimelineAndTheDuration) {
               "FpsEditChange: Error! The frame rate (fps) must be a whole number from 1 to 1000: \"x\".");
 }
 
+// A count typed fast: each key's change arrives while the change of the key before draws the view and lets
+// events run (the deepest nesting a user can cause).  The duration, the timeline and the curve are those of
+// the count the field holds at the end, at every frame rate, whatever was typed before it.
+TEST(AnimationController, TheDurationIsOfTheCountTheFieldHoldsAfterFastTyping) {
+    AnimationFixture f;
+    TForm3& a = f.controller();
+    for (const char* fps : {"8", "25", "7"}) {
+        for (const std::string typed : {"12", "40", "150", "999", "1000", "7", "305"}) {
+            SCOPED_TRACE(typed + " at " + fps + " frames a second");
+            a.FpsEdit.SetText(fps);
+            a.NumberOfFramesEdit.SetText("2");  // no count below starts with 2
+            size_t keys = 1;
+            f.services.on_pending_events = [&] {
+                if (keys < typed.size()) a.NumberOfFramesEdit.SetText(typed.substr(0, ++keys));
+            };
+            a.NumberOfFramesEdit.SetText(typed.substr(0, 1));
+            f.services.on_pending_events = nullptr;
+            ASSERT_EQ(keys, typed.size());
+            const int frames = std::stoi(typed), rate = std::stoi(fps);
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "Duration: %.3f seconds", frames / double(rate));
+            EXPECT_EQ(a.DurationLabel.Caption(), expected);
+            EXPECT_EQ(a.AnimationTimelineTrackBar.Max(), frames);
+            EXPECT_EQ(a.NumberOfOutputPointsTeTrackBar.Position(),
+                      std::min(frames, a.NumberOfOutputPointsTeTrackBar.Max()));
+        }
+    }
+    EXPECT_TRUE(f.form().Console.Lines().empty());
+}
+
 TEST(AnimationController, TimelineStepAppliesTheAnimationTypeAndDrawsAFrame) {
     AnimationFixture f;
     TForm1& w = f.form();

@@ -9,11 +9,14 @@
 #include <QColorDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -21,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/other_forms.h"
 #include "program_windows.h"
 #include "x_input.h"
 
@@ -387,6 +391,42 @@ TEST(FrontEndWindowManager, DialogsAndTheBoxesTheyRaiseStayAboveTheToolWindowsWh
     std::sort(tool_windows.begin(), tool_windows.end());
     EXPECT_EQ(tool_windows,
               (std::vector<std::string>{"DemoControllerForm", "Form3", "Form4", "OrvaneScriptServerForm"}));
+}
+
+// The animation controller's count typed fast through the X server (each key reaches the program while the
+// change of the key before still draws the view): "Duration" shows the count the field holds.
+TEST(FrontEndWindowManager, TheDurationShowsTheCountTypedFast) {
+    if (!UnderDisplay() || !WindowManagerRuns()) GTEST_SKIP() << "needs a window manager";
+    static const XInput input;
+    ASSERT_TRUE(input.Usable()) << "no XTest extension to type with";
+    ProgramWindows p(ProgramWindows::kSampleModel);
+    TForm3& a = *p.forms->form3;
+    p.app.Dispatch([&] {
+        a.ShowForm();
+        a.FpsEdit.SetText("8");
+    });
+    p.SettleFrames();
+    QWidget* const field_box = p.Find<QWidget>(a, "NumberOfFramesEdit");  // its label and its field
+    auto* field = field_box ? field_box->findChild<QLineEdit*>() : nullptr;
+    auto* label = p.Find<QLabel>(a, "DurationLabel");
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(label, nullptr);
+    p.WindowOf(a)->activateWindow();
+    ProgramWindows::Settle(100);
+    for (const char* count : {"12", "40", "150", "1000", "7"}) {
+        SCOPED_TRACE(count);
+        field->setFocus();
+        field->selectAll();
+        input.Type(count);
+        input.Key("Tab");
+        WaitUntil([&] { return field->text() == count && !field->hasFocus(); }, 5000);
+        ProgramWindows::Settle(200);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "Duration: %.3f seconds", std::atoi(count) / 8.0);
+        EXPECT_EQ(field->text().toStdString(), count);
+        EXPECT_EQ(label->text().toStdString(), expected);
+        EXPECT_EQ(a.AnimationTimelineTrackBar.Max(), std::atoi(count));
+    }
 }
 
 }  // namespace
