@@ -7,8 +7,11 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
@@ -144,6 +147,34 @@ SaveChangesAnswer QtServices::AskSaveChanges(const std::string& text, const std:
 
 namespace {
 
+// Names a listed file's type from its name alone and gives it that type's icon: a file dialog never opens a
+// file it lists (reading one such as /proc/kmsg, or a device, would never end, and the dialog asks from the
+// window's thread).
+class NameOnlyIconProvider : public QFileIconProvider {
+  public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot()) return QFileIconProvider::icon(Drive);
+        if (info.isDir()) return QFileIconProvider::icon(Folder);
+        const QMimeType mime = NameType(info);
+        QIcon found = QIcon::fromTheme(mime.iconName());
+        if (found.isNull()) found = QIcon::fromTheme(mime.genericIconName());
+        return found.isNull() ? QFileIconProvider::icon(File) : found;
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot()) return QStringLiteral("Drive");
+        if (info.isDir()) return QStringLiteral("Folder");
+        const QMimeType mime = NameType(info);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+  private:
+    QMimeType NameType(const QFileInfo& info) const {
+        return mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+    QMimeDatabase mimes_;
+};
+
 // Runs Qt's own file dialog (the desktop's native one could not be kept on top) with the filter pair
 // `options.filter_index` shown first, and reports the pair chosen.
 FileDialogResult ChooseFile(QFileDialog::AcceptMode mode, QWidget* parent, const FileDialogOptions& options) {
@@ -152,9 +183,11 @@ FileDialogResult ChooseFile(QFileDialog::AcceptMode mode, QWidget* parent, const
     const QString filter = QtFileFilter(options.filter);
     const QStringList filters = filter.split(";;", Qt::SkipEmptyParts);
     const int shown = options.filter_index > 0 ? options.filter_index : 1;
+    NameOnlyIconProvider icons;  // outlives the dialog
     QFileDialog dialog(parent, Q(options.title), start, filter);
     KeepOnTop(dialog);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (shown <= filters.size()) dialog.selectNameFilter(filters[shown - 1]);
