@@ -153,10 +153,11 @@ struct Deadline {
     QTimer timer;
 };
 
-// How long a close may take to end work that would go on for a minute or more (a frame made to take a minute,
-// a converter that sleeps a minute, an endless script): ending within this shows that nothing waited for the
-// work, however busy the machine (a close takes well under a second on a quiet one).
-constexpr int kEndsWithoutWaitingMs = 20000;
+// How long a close may take to end work that would go on for five minutes (a frame made to take that long, a
+// converter that sleeps that long, an endless script): ending within this shows that nothing waited for the
+// work, however busy the machine (a close takes well under a second on a quiet one, up to 12 s with five busy
+// processes per core beside it).
+constexpr int kEndsWithoutWaitingMs = 60000;
 
 TEST(FrontEndLongWork, AviExportOfALargeViewKeepsTheWindowAnswering) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
@@ -199,14 +200,14 @@ TEST(FrontEndLongWork, AviExportOfALargeViewKeepsTheWindowAnswering) {
 
 TEST(FrontEndLongWork, ClosingTheMainWindowDuringAnExportEndsTheEventLoopAndWritesNoVideo) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
-    LargeViewExport p(30, "closed.avi");  // thirty frames: more than a minute's work
+    LargeViewExport p(60, "closed.avi");  // sixty frames: minutes of work
     QElapsedTimer since_close;
     QTimer::singleShot(0, [&] { p.ClickExport(); });
     QTimer::singleShot(1500, [&] {
         since_close.start();
         p.Main()->close();  // as the window manager's close button does
     });
-    Deadline deadline(60000, "the export");
+    Deadline deadline(120000, "the export");
     EXPECT_EQ(QApplication::exec(), 0);
     ASSERT_TRUE(since_close.isValid()) << "the export ended before the window was closed";
     EXPECT_LT(since_close.elapsed(), kEndsWithoutWaitingMs)
@@ -236,7 +237,7 @@ constexpr const char* kProcessFolderVariable = "ORVANE_LONG_WORK_PROCESS_FOLDER"
 constexpr const char* kProcessCaseVariable = "ORVANE_LONG_WORK_PROCESS_CASE";
 
 // Runs the test `test` of this program in a process of its own, with `folder` (made empty first) as its
-// scratch folder and `test_case` as its case, and waits (at most two minutes) for it to end.  The test writes
+// scratch folder and `test_case` as its case, and waits (at most ten minutes) for it to end.  The test writes
 // "closed at <ns>" and "passed" or "failed" into folder/report.  Expects the process to end without waiting
 // for the work it was closed during (kEndsWithoutWaitingMs), with exit code 0 and the test passed.
 void ExpectTheProcessEndsWithoutWaitingAfterTheClose(const std::string& test, const std::string& folder,
@@ -264,7 +265,7 @@ void ExpectTheProcessEndsWithoutWaitingAfterTheClose(const std::string& test, co
     ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()), 0);
     int status = 0;
     bool ended = false;
-    for (int waited = 0; waited < 120000 && !ended; waited += 5) {
+    for (int waited = 0; waited < 600000 && !ended; waited += 5) {
         ended = waitpid(pid, &status, WNOHANG) == pid;
         if (!ended) usleep(5000);
     }
@@ -272,7 +273,7 @@ void ExpectTheProcessEndsWithoutWaitingAfterTheClose(const std::string& test, co
     if (!ended) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
-        FAIL() << "the process did not end within two minutes";
+        FAIL() << "the process did not end within ten minutes";
     }
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -288,8 +289,8 @@ void ExpectTheProcessEndsWithoutWaitingAfterTheClose(const std::string& test, co
 }
 
 // The whole process, ended as the program's entry routine ends it, when the main window closes while a
-// frame of an export is being encoded (an encoder made to take a minute over it): the process ends without
-// waiting for the frame, and neither the video nor its temporary file is left.
+// frame of an export is being encoded (an encoder made to take five minutes over it): the process ends
+// without waiting for the frame, and neither the video nor its temporary file is left.
 TEST(FrontEndLongWork, ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithoutWaitingForTheFrame) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
     const std::string folder = (std::filesystem::current_path() / "closing_process").string();
@@ -306,11 +307,11 @@ TEST(FrontEndLongWorkProcess, ClosingWhileAFrameEncodes) {
         GTEST_SKIP() << "run in a process of its own by "
                         "FrontEndLongWork."
                         "ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithoutWaitingForTheFrame";
-    // Frame 1 is encoded as usual; frame 2 takes a minute, as a large frame can on a busy machine, and its
-    // encoder looks at nothing meanwhile.
+    // Frame 1 is encoded as usual; frame 2 takes five minutes, as a large frame can on a very busy machine,
+    // and its encoder looks at nothing meanwhile.
     static std::atomic<int> seam_calls{0};
     SetFrameEncodingSeam([] {
-        if (++seam_calls >= 2) std::this_thread::sleep_for(std::chrono::seconds(60));
+        if (++seam_calls >= 2) std::this_thread::sleep_for(std::chrono::minutes(5));
     });
     std::string report = "not closed";
     {
@@ -327,7 +328,7 @@ TEST(FrontEndLongWorkProcess, ClosingWhileAFrameEncodes) {
             close_when_encoding.start();
             p.ClickExport();
         });
-        Deadline deadline(90000, "the export");
+        Deadline deadline(400000, "the export");
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_TRUE(p.app.Terminated());
         ASSERT_FALSE(p.Console().empty());
@@ -353,7 +354,7 @@ void WriteStandInConverter(const std::string& app_folder, const std::string& bod
 }
 
 // The converters the close lands on.  Each writes its process id into converter.pid as it starts and makes
-// converter.ready once it has come where the close is to land; it would then go on for a minute.
+// converter.ready once it has come where the close is to land; it would then go on for five minutes.
 struct ConversionCase {
     const char* name;
     const char* what;
@@ -418,18 +419,18 @@ TEST(FrontEndLongWorkProcess, ClosingWhileTheConverterRuns) {
     {
         LargeViewExport p(2, "converted.avi");
         if (which == "real") {
-            // The real converter, with a library preloaded that stops it for a minute right after its first
-            // write to its scratch movie (which it flushes first).
+            // The real converter, with a library preloaded that stops it for five minutes right after its
+            // first write to its scratch movie (which it flushes first).
             std::filesystem::rename(p.Path() + "/vodrel", p.Path() + "/vodrel.real");
             WriteStandInConverter(p.Path(), "echo $$ > converter.pid\nLD_PRELOAD=" ORVANE_STALL_MOVIE_WRITE
                                             " exec \"$(dirname \"$0\")/vodrel.real\" \"$@\"");
         } else if (which == "user_link") {
             // Refused the scratch name, the converter has written nothing there.
-            WriteStandInConverter(p.Path(), "echo $$ > converter.pid\n: > converter.ready\nexec sleep 60");
+            WriteStandInConverter(p.Path(), "echo $$ > converter.pid\n: > converter.ready\nexec sleep 300");
         } else {
             WriteStandInConverter(p.Path(),
                                   "echo $$ > converter.pid\necho partial > Sample.swf.part\n"
-                                  ": > converter.ready\nexec sleep 60");
+                                  ": > converter.ready\nexec sleep 300");
         }
         p.app.Dispatch([&] { p.forms->form3->ExportSWFVideoCheckBox.SetChecked(true); });
         // The close comes once the converter is ready for it and the window's events have run twenty times
@@ -454,7 +455,7 @@ TEST(FrontEndLongWorkProcess, ClosingWhileTheConverterRuns) {
             close_when_converting.start();
             p.ClickExport();
         });
-        Deadline deadline(90000, "the conversion");
+        Deadline deadline(400000, "the conversion");
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_TRUE(p.app.Terminated());
         ASSERT_NE(probe, nullptr) << "the converter was not started";
@@ -560,7 +561,7 @@ TEST(FrontEndLongWork, AClosingAskedForWhileACreatedBoxShowsEndsTheProgramOnceTh
             watch.start();
             p.ClickExport();
         });
-        Deadline deadline(60000, "the export");
+        Deadline deadline(120000, "the export");
         EXPECT_EQ(QApplication::exec(), 0);
         ASSERT_TRUE(asked) << "the box did not show";
         EXPECT_TRUE(open_after_asking) << "the box stays until it is answered";
@@ -589,7 +590,7 @@ TEST(FrontEndLongWork, ClosingTheMainWindowDuringAScriptStopsItAndEndsTheEventLo
         since_close.start();
         p.Main()->close();
     });
-    Deadline deadline(60000, "the script");
+    Deadline deadline(120000, "the script");
     EXPECT_EQ(QApplication::exec(), 0);
     ASSERT_TRUE(since_close.isValid()) << "the script ended before the window was closed";
     EXPECT_LT(since_close.elapsed(), kEndsWithoutWaitingMs)
@@ -634,7 +635,7 @@ TEST(FrontEndLongWork, ClosingDuringAScriptWithAChangedModelAsksFirstAndCancelLe
         running_after_cancel = server.ScriptRunning() && !p.app.Terminated() && p.Main()->isVisible();
         p.Main()->close();
     });
-    Deadline deadline(60000, "the script");
+    Deadline deadline(120000, "the script");
     EXPECT_EQ(QApplication::exec(), 0);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].toStdString(), "The model has changes that are not saved. Save them first?");

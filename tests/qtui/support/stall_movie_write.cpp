@@ -1,7 +1,7 @@
 // Preloaded into the real converter by the long-work tests (LD_PRELOAD): the converter's first write to its
-// scratch movie (Sample.swf.part) goes through and is flushed, then the converter stops there for a minute
-// and says so by making "converter.ready" in its working folder, so that the program can be closed while the
-// converter writes.  Writes through stdio (fwrite) and through write() are both caught.
+// scratch movie (Sample.swf.part) goes through and is flushed, then the converter stops there for five
+// minutes and says so by making "converter.ready" in its working folder, so that the program can be closed
+// while the converter writes.  Writes through stdio (fwrite) and through write() are both caught.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -28,7 +28,7 @@ void Stall() {
     stalled = true;
     const int ready = open("converter.ready", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (ready >= 0) close(ready);
-    sleep(60);
+    sleep(300);
 }
 
 }  // namespace
