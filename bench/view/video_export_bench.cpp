@@ -1,6 +1,7 @@
 // "Export AVI video" of a large view: the capacity model turning ("Cyclic spin") in a 1600 x 928 panel (the
 // 3D panel of a maximised main window on a 1920 x 1080 screen), four frames an export.
-//   BM_ExportAviVideo: the whole export through the animation controller, per frame (the window's thread draws
+//   BM_ExportAviVideo: the whole export through the animation controller, per frame (the window's thread
+//   draws
 //     each frame and reads it from the view; the encoding thread saves it as BMP, reads it back and encodes
 //     it while the window's thread lets events run; the next frame is drawn once it is done).
 //   BM_CinepakFromBmpFiles/ours: our AVI writer alone over the four BMP files the export saved (read, Cinepak
@@ -8,15 +9,17 @@
 //   BM_CinepakFromBmpFiles/ffmpeg_defaults: the peer on the same files in the same run: the ffmpeg program
 //     with libavcodec's Cinepak encoder at its default options, the ones the export used before.
 //   build/bench/bench_view --benchmark_filter='ExportAviVideo|Cinepak' --benchmark_repetitions=3
-// Counters per frame: ms_per_frame (wall time) and cpu_ms_per_frame (processor time of the whole process, every
-// thread, or of the ffmpeg program; steadier on a busy machine); the CPU column of BM_ExportAviVideo is the
-// window's thread alone (drawing the frames and reading them from the view).
+// Counters per frame: ms_per_frame (wall time) and cpu_ms_per_frame (processor time of the whole process,
+// every thread, or of the ffmpeg program; steadier on a busy machine); the CPU column of BM_ExportAviVideo is
+// the window's thread alone (drawing the frames and reading them from the view).  BM_ExportAviVideo's
+// longest_event_wait_ms is the longest time between two turns of the window's events during the export.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -108,17 +111,29 @@ void PerFrame(benchmark::State& state, double seconds, double cpu_seconds, int64
 void BM_ExportAviVideo(benchmark::State& state) {
     WindowFixture f;
     if (!StartExportWindow(state, f)) return;
-    double seconds = 0, cpu_seconds = 0;
+    double seconds = 0, cpu_seconds = 0, longest_wait_ms = 0;
     int64_t frames = 0;
+    // The window's events run at each of these turns: the longest time between two is the longest time the
+    // window's events waited during the export.
+    std::chrono::steady_clock::time_point last_turn;
+    f.services.on_pending_events = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        longest_wait_ms =
+            std::max(longest_wait_ms, std::chrono::duration<double, std::milli>(now - last_turn).count());
+        last_turn = now;
+    };
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        last_turn = t0;
         const double c0 = ProcessSeconds();
         if (!Export(state, f)) return;
         cpu_seconds += ProcessSeconds() - c0;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         frames += kExportFrames;
     }
+    f.services.on_pending_events = nullptr;
     PerFrame(state, seconds, cpu_seconds, frames);
+    state.counters["longest_event_wait_ms"] = longest_wait_ms;
 }
 BENCHMARK(BM_ExportAviVideo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

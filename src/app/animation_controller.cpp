@@ -6,8 +6,12 @@
 //   [SECTION] Timeline step
 //   [SECTION] Export and clean
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -55,6 +59,36 @@ std::string ShadingTime(int d) {
 }
 
 int ShadingSteps(const TrackBar& day) { return day.Max() - day.Position(); }
+
+// ": killed by signal 11, Segmentation fault" for a process that signal ended; empty without one.
+std::string SignalText(int signal) {
+    if (signal <= 0) return {};
+    const char* name = strsignal(signal);
+    return ": killed by signal " + std::to_string(signal) + (name ? std::string(", ") + name : std::string());
+}
+
+// What stands at the converter's scratch name: the converter creates its file there anew and refuses (and
+// leaves as it is) whatever stood there before it started.
+struct ScratchNameEntry {
+    bool exists = false;
+    struct stat info {};
+};
+
+ScratchNameEntry LookAtScratchName() {
+    ScratchNameEntry entry;
+    entry.exists = lstat(kPartialMovieName, &entry.info) == 0;
+    return entry;
+}
+
+// Removes the partial movie of a converter that was ended: only a regular file, and never the one that stood
+// there before the converter started (a file, a symbolic link or a pipe of the user's stays).
+void RemovePartialMovie(const ScratchNameEntry& before) {
+    const ScratchNameEntry now = LookAtScratchName();
+    if (!now.exists || !S_ISREG(now.info.st_mode)) return;
+    if (before.exists && before.info.st_dev == now.info.st_dev && before.info.st_ino == now.info.st_ino)
+        return;
+    unlink(kPartialMovieName);
+}
 
 // The lines of a program's output (LF or CR LF ends; empty lines left out).
 std::vector<std::string> TextLines(const std::string& text) {
@@ -127,8 +161,9 @@ int TForm3::ReadWholeNumber(const Edit& edit, int max, const char* operation, co
                             ConsoleSink* to) {
     int32_t n = 0;
     if (!ParseInt32(edit.Text(), n) || n < 1 || n > max) {
-        const std::string line = std::string(operation) + "Error! " + what + " must be a whole number from 1 to " +
-                                 std::to_string(max) + ": \"" + edit.Text() + "\".";
+        const std::string line = std::string(operation) + "Error! " + what +
+                                 " must be a whole number from 1 to " + std::to_string(max) + ": \"" +
+                                 edit.Text() + "\".";
         if (to != nullptr)
             to->AppendLine(line);
         else
@@ -153,10 +188,13 @@ void TForm3::NumberOfFramesEditChange() {
     if (n == 0) return;
     AnimationTimelineTrackBar.SetMax(n);
     NumberOfOutputPointsTeTrackBar.SetPosition(n);
+    // The view is drawn again here and events run meanwhile: the user may type on, and the change handler of
+    // the newer count runs to its end inside this one.  The duration is of the count the field holds now.
     UpdateControlPointsButtonClick();
-    int32_t fps = 0;
-    if (ParseInt32(FpsEdit.Text(), fps) && fps >= 1 && fps <= kMaxFrameRate)
-        DurationLabel.SetCaption(DurationText(n, fps));
+    int32_t now = 0, fps = 0;
+    if (ParseInt32(NumberOfFramesEdit.Text(), now) && now >= 1 && now <= kMaxFrames &&
+        ParseInt32(FpsEdit.Text(), fps) && fps >= 1 && fps <= kMaxFrameRate)
+        DurationLabel.SetCaption(DurationText(now, fps));
 }
 
 void TForm3::FpsEditChange() {
@@ -248,7 +286,8 @@ void TForm3::CreateAndSaveAnimationToAviFileButtonClick() {
     // export lets events run go to the console alone.
     SaveFailureWatch watch(Form1->Console);
     ExportVideo(watch);
-    if (watch.Failed() && !Form1->App().Terminated()) watch.ShowFailures(Form1->App().Services(), "Export video");
+    if (watch.Failed() && !Form1->App().Terminated())
+        watch.ShowFailures(Form1->App().Services(), "Export video");
 }
 
 void TForm3::ExportVideo(ConsoleSink& report_to) {
@@ -343,12 +382,13 @@ void TForm3::ExportVideo(ConsoleSink& report_to) {
     ProcessOptions options;
     options.hidden = true;
     const std::string converter = main.ApplicationFolder + "vodrel";
+    const ScratchNameEntry before_conversion = LookAtScratchName();
     const ProcessOutcome outcome =
         services.RunProcess(converter, {avi_name}, options, [&app] { return app.Terminated(); });
     if (outcome.stopped) {
         // The converter writes its movie under a scratch name and renames it at its end: the partial movie
         // goes, an earlier movie stays.
-        std::filesystem::remove(kPartialMovieName, ec);
+        RemovePartialMovie(before_conversion);
         report(std::string(kExportOperation) +
                "Error! The program is closing; the SWF movie was not written.");
         return;
@@ -359,7 +399,7 @@ void TForm3::ExportVideo(ConsoleSink& report_to) {
     if (!outcome.started || outcome.exit_code != 0) {
         report(std::string(kExportOperation) + "Error! The converter " + converter +
                (!outcome.started        ? " could not be run: " + outcome.error_output
-                : outcome.exit_code < 0 ? " ended abnormally."
+                : outcome.exit_code < 0 ? " ended abnormally" + SignalText(outcome.signal) + "."
                                         : " ended with code " + std::to_string(outcome.exit_code) + "."));
         if (outcome.started)
             for (const std::string& line : converter_lines)
@@ -374,8 +414,9 @@ void TForm3::CleanUpOldImagesButtonClick() {
     if (!Form1) return;
     if (export_running_) {
         // The export lets events run, and its encoding thread reads the frame images back.
-        Report("CleanUpOldImagesButtonClick: Error! The frame images cannot be deleted while a video export is "
-               "running.");
+        Report(
+            "CleanUpOldImagesButtonClick: Error! The frame images cannot be deleted while a video export is "
+            "running.");
         return;
     }
     const std::string folder = AnimationFolder(*Form1);

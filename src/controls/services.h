@@ -46,6 +46,7 @@ struct ProcessOutcome {
     int exit_code = -1;        // its exit code; -1 when it was not started, crashed or was ended
     std::string error_output;  // what it wrote to its standard error
     bool stopped = false;      // ended because `stop` asked: killed and reaped
+    int signal = 0;            // the signal that ended it, when one did (11: a segmentation fault)
 };
 
 // Cursor slots: 0 is the default arrow, 1..4 the cursors loaded at start (pick, point, drag, zoom), -1 the
@@ -54,7 +55,7 @@ constexpr int kCursorDefault = 0;
 constexpr int kCursorHourglass = -1;
 
 class DesktopServices {
-public:
+  public:
     virtual ~DesktopServices() = default;
 
     // Shows a modal message box and returns the button pressed.
@@ -79,8 +80,9 @@ public:
     virtual std::string ClipboardText() = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
 
-    // Loads the cursor image at `path` (a BMP, 32-bit with alpha or 24-bit) into cursor slot `slot` (1..4), with
-    // its hot spot at (hot_x, hot_y) pixels from the top-left corner; false when the file cannot be loaded.
+    // Loads the cursor image at `path` (a BMP, 32-bit with alpha or 24-bit) into cursor slot `slot` (1..4),
+    // with its hot spot at (hot_x, hot_y) pixels from the top-left corner; false when the file cannot be
+    // loaded.
     virtual bool LoadCursor(int slot, const std::string& path, int hot_x, int hot_y) = 0;
     // Shows the hourglass over the whole application while `busy` (nestable), for long operations.
     virtual void SetBusyCursor(bool busy) = 0;
@@ -102,10 +104,10 @@ public:
     virtual void MoveMousePointer(int /*x*/, int /*y*/) {}
 };
 
-// The class library's colour dialog component: Execute shows the desktop's colour dialog starting at Color and,
-// when the user confirms, keeps the colour chosen and returns true; a cancel leaves Color as it was.
+// The class library's colour dialog component: Execute shows the desktop's colour dialog starting at Color
+// and, when the user confirms, keeps the colour chosen and returns true; a cancel leaves Color as it was.
 class ColorDialog {
-public:
+  public:
     unsigned Color() const { return color_; }
     void SetColor(unsigned color) { color_ = color; }
     bool Execute(DesktopServices& services) {
@@ -115,7 +117,7 @@ public:
         return true;
     }
 
-private:
+  private:
     unsigned color_ = 0;
 };
 
@@ -125,16 +127,16 @@ private:
 // "Error! "), which ShowFailures then repeats.  Saves that a script or a command makes report on the console
 // alone: a box would stop a running script.
 class SaveFailureWatch : public ConsoleSink {
-public:
+  public:
     explicit SaveFailureWatch(ConsoleSink& console) : console_(console) {}
     void AppendLine(const std::string& line) override;
     bool Failed() const { return !failures_.empty(); }
-    // One message box (error icon, `caption`) with the failures reported, one a line; `fallback` when the save
-    // failed without reporting one.
+    // One message box (error icon, `caption`) with the failures reported, one a line; `fallback` when the
+    // save failed without reporting one.
     void ShowFailures(DesktopServices& services, const std::string& caption,
                       const std::string& fallback = "The file could not be saved.") const;
 
-private:
+  private:
     ConsoleSink& console_;
     std::vector<std::string> failures_;
 };

@@ -38,14 +38,15 @@ bool OrvaneDynamicModel::LoadTrianglesFromDreiFile(const std::string& path, Cons
                                                    std::vector<std::string>& lineBuffer) {
     const std::string prefix = "Model.LoadTrianglesFromDreiFile: ";
     Report(console, "Loading Drei file " + path + "...");
-    if (!FileExists(path)) {
+    if (FileMissing(path)) {
         Report(console, "Could not find file: " + path);
         return false;
     }
     bool notAFile = false;
-    if (!ReadAllTextLines(path, lineBuffer, &notAFile)) {
+    std::string reason;
+    if (!ReadAllTextLines(path, lineBuffer, &notAFile, &reason)) {
         Report(console, prefix + "Error! " +
-                            (notAFile ? path + " is not a file." : "Could not read file: " + path) +
+                            (notAFile ? path + " is not a file." : "Could not read file: " + path + reason) +
                             " The triangles were not changed.");
         return false;
     }

@@ -344,11 +344,17 @@ class Reader3ds {
 
 // Reads the part of a regular file that its main chunk spans: the chunk's length, which bounds the whole
 // scan, cut to the file's size. Nothing is allocated unless the file starts with a main chunk, so a folder,
-// a pipe or a foreign file never asks for memory. False when the file cannot be read or holds no main chunk.
-bool ReadMainChunkBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+// a pipe or a foreign file never asks for memory. False when the file cannot be read or holds no main chunk;
+// `why` then says why a file could not be opened ("Not a directory", "not a file"), or stays empty.
+bool ReadMainChunkBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
     std::FILE* file = nullptr;
     int64_t size = 0;
-    if (OpenRegularFileForReading(path, file, &size) != OpenRegularFileResult::Opened) return false;
+    int error = 0;
+    const OpenRegularFileResult opened = OpenRegularFileForReading(path, file, &size, &error);
+    if (opened == OpenRegularFileResult::NotAFile) why = "not a file";
+    if (opened == OpenRegularFileResult::CannotOpen)
+        why = error != 0 ? std::strerror(error) : "cannot be opened";
+    if (opened != OpenRegularFileResult::Opened) return false;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
     uint8_t header[kHeaderSize];
     if (size < static_cast<int64_t>(kHeaderSize) || std::fread(header, 1, kHeaderSize, file) != kHeaderSize)
@@ -374,7 +380,11 @@ bool ReadMainChunkBytes(const std::string& path, std::vector<uint8_t>& bytes) {
 
 bool OrvaneDynamicModel::Load3dsFile(const std::string& path, ConsoleSink* console) {
     std::vector<uint8_t> bytes;
-    if (!ReadMainChunkBytes(path, bytes)) return false;
+    std::string why;
+    if (!ReadMainChunkBytes(path, bytes, why)) {
+        if (!why.empty()) Report(console, "Model.Load3dsFile: Error! Could not open " + path + ": " + why);
+        return false;
+    }
     const size_t vertices = Imported.vertices.size(), faces = Imported.faces.size(),
                  materials = Imported.materials.size();
     std::string badVertex;

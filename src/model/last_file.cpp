@@ -97,14 +97,15 @@ bool OrvaneDynamicModel::LoadLoadingFromLastFile(const std::string& path,
                                                  std::vector<std::string>& lineBuffer, ConsoleSink* console) {
     const std::string prefix = "Model.LoadLoadingFromLastFile: ";
     Report(console, prefix + "Loading from Last file: " + path + "...");
-    if (!FileExists(path)) {
+    if (FileMissing(path)) {
         Report(console, prefix + "Error! File does not exist: " + path);
         return false;
     }
     bool notAFile = false;
-    if (!ReadAllTextLines(path, lineBuffer, &notAFile)) {
+    std::string reason;
+    if (!ReadAllTextLines(path, lineBuffer, &notAFile, &reason)) {
         Report(console, prefix + "Error! " +
-                            (notAFile ? path + " is not a file." : "Could not read file: " + path) +
+                            (notAFile ? path + " is not a file." : "Could not read file: " + path + reason) +
                             " The loads were not changed.");
         return false;
     }

@@ -157,6 +157,11 @@ bool KeyOfNodeIndex(const OrvaneDynamicModel& model, int32_t index, int32_t& key
 
 // --- shared blocks -------------------------------------------------------------------------------
 
+std::string ReadFailureText(const TextLineReader& reader) {
+    return "The file could not be read after line " + std::to_string(reader.LineNumber()) +
+           reader.ReadFailureReason() + ".";
+}
+
 namespace {
 
 std::string LineText(int lineNumber) { return "Line " + std::to_string(lineNumber); }
@@ -166,7 +171,7 @@ bool NextRequiredLine(TextLineReader& reader, std::string& line, const char* wha
                       int64_t count, std::string& error) {
     if (reader.Next(line)) return true;
     if (reader.ReadFailed())
-        error = "The file could not be read after line " + std::to_string(reader.LineNumber()) + ".";
+        error = ReadFailureText(reader);
     else
         error = "The file ends after line " + std::to_string(reader.LineNumber()) + " but " + what + " " +
                 std::to_string(number) + " of " + std::to_string(count) + " is missing.";
@@ -216,10 +221,9 @@ bool ExpectLine(TextLineReader& reader, const std::string& expected, bool prefix
     std::string line;
     const std::string what = "\"" + expected + (prefix ? "...\"" : "\"");
     if (!reader.Next(line)) {
-        error =
-            reader.ReadFailed()
-                ? "The file could not be read after line " + std::to_string(reader.LineNumber()) + "."
-                : "The file ends after line " + std::to_string(reader.LineNumber()) + " before " + what + ".";
+        error = reader.ReadFailed() ? ReadFailureText(reader)
+                                    : "The file ends after line " + std::to_string(reader.LineNumber()) +
+                                          " before " + what + ".";
         return false;
     }
     size_t first = 0, last = line.size();
@@ -242,7 +246,7 @@ bool ExpectNothingMore(TextLineReader& reader, std::string& error) {
         return false;
     }
     if (!reader.ReadFailed()) return true;
-    error = "The file could not be read after line " + std::to_string(reader.LineNumber()) + ".";
+    error = ReadFailureText(reader);
     return false;
 }
 

@@ -154,6 +154,9 @@ bool ReadLinkLines(TextLineReader& reader, KeyStorage storage, const FirstMatchK
 bool ReadTElementLines(TextLineReader& reader, KeyStorage storage, const FirstMatchKeyIndex& keys,
                        ConsoleSink* console, ParsedModel& parsed, std::string& error);
 
+// "The file could not be read after line 3: Input/output error.": a read that stopped at an I/O error.
+std::string ReadFailureText(const TextLineReader& reader);
+
 // Skips `count` lines; a file that ends early is not an error here (a later required line reports it).
 void SkipLines(TextLineReader& reader, int count);
 

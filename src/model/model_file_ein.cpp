@@ -105,7 +105,8 @@ bool OrvaneDynamicModel::LoadFromEinFile(const std::string& path, ConsoleSink* c
     if (!reader.IsOpen()) {
         Report(console,
                prefix + "Error! " +
-                   (reader.NotAFile() ? path + " is not a file." : "Could not open Ein file: " + path));
+                   (reader.NotAFile() ? path + " is not a file."
+                                      : "Could not open Ein file: " + path + reader.OpenFailureReason()));
         return false;
     }
     Report(console, prefix + "Loading " + path + "...");
@@ -114,8 +115,9 @@ bool OrvaneDynamicModel::LoadFromEinFile(const std::string& path, ConsoleSink* c
     const bool hasHeader = reader.Next(line1) && reader.Next(line2);
     EinHeader header;
     if (!hasHeader)
-        error = "The file ends after line " + std::to_string(reader.LineNumber()) +
-                " before its two header lines.";
+        error = reader.ReadFailed() ? ReadFailureText(reader)
+                                    : "The file ends after line " + std::to_string(reader.LineNumber()) +
+                                          " before its two header lines.";
     if (!error.empty() || !ReadEinHeader(line1, line2, header, error)) {
         ReportReadFailure(console, prefix, error);
         return false;

@@ -87,7 +87,8 @@ bool OrvaneDynamicModel::LoadFromOVMFile(const std::string& path, ConsoleSink* c
     if (!reader.IsOpen()) {
         Report(console,
                prefix + "Error! " +
-                   (reader.NotAFile() ? path + " is not a file." : "Could not open Ein file: " + path));
+                   (reader.NotAFile() ? path + " is not a file."
+                                      : "Could not open Ein file: " + path + reader.OpenFailureReason()));
         return false;
     }
     Report(console, prefix + "Loading " + path + "...");

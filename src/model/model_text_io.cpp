@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "platform/number_text.h"
 #include "platform/open_regular_file.h"
@@ -14,7 +16,16 @@ namespace orvane {
 // --- lines ---------------------------------------------------------------------------------------
 
 TextLineReader::TextLineReader(const std::string& path) {
-    notAFile_ = OpenRegularFileForReading(path, file_) == OpenRegularFileResult::NotAFile;
+    notAFile_ =
+        OpenRegularFileForReading(path, file_, nullptr, &openError_) == OpenRegularFileResult::NotAFile;
+}
+
+std::string TextLineReader::ReadFailureReason() const {
+    return readError_ != 0 ? std::string(": ") + std::strerror(readError_) : std::string();
+}
+
+std::string TextLineReader::OpenFailureReason() const {
+    return openError_ != 0 ? std::string(": ") + std::strerror(openError_) : std::string();
 }
 
 TextLineReader::~TextLineReader() {
@@ -24,9 +35,11 @@ TextLineReader::~TextLineReader() {
 bool TextLineReader::Fill() {
     if (!chunk_) chunk_.reset(new char[kChunkSize]);
     pos_ = 0;
+    errno = 0;
     end_ = std::fread(chunk_.get(), 1, kChunkSize, file_);
     if (end_ > 0) return true;
     readFailed_ = std::ferror(file_) != 0;
+    if (readFailed_) readError_ = errno;
     return false;
 }
 
@@ -67,19 +80,27 @@ bool TextLineReader::Next(std::string& line) {
     return true;
 }
 
-bool ReadAllTextLines(const std::string& path, std::vector<std::string>& lines, bool* notAFile) {
+bool ReadAllTextLines(const std::string& path, std::vector<std::string>& lines, bool* notAFile,
+                      std::string* reason) {
     lines.clear();
     TextLineReader reader(path);
     if (notAFile) *notAFile = reader.NotAFile();
+    if (reason) *reason = reader.OpenFailureReason();
     if (!reader.IsOpen()) return false;
     std::string line;
     while (reader.Next(line)) lines.push_back(line);
+    if (reason) *reason = reader.ReadFailureReason();
     return !reader.ReadFailed();
 }
 
 bool FileExists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
+}
+
+bool FileMissing(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
 // --- fields --------------------------------------------------------------------------------------

@@ -38,6 +38,9 @@ class TextLineReader {
     bool IsOpen() const { return file_ != nullptr; }
     // True when the path names something other than a regular file (a folder, a device, a pipe).
     bool NotAFile() const { return notAFile_; }
+    // Why the file could not be opened, as the system says it (": No such file or directory"); empty when it
+    // was opened or is no regular file.
+    std::string OpenFailureReason() const;
     // Reads the next line into `line` without its line end and, on the first line, without a UTF-8 byte order
     // mark. A line ends at LF, CR LF or a lone CR; CRs just before an LF belong to that line end (a CR LF
     // file that went through a text-mode copy, CR CR LF, reads as the CR LF file). Returns false at the end
@@ -45,6 +48,8 @@ class TextLineReader {
     bool Next(std::string& line);
     // True when reading stopped because of an I/O error rather than the end of the file.
     bool ReadFailed() const { return readFailed_; }
+    // Why reading stopped, as the system says it (": Input/output error"); empty without a read error.
+    std::string ReadFailureReason() const;
     // Number of lines returned so far (the 1-based number of the line last returned).
     int LineNumber() const { return lineNumber_; }
 
@@ -60,17 +65,23 @@ class TextLineReader {
     size_t pos_ = 0, end_ = 0;
     int emptyLinesDue_ = 0;  // lone CRs met after a line end: each one an empty line still to return
     bool notAFile_ = false;
+    int openError_ = 0;  // errno of the failed open
     bool readFailed_ = false;
+    int readError_ = 0;  // errno of the failed read
     int lineNumber_ = 0;
 };
 
 // Reads every line of `path` into `lines` (replacing its contents). Returns false when the file cannot be
 // opened or read, or is not a regular file (see TextLineReader); `lines` then holds what was read before the
-// failure. `notAFile` (when given) tells whether the path names something other than a regular file.
-bool ReadAllTextLines(const std::string& path, std::vector<std::string>& lines, bool* notAFile = nullptr);
+// failure. `notAFile` (when given) tells whether the path names something other than a regular file, `reason`
+// (when given) why it could not be opened or read, as the system says it (": Permission denied").
+bool ReadAllTextLines(const std::string& path, std::vector<std::string>& lines, bool* notAFile = nullptr,
+                      std::string* reason = nullptr);
 
 // True when `path` names an existing file system entry.
 bool FileExists(const std::string& path);
+// True when nothing stands at `path` (the system says so; a path it cannot look into is not "missing").
+bool FileMissing(const std::string& path);
 
 // Reads width-limited numeric fields from one line, left to right. A field ends at a blank or the line's
 // end: text that runs on past the field's width or into other characters ("10.0000" where an integer is

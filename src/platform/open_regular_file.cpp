@@ -1,16 +1,20 @@
 #include "platform/open_regular_file.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane {
 
-OpenRegularFileResult OpenRegularFileForReading(const std::string& path, std::FILE*& file, int64_t* size) {
+OpenRegularFileResult OpenRegularFileForReading(const std::string& path, std::FILE*& file, int64_t* size,
+                                                int* error) {
     file = nullptr;
+    if (error) *error = 0;
     // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        if (error) *error = errno;
         struct stat info {};
         return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) ? OpenRegularFileResult::NotAFile
                                                                         : OpenRegularFileResult::CannotOpen;
@@ -24,6 +28,7 @@ OpenRegularFileResult OpenRegularFileForReading(const std::string& path, std::FI
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     file = fdopen(fd, "rb");
     if (!file) {
+        if (error) *error = errno;
         close(fd);
         return OpenRegularFileResult::CannotOpen;
     }

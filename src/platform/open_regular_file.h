@@ -17,8 +17,9 @@ enum class OpenRegularFileResult {
 
 // Opens `path` (symbolic links followed) for binary reading when it names a regular file. On Opened, `file`
 // is the stream, owned by the caller (fclose), and `size` (when given) the file's size in bytes at opening;
-// otherwise `file` is null. Opening never waits (a named pipe is refused, not waited on).
+// otherwise `file` is null, and on CannotOpen `error` (when given) the system's reason (an errno value).
+// Opening never waits (a named pipe is refused, not waited on).
 OpenRegularFileResult OpenRegularFileForReading(const std::string& path, std::FILE*& file,
-                                                int64_t* size = nullptr);
+                                                int64_t* size = nullptr, int* error = nullptr);
 
 }  // namespace orvane

@@ -1,14 +1,17 @@
 #include "qtui/qt_services.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
@@ -70,35 +73,54 @@ void SetUpBox(QMessageBox& box, const std::string& text, const std::string& capt
 
 }  // namespace
 
-MessageResult QtServices::MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
-                                     MessageIcon icon) {
+MessageResult QtServices::MessageBox(const std::string& text, const std::string& caption,
+                                     MessageButtons buttons, MessageIcon icon) {
     if (unattended_) {
         PrintUnattendedBox(text);
         return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageResult::Yes
-                                                                                           : MessageResult::Ok;
+                                                                                          : MessageResult::Ok;
     }
     QMessageBox box(BoxOwner(parent_));
     SetUpBox(box, text, caption);
     switch (icon) {
-        case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
-        case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
-        case MessageIcon::None: break;
+        case MessageIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageIcon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageIcon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MessageIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MessageIcon::None:
+            break;
     }
     switch (buttons) {
-        case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MessageButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MessageButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case MessageButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
         case MessageButtons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
     }
     switch (box.exec()) {
-        case QMessageBox::Cancel: return MessageResult::Cancel;
-        case QMessageBox::Yes: return MessageResult::Yes;
-        case QMessageBox::No: return MessageResult::No;
-        default: return buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Ok;
+        case QMessageBox::Cancel:
+            return MessageResult::Cancel;
+        case QMessageBox::Yes:
+            return MessageResult::Yes;
+        case QMessageBox::No:
+            return MessageResult::No;
+        default:
+            return buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Ok;
     }
 }
 
@@ -125,16 +147,47 @@ SaveChangesAnswer QtServices::AskSaveChanges(const std::string& text, const std:
 
 namespace {
 
+// Names a listed file's type from its name alone and gives it that type's icon: a file dialog never opens a
+// file it lists (reading one such as /proc/kmsg, or a device, would never end, and the dialog asks from the
+// window's thread).
+class NameOnlyIconProvider : public QFileIconProvider {
+  public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot()) return QFileIconProvider::icon(Drive);
+        if (info.isDir()) return QFileIconProvider::icon(Folder);
+        const QMimeType mime = NameType(info);
+        QIcon found = QIcon::fromTheme(mime.iconName());
+        if (found.isNull()) found = QIcon::fromTheme(mime.genericIconName());
+        return found.isNull() ? QFileIconProvider::icon(File) : found;
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot()) return QStringLiteral("Drive");
+        if (info.isDir()) return QStringLiteral("Folder");
+        const QMimeType mime = NameType(info);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+  private:
+    QMimeType NameType(const QFileInfo& info) const {
+        return mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+    QMimeDatabase mimes_;
+};
+
 // Runs Qt's own file dialog (the desktop's native one could not be kept on top) with the filter pair
 // `options.filter_index` shown first, and reports the pair chosen.
 FileDialogResult ChooseFile(QFileDialog::AcceptMode mode, QWidget* parent, const FileDialogOptions& options) {
-    const QString start = Q(options.initial_dir.empty() ? options.file_name : options.initial_dir + "/" + options.file_name);
+    const QString start =
+        Q(options.initial_dir.empty() ? options.file_name : options.initial_dir + "/" + options.file_name);
     const QString filter = QtFileFilter(options.filter);
     const QStringList filters = filter.split(";;", Qt::SkipEmptyParts);
     const int shown = options.filter_index > 0 ? options.filter_index : 1;
+    NameOnlyIconProvider icons;  // outlives the dialog
     QFileDialog dialog(parent, Q(options.title), start, filter);
     KeepOnTop(dialog);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (shown <= filters.size()) dialog.selectNameFilter(filters[shown - 1]);
@@ -213,7 +266,9 @@ bool QtServices::ApplySkin(const std::string& path, std::string& error) {
     return true;
 }
 
-bool QtServices::ShellOpen(const std::string& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path))); }
+bool QtServices::ShellOpen(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+}
 
 ProcessOutcome QtServices::RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                                       const ProcessOptions& options, const std::function<bool()>& stop) {
@@ -244,8 +299,11 @@ ProcessOutcome QtServices::RunProcess(const std::string& program, const std::vec
     }
     error_output += process.readAllStandardError();
     outcome.error_output = error_output.toStdString();
+    // A process a signal ended has Qt's "crash" exit status and the signal's number as its exit code.
     if (!outcome.stopped && process.exitStatus() == QProcess::NormalExit)
         outcome.exit_code = process.exitCode();
+    else if (!outcome.stopped)
+        outcome.signal = process.exitCode();
     return outcome;
 }
 

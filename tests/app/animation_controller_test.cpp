@@ -3,10 +3,13 @@
 // graph, and the AVI export read back by ffprobe (and converted by the real converter), with its refusals.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -38,6 +41,12 @@ struct AnimationFixture : CaptureFixture {
         form().Console.ConsolePopupClearCustomItemClick();
     }
     TForm3& controller() { return *forms->form3; }
+    // The controller set to export two frames into `avi`.
+    TForm3& TwoFrameExport(const std::string& avi) {
+        controller().NumberOfFramesEdit.SetText("2");
+        controller().AviFilenameEdit.SetText(avi);
+        return controller();
+    }
     std::string app_folder;
 };
 
@@ -76,6 +85,36 @@ TEST(AnimationController, FrameCountAndRateSetTheTimelineAndTheDuration) {
               "1000: \"0\".");
     EXPECT_EQ(lines[6],
               "FpsEditChange: Error! The frame rate (fps) must be a whole number from 1 to 1000: \"x\".");
+}
+
+// A count typed fast: each key's change arrives while the change of the key before draws the view and lets
+// events run (the deepest nesting a user can cause).  The duration, the timeline and the curve are those of
+// the count the field holds at the end, at every frame rate, whatever was typed before it.
+TEST(AnimationController, TheDurationIsOfTheCountTheFieldHoldsAfterFastTyping) {
+    AnimationFixture f;
+    TForm3& a = f.controller();
+    for (const char* fps : {"8", "25", "7"}) {
+        for (const std::string typed : {"12", "40", "150", "999", "1000", "7", "305"}) {
+            SCOPED_TRACE(typed + " at " + fps + " frames a second");
+            a.FpsEdit.SetText(fps);
+            a.NumberOfFramesEdit.SetText("2");  // no count below starts with 2
+            size_t keys = 1;
+            f.services.on_pending_events = [&] {
+                if (keys < typed.size()) a.NumberOfFramesEdit.SetText(typed.substr(0, ++keys));
+            };
+            a.NumberOfFramesEdit.SetText(typed.substr(0, 1));
+            f.services.on_pending_events = nullptr;
+            ASSERT_EQ(keys, typed.size());
+            const int frames = std::stoi(typed), rate = std::stoi(fps);
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "Duration: %.3f seconds", frames / double(rate));
+            EXPECT_EQ(a.DurationLabel.Caption(), expected);
+            EXPECT_EQ(a.AnimationTimelineTrackBar.Max(), frames);
+            EXPECT_EQ(a.NumberOfOutputPointsTeTrackBar.Position(),
+                      std::min(frames, a.NumberOfOutputPointsTeTrackBar.Max()));
+        }
+    }
+    EXPECT_TRUE(f.form().Console.Lines().empty());
 }
 
 TEST(AnimationController, TimelineStepAppliesTheAnimationTypeAndDrawsAFrame) {
@@ -281,7 +320,8 @@ TEST(AnimationController, CleanDuringAnExportIsRefusedAndTheExportWritesEveryFra
 
     ASSERT_GE(clean_clicks, 4);
     const std::string refusal =
-        "CleanUpOldImagesButtonClick: Error! The frame images cannot be deleted while a video export is running.";
+        "CleanUpOldImagesButtonClick: Error! The frame images cannot be deleted while a video export is "
+        "running.";
     std::vector<std::string> expected = {"Creating file: cleaned.avi..."};
     expected.insert(expected.end(), static_cast<size_t>(clean_clicks.load()), refusal);
     expected.push_back("Done.");
@@ -331,8 +371,9 @@ TEST(AnimationController, ExportRefusalsRenderNothingAndClaimNothing) {
         EXPECT_EQ(lines.back().rfind(c.first_error, 0), 0u) << lines.back();
         // The refusal also shows in a box (after "Created AVI." when the video was made).
         const std::string refusal = lines.back().substr(lines.back().find("Error! ") + 7);
-        const std::vector<std::string> boxes =
-            c.created_avi ? std::vector<std::string>{"Created AVI.", refusal} : std::vector<std::string>{refusal};
+        const std::vector<std::string> boxes = c.created_avi
+                                                   ? std::vector<std::string>{"Created AVI.", refusal}
+                                                   : std::vector<std::string>{refusal};
         EXPECT_EQ(f.services.message_boxes, boxes);
         EXPECT_EQ(std::filesystem::exists(f.app_folder + "Animation/Render001.bmp"), c.created_avi);
     }
@@ -359,7 +400,16 @@ TEST(AnimationController, TheConvertersOwnLinesReachTheConsoleAndItsBox) {
           "directory"},
          false},
         {"crashes",
-         {true, -1, "", false},
+         {true, -1, "", false, SIGSEGV},
+         {"ExportAviVideo: Error! The converter <converter> ended abnormally: killed by signal 11, "
+          "Segmentation fault."},
+         false},
+        {"is killed",
+         {true, -1, "", false, SIGKILL},
+         {"ExportAviVideo: Error! The converter <converter> ended abnormally: killed by signal 9, Killed."},
+         false},
+        {"ends abnormally, no signal known",
+         {true, -1, "", false, 0},
          {"ExportAviVideo: Error! The converter <converter> ended abnormally."},
          false},
         {"warns and converts",
@@ -370,9 +420,7 @@ TEST(AnimationController, TheConvertersOwnLinesReachTheConsoleAndItsBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AnimationFixture f;
-        TForm3& a = f.controller();
-        a.NumberOfFramesEdit.SetText("2");
-        a.AviFilenameEdit.SetText("v.avi");
+        TForm3& a = f.TwoFrameExport("v.avi");
         f.services.process_outcome = c.outcome;
         a.CreateAndSaveAnimationToAviFileButton.Click();
         std::vector<std::string> expected = {"Creating file: v.avi...", "Done."};
@@ -390,30 +438,76 @@ TEST(AnimationController, TheConvertersOwnLinesReachTheConsoleAndItsBox) {
     }
 }
 
-// Closing the program while the converter runs ends the conversion: its partial movie goes, an earlier movie
-// stays, and no box claims a movie.
+// Closing the program while the converter runs ends the conversion: the partial movie the converter made
+// goes, an earlier movie stays, and no box claims a movie.  Whatever of the user's stood at the scratch name
+// before (a file, a symbolic link, a named pipe), which the converter refuses and leaves, stays as it was.
 TEST(AnimationController, ClosingDuringTheConversionEndsItAndKeepsTheEarlierMovie) {
-    AnimationFixture f;
-    TForm3& a = f.controller();
-    a.NumberOfFramesEdit.SetText("2");
-    a.AviFilenameEdit.SetText("closing.avi");
-    std::ofstream("Sample.swf") << "earlier movie";
-    bool converting = false;
-    f.services.on_process = [&] {
-        std::ofstream("Sample.swf.part") << "partial movie";
-        converting = true;
-    };
-    f.services.on_pending_events = [&] {
-        if (converting) f.form().App().Terminate();  // the main window closes
-    };
-    a.CreateAndSaveAnimationToAviFileButton.Click();
-    ASSERT_TRUE(converting);
-    EXPECT_FALSE(std::filesystem::exists("Sample.swf.part"));
-    EXPECT_EQ(ReadTextFile("Sample.swf"), "earlier movie");
-    EXPECT_EQ(f.form().Console.Lines().back(),
-              "ExportAviVideo: Error! The program is closing; the SWF movie was not written.");
-    EXPECT_EQ(f.services.message_boxes, std::vector<std::string>{"Created AVI."}) << "no box while closing";
-    std::filesystem::remove("Sample.swf");
+    namespace fs = std::filesystem;
+    enum class Before { Nothing, File, Link, Pipe };
+    const struct {
+        const char* what;
+        Before before;
+    } cases[] = {{"nothing stood there", Before::Nothing},
+                 {"a file of the user's", Before::File},
+                 {"a symbolic link of the user's", Before::Link},
+                 {"a named pipe of the user's", Before::Pipe}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimationFixture f;
+        TForm3& a = f.TwoFrameExport("closing.avi");
+        std::ofstream("Sample.swf") << "earlier movie";
+        fs::remove_all("Sample.swf.part");
+        fs::remove("linked");
+        switch (c.before) {
+            case Before::Nothing:
+                break;
+            case Before::File:
+                std::ofstream("Sample.swf.part") << "the user's file";
+                break;
+            case Before::Link:
+                std::ofstream("linked") << "the user's file";
+                fs::create_symlink("linked", "Sample.swf.part");
+                break;
+            case Before::Pipe:
+                ASSERT_EQ(mkfifo("Sample.swf.part", 0600), 0);
+                break;
+        }
+        bool converting = false;
+        f.services.on_process = [&] {
+            // The converter creates its scratch file only where nothing stands.
+            if (c.before == Before::Nothing) std::ofstream("Sample.swf.part") << "partial movie";
+            converting = true;
+        };
+        f.services.on_pending_events = [&] {
+            if (converting) f.form().App().Terminate();  // the main window closes
+        };
+        a.CreateAndSaveAnimationToAviFileButton.Click();
+        ASSERT_TRUE(converting);
+        const fs::file_status left = fs::symlink_status("Sample.swf.part");
+        switch (c.before) {
+            case Before::Nothing:
+                EXPECT_FALSE(fs::exists(left));
+                break;
+            case Before::File:
+                EXPECT_EQ(ReadTextFile("Sample.swf.part"), "the user's file");
+                break;
+            case Before::Link:
+                EXPECT_TRUE(fs::is_symlink(left));
+                EXPECT_EQ(ReadTextFile("linked"), "the user's file");
+                break;
+            case Before::Pipe:
+                EXPECT_TRUE(fs::is_fifo(left));
+                break;
+        }
+        EXPECT_EQ(ReadTextFile("Sample.swf"), "earlier movie");
+        EXPECT_EQ(f.form().Console.Lines().back(),
+                  "ExportAviVideo: Error! The program is closing; the SWF movie was not written.");
+        EXPECT_EQ(f.services.message_boxes, std::vector<std::string>{"Created AVI."})
+            << "no box while closing";
+        fs::remove("Sample.swf");
+        fs::remove_all("Sample.swf.part");
+        fs::remove("linked");
+    }
 }
 
 }  // namespace

@@ -462,8 +462,12 @@ TEST_F(Form1Picking, DropsThatFindNothingOrCarryAnotherPictureChangeNothing) {
     w().ApplicationFolder = ::testing::TempDir() + "no_such_folder/";
     ASSERT_TRUE(view.DragDrop(plate, over.x, over.y));
     EXPECT_EQ(AuxiliaryModel.NumberOfAllNodes, props);
-    EXPECT_EQ(ConsoleLines().back(),
-              "OglPanel1DragDrop: Error! Could not read " + w().ApplicationFolder + "Props/BasePlate2.3ds");
+    const std::string path = w().ApplicationFolder + "Props/BasePlate2.3ds";
+    const std::vector<std::string> lines = ConsoleLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2],
+              "Model.Load3dsFile: Error! Could not open " + path + ": No such file or directory");
+    EXPECT_EQ(lines.back(), "OglPanel1DragDrop: Error! Could not read " + path);
 }
 
 TEST_F(Form1Picking, TheMouseButtonTracesHalfASineWithTheCursors) {

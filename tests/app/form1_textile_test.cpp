@@ -181,8 +181,8 @@ TEST(TextileTools, BiaxialSamplesLoadFromTheSampleFolderOnly) {
     // A missing file: reported by the reader, no samples.
     m.BiaxSamplesFileNameComboBox.SetItemIndex(3);  // "WeftStress.ein"
     EXPECT_EQ(AuxiliaryModel.NumberOfAllNodes, 0);
-    EXPECT_EQ(w.Console.Lines().back(),
-              "Model.LoadFromEinFile: Error! Could not open Ein file: " + BiaxialSamplePath(w));
+    EXPECT_EQ(w.Console.Lines().back(), "Model.LoadFromEinFile: Error! Could not open Ein file: " +
+                                            BiaxialSamplePath(w) + ": No such file or directory");
     EXPECT_EQ(shown.Max(), 1);  // the bar's range cannot go below its minimum
     AuxiliaryModel.Clear();
 }

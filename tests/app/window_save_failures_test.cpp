@@ -29,7 +29,9 @@ std::string ReadAll(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 // The main window with the "Arch" model (nodes, links and triangles) and a drawing view, and the shown
 // animation controller; the application folder (the video's frame images) is a folder of the test's own.
@@ -74,10 +76,11 @@ TEST(WindowSaves, AFailedSaveShowsTheSystemsReasonInABoxAndKeepsThePreviousFile)
         {"EIN model", model + ".ein", save_as(model + ".ein", 3), "Save model"},
         {"DRE triangles", model + ".dre", save_as(model + ".dre", 4), "Save model"},
         {"\"OVM\"", "Sample.ovm", [&] { w.TopPanel.Button4.ClickByUser(); }, "Save model"},
-        {"view image", "Render.bmp", [&] { w.SaveViewImages.SaveImagesButton.ClickByUser(); }, "Save view images"},
-        {"plan view", "PlanView.bmp", [&] { w.SaveViewImages.TeButton2.ClickByUser(); }, "Save view images"},
-        {"report views", f.utd + "BigOrthoView.bmp", [&] { w.SaveViewImages.SaveFourViewsButton.ClickByUser(); },
+        {"view image", "Render.bmp", [&] { w.SaveViewImages.SaveImagesButton.ClickByUser(); },
          "Save view images"},
+        {"plan view", "PlanView.bmp", [&] { w.SaveViewImages.TeButton2.ClickByUser(); }, "Save view images"},
+        {"report views", f.utd + "BigOrthoView.bmp",
+         [&] { w.SaveViewImages.SaveFourViewsButton.ClickByUser(); }, "Save view images"},
         {"AVI video", f.folder + "video.avi",
          [&] {
              animation.NumberOfFramesEdit.SetText("3");
@@ -96,7 +99,7 @@ TEST(WindowSaves, AFailedSaveShowsTheSystemsReasonInABoxAndKeepsThePreviousFile)
         f.services.message_icons.clear();
         f.services.calls.clear();
         {
-            // A write cut short as a full disk cuts it; unlike permission bits, the limit stops root too.  The
+            // A write cut short as a full disk cuts it; unlike permission bits, the limit stops root too. The
             // file-size signal is left as the program's start-up set it: were that its default action, the
             // save would end this process.
             vodrel::FileSizeLimit limit(previous.size(), vodrel::FileSizeLimit::kAsTheProgramLeftIt);
@@ -109,7 +112,8 @@ TEST(WindowSaves, AFailedSaveShowsTheSystemsReasonInABoxAndKeepsThePreviousFile)
                   "MessageBox " + std::string(c.caption) + ": " + f.services.message_boxes[0]);
         bool console_says_why = false;  // the console keeps its line
         for (const std::string& line : w.Console.Lines())
-            console_says_why |= line.find("Error!") != std::string::npos && line.find(reason) != std::string::npos;
+            console_says_why |=
+                line.find("Error!") != std::string::npos && line.find(reason) != std::string::npos;
         EXPECT_TRUE(console_says_why);
         EXPECT_EQ(ReadAll(c.target), previous);
         // The export fails at its first frame image, which had no previous file to keep.
@@ -125,7 +129,8 @@ TEST(WindowSaves, AFailedSaveShowsTheSystemsReasonInABoxAndKeepsThePreviousFile)
         f.services.message_boxes.clear();
         c.start();
         EXPECT_TRUE(fs::is_regular_file(c.target));
-        for (const std::string& box : f.services.message_boxes) EXPECT_EQ(box.rfind("Created ", 0), 0u) << box;
+        for (const std::string& box : f.services.message_boxes)
+            EXPECT_EQ(box.rfind("Created ", 0), 0u) << box;
     }
 }
 
@@ -171,7 +176,8 @@ TEST(WindowSaves, ASaveThatWritesNothingSaysSoInABox) {
     f.form().TopPanel.TeSaveButton.ClickByUser();
     EXPECT_FALSE(fs::exists(f.folder + "nothing"));
     ASSERT_EQ(f.services.message_boxes.size(), 1u);
-    EXPECT_EQ(f.services.message_boxes[0].rfind("Nothing saved: choose ", 0), 0u) << f.services.message_boxes[0];
+    EXPECT_EQ(f.services.message_boxes[0].rfind("Nothing saved: choose ", 0), 0u)
+        << f.services.message_boxes[0];
 }
 
 // A script's saves and the command language's "SaveModel" report on their consoles alone: a box would stop a
@@ -202,12 +208,14 @@ TEST(WindowSaves, ScriptAndCommandSavesThatFailShowNoBox) {
         const std::vector<std::string>& script_console = OrvaneScriptServerForm->Memo1.Lines().Lines();
         const std::string not_a_folder = std::strerror(ENOTDIR);
         int reasons = 0;
-        for (const std::string& line : script_console) reasons += line.find(not_a_folder) != std::string::npos;
-        EXPECT_EQ(reasons, 2) << "the model and the Last file";
-        EXPECT_NE(std::find(script_console.begin(), script_console.end(),
-                            "Model.LoadFromEinFile: Error! Could not open Ein file: plain/in.ein"),
-                  script_console.end())
-            << "the failed load";
+        for (const std::string& line : script_console)
+            reasons += line.find(not_a_folder) != std::string::npos;
+        EXPECT_EQ(reasons, 3) << "the model, the Last file and the failed load";
+        EXPECT_NE(
+            std::find(script_console.begin(), script_console.end(),
+                      "Model.LoadFromEinFile: Error! Could not open Ein file: plain/in.ein: " + not_a_folder),
+            script_console.end())
+            << "the failed load gives the system's reason, as the saves do";
         for (const std::string& line : script_console)
             EXPECT_TRUE(line.find("Error!") != std::string::npos || line == "goes on")
                 << "a progress or echo line while running silently: " << line;

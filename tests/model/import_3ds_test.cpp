@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "model_file_test_support.h"
 #include "platform/message_box.h"
@@ -279,6 +281,34 @@ TEST(Import3ds, FoldersAndPipesAreNoFilesAndAskForNoMemory) {
         EXPECT_EQ(m->Imported.VertexCount(), 0) << path;
     }
     EXPECT_TRUE(boxes.texts.empty());  // no "Out of Memory"
+}
+
+// A file the system cannot open, or no file, is refused with the reason on the console; a file that opens but
+// holds no mesh says nothing of opening.
+TEST(Import3ds, AFileThatCannotBeOpenedIsRefusedWithTheSystemsReason) {
+    const std::string folder = ScratchFolder();
+    WriteWholeFile(folder + "/plain", "a file, not a folder");
+    WriteWholeFile(folder + "/text.3ds", "MM is not enough");
+    const struct {
+        std::string path;
+        std::string reason;  // "" for no line about opening
+    } cases[] = {
+        {folder + "/plain/prop.3ds", std::strerror(ENOTDIR)},
+        {folder + "/missing.3ds", std::strerror(ENOENT)},
+        {folder, "not a file"},
+        {folder + "/text.3ds", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto m = NewModel();
+        StringListConsole console;
+        EXPECT_FALSE(m->Load3dsFile(c.path, &console));
+        const std::vector<std::string> expected =
+            c.reason.empty() ? std::vector<std::string>{}
+                             : std::vector<std::string>{"Model.Load3dsFile: Error! Could not open " + c.path +
+                                                        ": " + c.reason};
+        EXPECT_EQ(console.lines, expected);
+    }
 }
 
 TEST(Import3ds, BytesAfterTheMainChunkAreNotRead) {

@@ -283,8 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"ovm_plain_counts.ovm", true, "Line 5 does not hold a valid count"},
                       BadFile{"ovm_truncated.ovm", true, "node 3 of 3 is missing"},
                       BadFile{"ovm_key_does_not_decode.ovm", true, "Line 15 is not a valid node line"},
-                      BadFile{"no_such_file.ovm", true, "Could not open Ein file"},
-                      BadFile{"no_such_file.ein", false, "Could not open Ein file"}));
+                      BadFile{"no_such_file.ovm", true, "no_such_file.ovm: No such file or directory"},
+                      BadFile{"no_such_file.ein", false, "no_such_file.ein: No such file or directory"}));
 
 TEST(RefusedReadOfRawBytes, EmptyAndBinaryFilesAreRefused) {
     const std::string folder = ScratchFolder();
@@ -303,30 +303,35 @@ TEST(RefusedReadOfRawBytes, EmptyAndBinaryFilesAreRefused) {
     }
 }
 
+// The four readers a user's file goes through, each with the start of its failure lines.
+struct Reader {
+    const char* prefix;
+    bool (*read)(OrvaneDynamicModel&, const std::string&, ConsoleSink*);
+};
+const std::vector<Reader>& AllReaders() {
+    static std::vector<std::string> buffer;
+    static const std::vector<Reader> readers = {
+        {"Model.LoadFromEinFile: Error! ",
+         [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) { return m.LoadFromEinFile(p, c); }},
+        {"Model.LoadFromOVMFile: Error! ",
+         [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) { return m.LoadFromOVMFile(p, c); }},
+        {"Model.LoadTrianglesFromDreiFile: Error! ",
+         [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) {
+             return m.LoadTrianglesFromDreiFile(p, c, buffer);
+         }},
+        {"Model.LoadLoadingFromLastFile: Error! ",
+         [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) {
+             return m.LoadLoadingFromLastFile(p, buffer, c);
+         }},
+    };
+    return readers;
+}
+
 TEST(RefusedReadOfRawBytes, FoldersAndPipesAreNotFiles) {
     const std::string folder = ScratchFolder(), pipe = folder + "/pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     for (const std::string& path : {folder, pipe}) {
-        struct Reader {
-            const char* prefix;
-            bool (*read)(OrvaneDynamicModel&, const std::string&, ConsoleSink*);
-        };
-        static std::vector<std::string> buffer;
-        const Reader readers[] = {
-            {"Model.LoadFromEinFile: Error! ",
-             [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) { return m.LoadFromEinFile(p, c); }},
-            {"Model.LoadFromOVMFile: Error! ",
-             [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) { return m.LoadFromOVMFile(p, c); }},
-            {"Model.LoadTrianglesFromDreiFile: Error! ",
-             [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) {
-                 return m.LoadTrianglesFromDreiFile(p, c, buffer);
-             }},
-            {"Model.LoadLoadingFromLastFile: Error! ",
-             [](OrvaneDynamicModel& m, const std::string& p, ConsoleSink* c) {
-                 return m.LoadLoadingFromLastFile(p, buffer, c);
-             }},
-        };
-        for (const Reader& reader : readers) {
+        for (const Reader& reader : AllReaders()) {
             auto model = SampleModel();
             StringListConsole console;
             EXPECT_FALSE(reader.read(*model, path, &console));
@@ -334,6 +339,33 @@ TEST(RefusedReadOfRawBytes, FoldersAndPipesAreNotFiles) {
             ASSERT_FALSE(console.lines.empty());
             EXPECT_EQ(console.lines.back().rfind(reader.prefix + path + " is not a file.", 0), 0u)
                 << console.lines.back();
+        }
+    }
+}
+
+// A file the system cannot open (a plain file where a folder should be) or read (a file whose reading fails
+// with an I/O error) is refused with the system's own reason, and the model stays as it was.
+TEST(RefusedReadOfRawBytes, AFileTheSystemCannotOpenOrReadIsRefusedWithItsReason) {
+    const std::string folder = ScratchFolder();
+    WriteWholeFile(folder + "/plain", "a file, not a folder");
+    const struct {
+        std::string path;
+        int reason;
+    } cases[] = {
+        {folder + "/plain/in.ein", ENOTDIR},
+        {"/proc/self/mem", EIO},  // a regular file whose first read fails
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (const Reader& reader : AllReaders()) {
+            auto model = SampleModel();
+            StringListConsole console;
+            EXPECT_FALSE(reader.read(*model, c.path, &console));
+            ExpectSameModel(*SampleModel(), *model);
+            ASSERT_FALSE(console.lines.empty());
+            const std::string& line = console.lines.back();
+            EXPECT_EQ(line.rfind(reader.prefix, 0), 0u) << line;
+            EXPECT_NE(line.find(std::string(": ") + std::strerror(c.reason)), std::string::npos) << line;
         }
     }
 }
@@ -413,7 +445,8 @@ TEST(ModelFileSave, SavesUnderA250ByteNameAndReadsBack) {
         ASSERT_TRUE(saved->SaveToFile(path, format, &console)) << ::testing::PrintToString(console.lines);
         EXPECT_TRUE(console.lines.empty());
         auto loaded = NewModel();
-        ASSERT_TRUE(format == 1 ? loaded->LoadFromOVMFile(path, &console) : loaded->LoadFromEinFile(path, &console));
+        ASSERT_TRUE(format == 1 ? loaded->LoadFromOVMFile(path, &console)
+                                : loaded->LoadFromEinFile(path, &console));
         ExpectSameContent(*saved, *loaded, format == 1);
         std::vector<std::string> entries;
         for (const auto& entry : std::filesystem::directory_iterator(folder))

@@ -1,9 +1,12 @@
 // Long work under the real front end on a virtual X server (src/qtui/CMakeLists.txt runs these on a
 // 1920 x 1080 screen; without a display they are skipped): an AVI export of a 1600 x 928 view keeps the
 // window answering, and closing the main window during an export or a running script (after the question a
-// changed model asks first) ends the event loop within seconds, as the program's entry routine needs to end
-// the process; closing it while a frame is being encoded ends the whole process (started for the purpose)
-// within 2 s.
+// changed model asks first) ends the event loop, as the program's entry routine needs to end the process;
+// closing it while a frame is being encoded or the converter runs ends the whole process (started for the
+// purpose) without waiting for the work.  The checks are of what happens (the window's events ran while the
+// work went on, the work and the process ended, nothing was left), with time limits far beyond what a busy
+// two-core machine needs and far below the work's own length; the times themselves are measured by
+// bench/qtui/process_events_bench.cpp and bench/view/video_export_bench.cpp and printed here.
 #include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -105,6 +108,7 @@ struct LargeViewExport : ProgramWindows {
 
 // A timer every 10 ms while long work runs: the longest time between two of its ticks is the longest time the
 // window's events waited, and each tick reads what the animation controller's status label shows.
+// `ticks` may be read from another thread: a thread that waits for it to grow waits for the window's events.
 struct EventProbe {
     explicit EventProbe(QLabel* status) {
         clock.start();
@@ -118,10 +122,20 @@ struct EventProbe {
         });
         timer.start();
     }
+    // Waits (on a thread other than the window's) until the window's events have run `turns` more times;
+    // false when they did not within a minute.
+    bool WaitForEventTurns(int turns) const {
+        const int from = ticks.load();
+        for (int waited_ms = 0; waited_ms < 60000; ++waited_ms) {
+            if (ticks.load() >= from + turns) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
     QElapsedTimer clock;
     QTimer timer;
     qint64 last_ms = 0, longest_gap_ms = 0;
-    int ticks = 0;
+    std::atomic<int> ticks{0};
     std::set<std::string> captions;
 };
 
@@ -139,6 +153,12 @@ struct Deadline {
     QTimer timer;
 };
 
+// How long a close may take to end work that would go on for five minutes (a frame made to take that long, a
+// converter that sleeps that long, an endless script): ending within this shows that nothing waited for the
+// work, however busy the machine (a close takes well under a second on a quiet one, up to 12 s with five busy
+// processes per core beside it).
+constexpr int kEndsWithoutWaitingMs = 60000;
+
 TEST(FrontEndLongWork, AviExportOfALargeViewKeepsTheWindowAnswering) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
     LargeViewExport p(2, "answering.avi");
@@ -154,17 +174,25 @@ TEST(FrontEndLongWork, AviExportOfALargeViewKeepsTheWindowAnswering) {
         if (draw) draw();
     };
     EventProbe probe(p.Find<QLabel>(*p.forms->form3, "OutputLabel"));
+    // Each frame's encoding waits until the window's events have run three times: an export that made the
+    // window wait for the encoding would wait for a minute here and fail.
+    std::atomic<int> frames_encoded{0}, frames_with_events{0};
+    SetFrameEncodingSeam([&] {
+        ++frames_encoded;
+        if (probe.WaitForEventTurns(3)) ++frames_with_events;
+    });
     p.ClickExport();
+    SetFrameEncodingSeam(nullptr);
     probe.timer.stop();
     EXPECT_EQ(frames_drawn, 1);
 
     ASSERT_FALSE(p.Console().empty());
     EXPECT_EQ(p.Console().back(), "Done.");
     EXPECT_TRUE(std::filesystem::exists(p.avi));
-    EXPECT_LT(probe.longest_gap_ms, 200) << "the window's events waited that long (ms) during the export";
+    EXPECT_EQ(frames_encoded, 2);
+    EXPECT_EQ(frames_with_events, 2) << "the window's events did not run while a frame was encoded";
     std::printf("the longest wait of the window's events: %lld ms\n",
                 static_cast<long long>(probe.longest_gap_ms));
-    EXPECT_GT(probe.ticks, 10);
     // The progress shows each frame while it is made.
     EXPECT_EQ(probe.captions.count("Rendering frame 1 of 2"), 1u);
     EXPECT_EQ(probe.captions.count("Rendering frame 2 of 2"), 1u);
@@ -172,17 +200,20 @@ TEST(FrontEndLongWork, AviExportOfALargeViewKeepsTheWindowAnswering) {
 
 TEST(FrontEndLongWork, ClosingTheMainWindowDuringAnExportEndsTheEventLoopAndWritesNoVideo) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
-    LargeViewExport p(30, "closed.avi");
+    LargeViewExport p(60, "closed.avi");  // sixty frames: minutes of work
     QElapsedTimer since_close;
     QTimer::singleShot(0, [&] { p.ClickExport(); });
     QTimer::singleShot(1500, [&] {
         since_close.start();
         p.Main()->close();  // as the window manager's close button does
     });
-    Deadline deadline(30000, "the export");
+    Deadline deadline(120000, "the export");
     EXPECT_EQ(QApplication::exec(), 0);
     ASSERT_TRUE(since_close.isValid()) << "the export ended before the window was closed";
-    EXPECT_LT(since_close.elapsed(), 5000) << "ms from the close to the end of the event loop";
+    EXPECT_LT(since_close.elapsed(), kEndsWithoutWaitingMs)
+        << "ms from the close to the end of the event loop";
+    std::printf("the event loop ended %lld ms after the close\n",
+                static_cast<long long>(since_close.elapsed()));
     EXPECT_TRUE(p.app.Terminated());
     ASSERT_FALSE(p.Console().empty());
     EXPECT_EQ(p.Console().back(),
@@ -200,23 +231,28 @@ int64_t MonotonicNs() {
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-// The folder of the video and the report of FrontEndLongWorkProcess.ClosingWhileAFrameEncodes, which runs
-// only in a process of its own that the test below starts.
+// The folder of the video and the report of a FrontEndLongWorkProcess test, which runs only in a process of
+// its own that a test below starts; and the case it runs, where it has more than one.
 constexpr const char* kProcessFolderVariable = "ORVANE_LONG_WORK_PROCESS_FOLDER";
+constexpr const char* kProcessCaseVariable = "ORVANE_LONG_WORK_PROCESS_CASE";
 
 // Runs the test `test` of this program in a process of its own, with `folder` (made empty first) as its
-// scratch folder, and waits (at most two minutes) for it to end.  The test writes "closed at <ns>" and
-// "passed" or "failed" into folder/report.  Expects the process to end within 2 s of the close it reports,
-// with exit code 0 and the test passed.
-void ExpectTheProcessEndsWithinTwoSecondsOfTheClose(const std::string& test, const std::string& folder) {
+// scratch folder and `test_case` as its case, and waits (at most ten minutes) for it to end.  The test writes
+// "closed at <ns>" and "passed" or "failed" into folder/report.  Expects the process to end without waiting
+// for the work it was closed during (kEndsWithoutWaitingMs), with exit code 0 and the test passed.
+void ExpectTheProcessEndsWithoutWaitingAfterTheClose(const std::string& test, const std::string& folder,
+                                                     const std::string& test_case = "") {
     namespace fs = std::filesystem;
     fs::remove_all(folder);
     fs::create_directories(folder + "/tmp");
     std::vector<std::string> environment = {std::string(kProcessFolderVariable) + "=" + folder,
+                                            std::string(kProcessCaseVariable) + "=" + test_case,
                                             "TMPDIR=" + folder + "/tmp"};  // the process's scratch folder
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("TMPDIR=", 0) != 0 && entry.rfind(std::string(kProcessFolderVariable) + "=", 0) != 0)
+        if (entry.rfind("TMPDIR=", 0) != 0 &&
+            entry.rfind(std::string(kProcessFolderVariable) + "=", 0) != 0 &&
+            entry.rfind(std::string(kProcessCaseVariable) + "=", 0) != 0)
             environment.push_back(entry);
     }
     std::vector<char*> envp;
@@ -229,7 +265,7 @@ void ExpectTheProcessEndsWithinTwoSecondsOfTheClose(const std::string& test, con
     ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()), 0);
     int status = 0;
     bool ended = false;
-    for (int waited = 0; waited < 120000 && !ended; waited += 5) {
+    for (int waited = 0; waited < 600000 && !ended; waited += 5) {
         ended = waitpid(pid, &status, WNOHANG) == pid;
         if (!ended) usleep(5000);
     }
@@ -237,7 +273,7 @@ void ExpectTheProcessEndsWithinTwoSecondsOfTheClose(const std::string& test, con
     if (!ended) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
-        FAIL() << "the process did not end within two minutes";
+        FAIL() << "the process did not end within ten minutes";
     }
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -248,18 +284,18 @@ void ExpectTheProcessEndsWithinTwoSecondsOfTheClose(const std::string& test, con
     EXPECT_EQ(verdict, "passed") << "see the process's own output above";
     ASSERT_EQ(closed.rfind("closed at ", 0), 0u) << closed;
     const int64_t since_close_ms = (ended_ns - std::stoll(closed.substr(10))) / 1000000;
-    EXPECT_LT(since_close_ms, 2000) << "ms from the close to the end of the process";
+    EXPECT_LT(since_close_ms, kEndsWithoutWaitingMs) << "ms from the close to the end of the process";
     std::printf("the process ended %lld ms after the close\n", static_cast<long long>(since_close_ms));
 }
 
 // The whole process, ended as the program's entry routine ends it, when the main window closes while a
-// frame of an export is being encoded (an encoder made to take a minute over it): the process ends within
-// 2 s of the close, and neither the video nor its temporary file is left.
-TEST(FrontEndLongWork, ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithinTwoSeconds) {
+// frame of an export is being encoded (an encoder made to take five minutes over it): the process ends
+// without waiting for the frame, and neither the video nor its temporary file is left.
+TEST(FrontEndLongWork, ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithoutWaitingForTheFrame) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
     const std::string folder = (std::filesystem::current_path() / "closing_process").string();
-    ExpectTheProcessEndsWithinTwoSecondsOfTheClose("FrontEndLongWorkProcess.ClosingWhileAFrameEncodes",
-                                                   folder);
+    ExpectTheProcessEndsWithoutWaitingAfterTheClose("FrontEndLongWorkProcess.ClosingWhileAFrameEncodes",
+                                                    folder);
     EXPECT_EQ(LargeViewExport::FilesNamedAfter(folder + "/closed.avi", ""), 0) << "a video";
     EXPECT_EQ(LargeViewExport::TemporaryFilesOf(folder + "/closed.avi"), 0)
         << "a temporary file of the video";
@@ -268,14 +304,14 @@ TEST(FrontEndLongWork, ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithi
 TEST(FrontEndLongWorkProcess, ClosingWhileAFrameEncodes) {
     const char* folder = std::getenv(kProcessFolderVariable);
     if (!folder || !UnderDisplay())
-        GTEST_SKIP()
-            << "run in a process of its own by "
-               "FrontEndLongWork.ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithinTwoSeconds";
-    // Frame 1 is encoded as usual; frame 2 takes a minute, as a large frame can on a busy machine, and its
-    // encoder looks at nothing meanwhile.
+        GTEST_SKIP() << "run in a process of its own by "
+                        "FrontEndLongWork."
+                        "ClosingTheMainWindowWhileAFrameEncodesEndsTheProcessWithoutWaitingForTheFrame";
+    // Frame 1 is encoded as usual; frame 2 takes five minutes, as a large frame can on a very busy machine,
+    // and its encoder looks at nothing meanwhile.
     static std::atomic<int> seam_calls{0};
     SetFrameEncodingSeam([] {
-        if (++seam_calls >= 2) std::this_thread::sleep_for(std::chrono::seconds(60));
+        if (++seam_calls >= 2) std::this_thread::sleep_for(std::chrono::minutes(5));
     });
     std::string report = "not closed";
     {
@@ -292,7 +328,7 @@ TEST(FrontEndLongWorkProcess, ClosingWhileAFrameEncodes) {
             close_when_encoding.start();
             p.ClickExport();
         });
-        Deadline deadline(90000, "the export");
+        Deadline deadline(400000, "the export");
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_TRUE(p.app.Terminated());
         ASSERT_FALSE(p.Console().empty());
@@ -317,53 +353,101 @@ void WriteStandInConverter(const std::string& app_folder, const std::string& bod
     chmod(path.c_str(), 0755);
 }
 
-// The whole process, when the main window closes while the converter runs (a stand-in that starts its movie
-// and then takes a minute): the window answers meanwhile, the process ends within 2 s of the close, the
-// converter is ended with it, its partial movie is removed and the earlier movie kept.
-TEST(FrontEndLongWork, ClosingTheMainWindowDuringTheConversionEndsTheProcessAndTheConverterWithinTwoSeconds) {
+// The converters the close lands on.  Each writes its process id into converter.pid as it starts and makes
+// converter.ready once it has come where the close is to land; it would then go on for five minutes.
+struct ConversionCase {
+    const char* name;
+    const char* what;
+    bool user_link;  // a symbolic link of the user's stands at Sample.swf.part before the export
+};
+const ConversionCase kConversionCases[] = {
+    {"stand_in", "a stand-in that has written its partial movie", false},
+    {"user_link", "a stand-in beside a symbolic link of the user's at the scratch name", true},
+    {"real", "the real converter, stopped while it writes its movie", false},
+};
+
+// The whole process, when the main window closes while the converter runs: the window answers meanwhile, the
+// process ends without waiting for the converter, the converter is ended with it, the partial movie it made
+// is removed, a symbolic link of the user's at the scratch name (which the converter refuses and leaves) is
+// kept, and so is the earlier movie.
+TEST(FrontEndLongWork, ClosingTheMainWindowDuringTheConversionEndsTheProcessAndTheConverterWithoutWaiting) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
-    const std::string folder = (std::filesystem::current_path() / "closing_conversion").string();
-    ExpectTheProcessEndsWithinTwoSecondsOfTheClose("FrontEndLongWorkProcess.ClosingWhileTheConverterRuns",
-                                                   folder);
-    std::string pid;
-    std::ifstream(folder + "/converter.pid") >> pid;
-    ASSERT_FALSE(pid.empty()) << "the stand-in converter never ran";
-    EXPECT_FALSE(std::filesystem::exists("/proc/" + pid)) << "the converter outlived the program";
-    EXPECT_FALSE(std::filesystem::exists(folder + "/Sample.swf.part"));
-    std::ifstream earlier(folder + "/Sample.swf");
-    std::string movie;
-    std::getline(earlier, movie);
-    EXPECT_EQ(movie, "earlier movie");
+    namespace fs = std::filesystem;
+    for (const ConversionCase& c : kConversionCases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder =
+            (fs::current_path() / ("closing_conversion_" + std::string(c.name))).string();
+        ExpectTheProcessEndsWithoutWaitingAfterTheClose(
+            "FrontEndLongWorkProcess.ClosingWhileTheConverterRuns", folder, c.name);
+        std::string pid;
+        std::ifstream(folder + "/converter.pid") >> pid;
+        ASSERT_FALSE(pid.empty()) << "the converter never ran";
+        EXPECT_FALSE(fs::exists("/proc/" + pid)) << "the converter outlived the program";
+        EXPECT_TRUE(fs::exists(folder + "/converter.ready")) << "the close did not land where it should";
+        const fs::file_status part = fs::symlink_status(folder + "/Sample.swf.part");
+        if (c.user_link) {
+            EXPECT_TRUE(fs::is_symlink(part)) << "the user's link at the scratch name was removed";
+            std::ifstream linked(folder + "/linked");
+            std::string text;
+            std::getline(linked, text);
+            EXPECT_EQ(text, "the user's file");
+        } else {
+            EXPECT_FALSE(fs::exists(part)) << "the partial movie was left";
+        }
+        std::ifstream earlier(folder + "/Sample.swf");
+        std::string movie;
+        std::getline(earlier, movie);
+        EXPECT_EQ(movie, "earlier movie");
+    }
 }
 
 TEST(FrontEndLongWorkProcess, ClosingWhileTheConverterRuns) {
     const char* folder = std::getenv(kProcessFolderVariable);
-    if (!folder || !UnderDisplay())
-        GTEST_SKIP()
-            << "run in a process of its own by FrontEndLongWork."
-               "ClosingTheMainWindowDuringTheConversionEndsTheProcessAndTheConverterWithinTwoSeconds";
+    const char* case_name = std::getenv(kProcessCaseVariable);
+    if (!folder || !case_name || !UnderDisplay())
+        GTEST_SKIP() << "run in a process of its own by FrontEndLongWork."
+                        "ClosingTheMainWindowDuringTheConversionEndsTheProcessAndTheConverterWithoutWaiting";
+    const std::string which = case_name;
     // The converter works in the program's working folder.
     std::filesystem::current_path(folder);
     std::ofstream("Sample.swf") << "earlier movie\n";
+    if (which == "user_link") {
+        std::ofstream("linked") << "the user's file\n";
+        std::filesystem::create_symlink("linked", "Sample.swf.part");
+    }
     std::string report = "not closed";
     {
         LargeViewExport p(2, "converted.avi");
-        WriteStandInConverter(p.Path(),
-                              "echo $$ > converter.pid\necho partial > Sample.swf.part\nexec sleep 60");
+        if (which == "real") {
+            // The real converter, with a library preloaded that stops it for five minutes right after its
+            // first write to its scratch movie (which it flushes first).
+            std::filesystem::rename(p.Path() + "/vodrel", p.Path() + "/vodrel.real");
+            WriteStandInConverter(p.Path(), "echo $$ > converter.pid\nLD_PRELOAD=" ORVANE_STALL_MOVIE_WRITE
+                                            " exec \"$(dirname \"$0\")/vodrel.real\" \"$@\"");
+        } else if (which == "user_link") {
+            // Refused the scratch name, the converter has written nothing there.
+            WriteStandInConverter(p.Path(), "echo $$ > converter.pid\n: > converter.ready\nexec sleep 300");
+        } else {
+            WriteStandInConverter(p.Path(),
+                                  "echo $$ > converter.pid\necho partial > Sample.swf.part\n"
+                                  ": > converter.ready\nexec sleep 300");
+        }
         p.app.Dispatch([&] { p.forms->form3->ExportSWFVideoCheckBox.SetChecked(true); });
+        // The close comes once the converter is ready for it and the window's events have run twenty times
+        // since it started: without events while it converts, no close comes and the converter would end the
+        // export on its own.
         std::unique_ptr<EventProbe> probe;
-        QElapsedTimer converting;
         QTimer close_when_converting;
         close_when_converting.setInterval(5);
         QObject::connect(&close_when_converting, &QTimer::timeout, [&] {
             if (!std::filesystem::exists("converter.pid")) return;
-            if (!probe) {
+            if (!probe)
                 probe = std::make_unique<EventProbe>(nullptr);  // the window's events while it converts
-                converting.start();
-            }
-            if (converting.elapsed() < 600) return;
+            if (probe->ticks < 20 || !std::filesystem::exists("converter.ready")) return;
             close_when_converting.stop();
             probe->timer.stop();
+            std::printf("the longest wait of the window's events during the conversion: %lld ms\n",
+                        static_cast<long long>(probe->longest_gap_ms));
             report = "closed at " + std::to_string(MonotonicNs());
             p.Main()->close();  // as the window manager's close button does
         });
@@ -371,20 +455,20 @@ TEST(FrontEndLongWorkProcess, ClosingWhileTheConverterRuns) {
             close_when_converting.start();
             p.ClickExport();
         });
-        Deadline deadline(90000, "the conversion");
+        Deadline deadline(400000, "the conversion");
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_TRUE(p.app.Terminated());
         ASSERT_NE(probe, nullptr) << "the converter was not started";
-        EXPECT_GT(probe->ticks, 15);  // a turn of events every 20 ms or so
-        EXPECT_LT(probe->longest_gap_ms, 200)
-            << "the window's events waited that long (ms) during the conversion";
         ASSERT_FALSE(p.Console().empty());
         EXPECT_EQ(p.Console().back(),
                   "ExportAviVideo: Error! The program is closing; the SWF movie was not written.");
         std::string pid;
         std::ifstream("converter.pid") >> pid;
         EXPECT_FALSE(std::filesystem::exists("/proc/" + pid)) << "the converter is not ended and reaped";
-        EXPECT_FALSE(std::filesystem::exists("Sample.swf.part"));
+        EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::symlink_status("Sample.swf.part")),
+                  which == "user_link");
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status("Sample.swf.part")),
+                  which == "user_link");
         EXPECT_EQ(p.LeftoverFrameImageTemporaryFiles(), 0);
         EXPECT_EQ(p.LeftoverTemporaryFiles(), 0);
     }
@@ -477,13 +561,14 @@ TEST(FrontEndLongWork, AClosingAskedForWhileACreatedBoxShowsEndsTheProgramOnceTh
             watch.start();
             p.ClickExport();
         });
-        Deadline deadline(60000, "the export");
+        Deadline deadline(120000, "the export");
         EXPECT_EQ(QApplication::exec(), 0);
         ASSERT_TRUE(asked) << "the box did not show";
         EXPECT_TRUE(open_after_asking) << "the box stays until it is answered";
         EXPECT_FALSE(terminated_while_shown);
         ASSERT_TRUE(since_ok.isValid());
-        EXPECT_LT(since_ok.elapsed(), 2000) << "ms from the box's OK to the end of the event loop";
+        EXPECT_LT(since_ok.elapsed(), kEndsWithoutWaitingMs)
+            << "ms from the box's OK to the end of the event loop";
         EXPECT_TRUE(p.app.Terminated());
         EXPECT_EQ(std::filesystem::exists("converted"), std::string(box_text) == "Created SWF.")
             << "the converter runs only before \"Created SWF.\"";
@@ -505,10 +590,11 @@ TEST(FrontEndLongWork, ClosingTheMainWindowDuringAScriptStopsItAndEndsTheEventLo
         since_close.start();
         p.Main()->close();
     });
-    Deadline deadline(30000, "the script");
+    Deadline deadline(120000, "the script");
     EXPECT_EQ(QApplication::exec(), 0);
     ASSERT_TRUE(since_close.isValid()) << "the script ended before the window was closed";
-    EXPECT_LT(since_close.elapsed(), 3000) << "ms from the close to the end of the event loop";
+    EXPECT_LT(since_close.elapsed(), kEndsWithoutWaitingMs)
+        << "ms from the close to the end of the event loop";
     EXPECT_FALSE(server.ScriptRunning());
     const auto& script_console = server.Memo1.Lines().Lines();
     EXPECT_NE(
@@ -549,7 +635,7 @@ TEST(FrontEndLongWork, ClosingDuringAScriptWithAChangedModelAsksFirstAndCancelLe
         running_after_cancel = server.ScriptRunning() && !p.app.Terminated() && p.Main()->isVisible();
         p.Main()->close();
     });
-    Deadline deadline(30000, "the script");
+    Deadline deadline(120000, "the script");
     EXPECT_EQ(QApplication::exec(), 0);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].toStdString(), "The model has changes that are not saved. Save them first?");

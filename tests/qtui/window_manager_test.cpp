@@ -4,23 +4,37 @@
 // stay-on-top windows included, as the window manager stacks them, and stay there whatever window of the
 // program the user clicks (real clicks through the X server, on title bars and bodies).
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QColorDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "app/other_forms.h"
 #include "program_windows.h"
 #include "x_input.h"
 
@@ -387,6 +401,167 @@ TEST(FrontEndWindowManager, DialogsAndTheBoxesTheyRaiseStayAboveTheToolWindowsWh
     std::sort(tool_windows.begin(), tool_windows.end());
     EXPECT_EQ(tool_windows,
               (std::vector<std::string>{"DemoControllerForm", "Form3", "Form4", "OrvaneScriptServerForm"}));
+}
+
+// Ends the test program with a message when the window's thread has run no event for half a minute (a hang
+// cannot be seen from the thread that hangs); disarmed when it goes.
+class HangWatch {
+  public:
+    explicit HangWatch(const char* what) : what_(what) {
+        ticker_.setInterval(10);
+        QObject::connect(&ticker_, &QTimer::timeout, [this] { ++ticks_; });
+        ticker_.start();
+        watcher_ = std::thread([this] {
+            int last = -1;
+            for (int still_ms = 0; !done_; std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+                const int now = ticks_.load();
+                still_ms = now == last ? still_ms + 50 : 0;
+                last = now;
+                if (still_ms >= 30000) {
+                    std::fprintf(stderr, "window_manager_test: the window stopped answering during %s\n",
+                                 what_);
+                    std::_Exit(1);
+                }
+            }
+        });
+    }
+    ~HangWatch() {
+        done_ = true;
+        watcher_.join();
+    }
+    int Ticks() const { return ticks_.load(); }
+
+  private:
+    const char* what_;
+    QTimer ticker_;
+    std::atomic<int> ticks_{0};
+    std::atomic<bool> done_{false};
+    std::thread watcher_;
+};
+
+// The entries of the folder `watch_fd` watches that were opened or read (not the folder itself), as inotify
+// reports them.
+std::vector<std::string> OpenedEntries(int watch_fd) {
+    std::vector<std::string> opened;
+    alignas(inotify_event) char buffer[8192];
+    for (;;) {
+        const ssize_t n = read(watch_fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && !(event->mask & IN_ISDIR)) opened.push_back(event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return opened;
+}
+
+// The Save dialog shown /proc (where reading /proc/kmsg waits for the kernel's next message) and a folder
+// holding a named pipe, both named by typing their paths into its name field through the X server: the window
+// answers throughout, every entry gets its type (so the listing went past /proc/kmsg and the pipe), and no
+// listed file is ever opened (inotify sees every open in the folder).
+TEST(FrontEndWindowManager, TheSaveDialogListsProcAndAFolderWithAPipeWithoutOpeningAListedFile) {
+    if (!UnderDisplay() || !WindowManagerRuns()) GTEST_SKIP() << "needs a window manager";
+    static const XInput input;
+    ASSERT_TRUE(input.Usable()) << "no XTest extension to type with";
+    namespace fs = std::filesystem;
+    const std::string folder = (fs::current_path() / "dialog_listing").string();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder + "/model.ovm") << "{\n";
+    std::ofstream(folder + "/picture.png") << "\x89PNG\r\n\x1a\n";
+    ASSERT_EQ(mkfifo((folder + "/pipe.ovm").c_str(), 0600), 0);
+    const int watch_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch_fd, 0);
+    ASSERT_GE(inotify_add_watch(watch_fd, folder.c_str(), IN_OPEN | IN_ACCESS), 0);
+
+    ProgramWindows p(ProgramWindows::kSampleModel);
+    FileDialogOptions options;
+    options.title = "Save model";
+    options.filter = "Orvane model files (*.ovm)|*.ovm|All files (*.*)|*.*";
+    options.filter_index = 2;
+    options.initial_dir = p.Path();
+    options.file_name = "Sample.ovm";
+    HangWatch hang_watch("the Save dialog's listing");
+    // For each folder, the entries of it that the dialog's model listed with their type.
+    std::map<std::string, std::vector<std::string>> typed;
+    std::vector<std::string> missing;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = FramedModal<QFileDialog>();
+        if (!dialog) return;
+        auto* name_field = dialog->findChild<QLineEdit*>("fileNameEdit");
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        if (!name_field || !model) return;
+        for (const std::string path : {std::string("/proc"), folder}) {
+            name_field->setFocus();
+            name_field->selectAll();
+            input.Type(path + "/x.ovm");  // the user's typing lists the folder for its completion
+            const std::vector<std::string> wanted =
+                path == "/proc" ? std::vector<std::string>{"kmsg", "self", "version"}
+                                : std::vector<std::string>{"model.ovm", "picture.png", "pipe.ovm"};
+            WaitUntil(
+                [&] {
+                    std::vector<std::string> have;
+                    for (const std::string& name : wanted) {
+                        const QModelIndex entry = model->index(QString::fromStdString(path + "/" + name));
+                        if (entry.isValid() && !model->type(entry).isEmpty()) have.push_back(name);
+                    }
+                    typed[path] = have;
+                    return have.size() == wanted.size();
+                },
+                20000);
+            for (const std::string& name : wanted)
+                if (std::find(typed[path].begin(), typed[path].end(), name) == typed[path].end())
+                    missing.push_back(path + "/" + name);
+        }
+        input.Key("Escape");
+        WaitUntil([&] { return !dialog->isVisible(); }, 3000);
+        if (dialog->isVisible()) dialog->reject();
+    });
+    const int ticks_before = hang_watch.Ticks();
+    p.services.ChooseSaveFile(options);
+    EXPECT_GT(hang_watch.Ticks(), ticks_before) << "the window's events ran while the dialog listed";
+    EXPECT_EQ(typed.size(), 2u) << "no Save dialog with a name field was shown";
+    EXPECT_TRUE(missing.empty()) << "entries without a type (the listing stopped there): "
+                                 << ::testing::PrintToString(missing);
+    EXPECT_EQ(OpenedEntries(watch_fd), std::vector<std::string>{}) << "listed files the dialog opened";
+    close(watch_fd);
+}
+
+// The animation controller's count typed fast through the X server (each key reaches the program while the
+// change of the key before still draws the view): "Duration" shows the count the field holds.
+TEST(FrontEndWindowManager, TheDurationShowsTheCountTypedFast) {
+    if (!UnderDisplay() || !WindowManagerRuns()) GTEST_SKIP() << "needs a window manager";
+    static const XInput input;
+    ASSERT_TRUE(input.Usable()) << "no XTest extension to type with";
+    ProgramWindows p(ProgramWindows::kSampleModel);
+    TForm3& a = *p.forms->form3;
+    p.app.Dispatch([&] {
+        a.ShowForm();
+        a.FpsEdit.SetText("8");
+    });
+    p.SettleFrames();
+    QWidget* const field_box = p.Find<QWidget>(a, "NumberOfFramesEdit");  // its label and its field
+    auto* field = field_box ? field_box->findChild<QLineEdit*>() : nullptr;
+    auto* label = p.Find<QLabel>(a, "DurationLabel");
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(label, nullptr);
+    p.WindowOf(a)->activateWindow();
+    ProgramWindows::Settle(100);
+    for (const char* count : {"12", "40", "150", "1000", "7"}) {
+        SCOPED_TRACE(count);
+        field->setFocus();
+        field->selectAll();
+        input.Type(count);
+        input.Key("Tab");
+        WaitUntil([&] { return field->text() == count && !field->hasFocus(); }, 5000);
+        ProgramWindows::Settle(200);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "Duration: %.3f seconds", std::atoi(count) / 8.0);
+        EXPECT_EQ(field->text().toStdString(), count);
+        EXPECT_EQ(label->text().toStdString(), expected);
+        EXPECT_EQ(a.AnimationTimelineTrackBar.Max(), std::atoi(count));
+    }
 }
 
 }  // namespace

@@ -40,8 +40,17 @@ void XInput::Key(const char* keysym_name, bool shift) const {
 
 void XInput::Type(const std::string& text) const {
     for (char c : text) {
-        const std::string name = c == '.' ? std::string("period") : std::string(1, c);
-        Key(name.c_str());
+        if (c >= 'A' && c <= 'Z') {
+            const std::string name(1, char(c - 'A' + 'a'));
+            Key(name.c_str(), true);
+            continue;
+        }
+        const std::string name = c == '.'   ? std::string("period")
+                                 : c == '/' ? std::string("slash")
+                                 : c == '-' ? std::string("minus")
+                                 : c == '_' ? std::string("underscore")
+                                            : std::string(1, c);
+        Key(name.c_str(), c == '_');
     }
 }
 

@@ -29,7 +29,7 @@ class XInput {
     // Presses and releases the key of a keysym name ("Escape", "Return", "a", "period"), with Shift held when
     // `shift` is set.
     void Key(const char* keysym_name, bool shift = false) const;
-    // Types lower-case letters, digits and "." (the US keyboard of a virtual X server).
+    // Types letters, digits and ".", "/", "-" and "_" (the US keyboard of a virtual X server).
     void Type(const std::string& text) const;
 
   private:
