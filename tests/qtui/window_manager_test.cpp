@@ -492,7 +492,7 @@ TEST(FrontEndWindowManager, TheSaveDialogListsProcAndAFolderWithAPipeWithoutOpen
         auto* name_field = dialog->findChild<QLineEdit*>("fileNameEdit");
         auto* model = dialog->findChild<QFileSystemModel*>();
         if (!name_field || !model) return;
-        for (const std::string path : {std::string("/proc"), folder}) {
+        for (const std::string& path : {std::string("/proc"), folder}) {
             name_field->setFocus();
             name_field->selectAll();
             input.Type(path + "/x.ovm");  // the user's typing lists the folder for its completion
