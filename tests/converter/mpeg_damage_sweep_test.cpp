@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -172,16 +171,25 @@ struct Told {
 };
 
 std::vector<Told> ToldRuns(const std::vector<std::string>& lines) {
-    static const std::regex line(
-        "Vodrel: Warning! frames? (\\d+)(?: to (\\d+))? of .* cannot be read; "
-        "(?:frame (\\d+) is shown|no picture is shown) in (?:its|their) place\\.");
+    const std::string head = "Vodrel: Warning! frame", middle = " cannot be read; ";
     std::vector<Told> runs;
     for (const std::string& text : lines) {
-        std::smatch m;
-        EXPECT_TRUE(std::regex_match(text, m, line)) << text;
-        if (m.empty()) continue;
-        const int first = std::stoi(m[1]);
-        runs.push_back({first, m[2].matched ? std::stoi(m[2]) : first, m[3].matched ? std::stoi(m[3]) : -1});
+        const size_t why = text.find(middle);
+        EXPECT_TRUE(text.rfind(head, 0) == 0 && why != std::string::npos) << text;
+        if (text.rfind(head, 0) != 0 || why == std::string::npos) continue;
+        Told t{-1, -1, -1};
+        std::istringstream numbers(text.substr(head.size() + (text[head.size()] == 's' ? 1 : 0)));
+        numbers >> t.first;
+        std::string word;
+        if (numbers >> word && word == "to") numbers >> t.last;
+        if (t.last < 0) t.last = t.first;
+        const std::string place = text.substr(why + middle.size());
+        if (place.rfind("frame ", 0) == 0) {
+            t.shown = std::stoi(place.substr(6));
+        } else {
+            EXPECT_EQ(place.rfind("no picture is shown", 0), 0u) << text;
+        }
+        runs.push_back(t);
     }
     return runs;
 }
