@@ -55,7 +55,8 @@ struct ScannedPicture {
     int matrices = 0;
     bool sequenceEndAfter = false;  // a sequence end code follows it
     // Damage lies between it and the picture before: that one's slices stopped short of its last row or
-    // went back up the picture (the start of a picture lost between them).
+    // went back up the picture (the start of a picture lost between them), a long run of zero bytes stood
+    // where data should be, or packs of a system stream were lost.
     bool damagedBefore = false;
 };
 
