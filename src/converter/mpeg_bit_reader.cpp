@@ -21,6 +21,9 @@ void MpegBitReader::Restart(std::FILE* file, bool systemStream, const MpegStream
     syntheticStart_ = syntheticCount_ = 0;
     systemFault_ = false;
     mpeg2Pack_ = false;
+    codeRead_ = 0;
+    packetsRead_ = at.fileOffset != 0;
+    resyncs_ = 0;
     recordCount_ = 0;
     recordHead_ = 0;
     blocksRead_ = 0;
@@ -37,9 +40,19 @@ void MpegBitReader::Restart(std::FILE* file, bool systemStream, const MpegStream
     }
 }
 
-uint32_t MpegBitReader::NextStartCode() {
+uint32_t MpegBitReader::NextStartCode(int* longestZeroRun) {
     AlignToByte();
-    while (Show(24) != 0x000001) Skip(8);
+    if (!longestZeroRun) {
+        while (Show(24) != 0x000001) Skip(8);
+        return Show(32);
+    }
+    int run = 0;
+    *longestZeroRun = 0;
+    while (Show(24) != 0x000001) {
+        run = Show(8) == 0 ? run + 1 : 0;
+        *longestZeroRun = std::max(*longestZeroRun, run);
+        Skip(8);
+    }
     return Show(32);
 }
 
@@ -139,85 +152,106 @@ uint8_t MpegBitReader::SlowByte() {
 }
 
 // Walks the pack layer of ISO/IEC 11172-1 from the raw read position to the payload of the next packet
-// of video stream 0. Returns false at the end of the data (file end, end code) or on a fault.
+// of video stream 0. Returns false at the end of the data (file end, end code). Where the layer holds
+// something else (a stretch of the file overwritten), the walk goes on at the next start code of the
+// layer (a pack, a system header or a packet; video data holds none of them): what lies between is lost,
+// and `Resyncs` counts the places.
 bool MpegBitReader::NextVideoPacket() {
     for (;;) {
-        // The start code prefix; zero bytes before it (files padded to whole blocks) are passed over.
-        int zeros = 0;
-        int b = RawByte();
-        while (b == 0) {
-            ++zeros;
+        const PackLayerStep step = NextPackLayerItem();
+        if (step == PackLayerStep::kEnd) return false;
+        if (step == PackLayerStep::kVideo) return true;
+        // A fault: on to the next start code of the layer.
+        systemFault_ = true;
+        ++resyncs_;
+        uint32_t last = 0xFFFFFFFF;
+        for (;;) {
+            const int b = RawByte();
+            if (b < 0) return false;
+            last = (last << 8) | static_cast<uint32_t>(b);
+            if ((last >> 8) == 0x000001 && (last & 0xFF) >= 0xBA) break;
+        }
+        codeRead_ = last;
+    }
+}
+
+MpegBitReader::PackLayerStep MpegBitReader::NextPackLayerItem() {
+    for (;;) {
+        uint32_t code = codeRead_;
+        if (codeRead_ != 0) {
+            codeRead_ = 0;
+        } else {
+            // The start code prefix; zero bytes before it (files padded to whole blocks) are passed over.
+            int zeros = 0;
+            int b = RawByte();
+            while (b == 0) {
+                ++zeros;
+                b = RawByte();
+            }
+            if (b < 0) return PackLayerStep::kEnd;
+            if (b != 1 || zeros < 2) return PackLayerStep::kFault;
             b = RawByte();
+            if (b < 0) return PackLayerStep::kEnd;
+            code = 0x00000100u | static_cast<uint32_t>(b);
         }
-        if (b < 0) return false;
-        if (b != 1 || zeros < 2) {
-            systemFault_ = true;
-            return false;
-        }
-        b = RawByte();
-        if (b < 0) return false;
-        const uint32_t code = 0x00000100u | static_cast<uint32_t>(b);
         if (code == 0x000001BA) {  // pack_start_code
             const int packByte = RawByte();
-            if (packByte < 0) return false;
+            if (packByte < 0) return PackLayerStep::kEnd;
             if ((packByte & 0xC0) == 0x40) {  // '01' marker: MPEG-2 program stream pack header
-                mpeg2Pack_ = true;
-                systemFault_ = true;
-                return false;
+                if (!packetsRead_) {
+                    mpeg2Pack_ = true;
+                    systemFault_ = true;
+                    return PackLayerStep::kEnd;
+                }
+                return PackLayerStep::kFault;
             }
-            if (!SkipRaw(7)) return false;  // system_clock_reference, mux_rate
+            if (!SkipRaw(7)) return PackLayerStep::kEnd;  // system_clock_reference, mux_rate
             continue;
         }
-        if (code == 0x000001B9) return false;  // iso_11172_end_code
+        if (code == 0x000001B9) return PackLayerStep::kEnd;  // iso_11172_end_code
         if (code == 0x00000100 || code == kSequenceEndCode) continue;
-        if (code < 0x000001BB) {
-            systemFault_ = true;
-            return false;
-        }
+        if (code < 0x000001BB) return PackLayerStep::kFault;
         const int hi = RawByte();
         const int lo = RawByte();
-        if (hi < 0 || lo < 0) return false;
+        if (hi < 0 || lo < 0) return PackLayerStep::kEnd;
         const int length = (hi << 8) | lo;  // packet_length
         if (code != 0x000001E0) {
-            if (!SkipRaw(length)) return false;  // system header or another stream's packet
+            if (!SkipRaw(length)) return PackLayerStep::kEnd;  // system header or another stream's packet
             continue;
         }
         int used = 1;
-        b = RawByte();
+        int b = RawByte();
         while (b == 0xFF && used <= 16) {  // stuffing_byte
             b = RawByte();
             ++used;
         }
         if (b >= 0 && (b & 0xC0) == 0x40) {  // STD_buffer_scale, STD_buffer_size
-            if (RawByte() < 0) return false;
+            if (RawByte() < 0) return PackLayerStep::kEnd;
             b = RawByte();
             used += 2;
         }
-        if (b < 0) return false;
+        if (b < 0) return PackLayerStep::kEnd;
         if ((b & 0xF0) == 0x20) {  // presentation_time_stamp
-            if (!SkipRaw(4)) return false;
+            if (!SkipRaw(4)) return PackLayerStep::kEnd;
             used += 4;
         } else if ((b & 0xF0) == 0x30) {  // presentation and decoding time stamps
-            if (!SkipRaw(9)) return false;
+            if (!SkipRaw(9)) return PackLayerStep::kEnd;
             used += 9;
         } else if (b == 0x0F) {
             // no time stamps
         } else if (b >= 0x80 && b <= 0xBF) {  // PES header flags, then PES_header_data_length
             const int flags = RawByte();
             const int headerLength = RawByte();
-            if (flags < 0 || headerLength < 0 || !SkipRaw(headerLength)) return false;
+            if (flags < 0 || headerLength < 0 || !SkipRaw(headerLength)) return PackLayerStep::kEnd;
             used += 2 + headerLength;
         } else {
-            systemFault_ = true;
-            return false;
+            return PackLayerStep::kFault;
         }
-        if (used > length) {
-            systemFault_ = true;
-            return false;
-        }
+        if (used > length) return PackLayerStep::kFault;
         if (used == length) continue;  // a packet without payload
         payloadEnd_ = blockOffset_ + pos_ + (length - used);
-        return true;
+        packetsRead_ = true;
+        return PackLayerStep::kVideo;
     }
 }
 

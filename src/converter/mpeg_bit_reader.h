@@ -4,9 +4,10 @@
 // The file is read in blocks of 2048 bytes. For an elementary video stream the payload is the file itself;
 // for an MPEG-1 system stream (ISO/IEC 11172-1) the reader walks the pack layer whenever the payload of
 // the current packet is used up and delivers only the bytes of video stream 0. At the physical end of the
-// file (or at the system stream's end code, or after a fault in the system layer) the payload continues
-// with four zero bytes and then the sequence end code 0x000001B7 repeated, so that every decoding loop
-// ends at a sequence end; `AtEnd` then tells that no real bytes are left.
+// file (or at the system stream's end code, or when no pack follows a fault in the system layer) the payload
+// continues with four zero bytes and then the sequence end code 0x000001B7 repeated, so that every decoding
+// loop ends at a sequence end; `AtEnd` then tells that no real bytes are left. A fault in the system layer (a
+// stretch of the file overwritten) is passed to the next pack.
 
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +25,7 @@ struct MpegStreamPosition {
 // `Self::Refill` tops up to more than 56 bits.
 template <class Self>
 class MpegBitOps {
-public:
+  public:
     // The next n bits (1..32), most significant first, without consuming them.
     uint32_t Show(int n) {
         Self& s = static_cast<Self&>(*this);
@@ -49,7 +50,7 @@ public:
 };
 
 class MpegBitReader : public MpegBitOps<MpegBitReader> {
-public:
+  public:
     static constexpr int kBlockSize = 2048;
     static constexpr uint32_t kSequenceEndCode = 0x000001B7;
 
@@ -65,7 +66,8 @@ public:
 
     // next_start_code: aligns to a byte and passes over bytes until the prefix 0x000001; returns the
     // 32-bit start code then showing (not consumed). Always ends: the payload ends in sequence end codes.
-    uint32_t NextStartCode();
+    // `longestZeroRun`, when given, receives the longest run of zero bytes passed over.
+    uint32_t NextStartCode(int* longestZeroRun = nullptr);
 
     // Position of the next unread byte; the reader must be byte aligned. fileOffset is -1 when the byte
     // lies beyond the real data of the file.
@@ -75,10 +77,13 @@ public:
     bool AtEnd() const { return synthetic_ && PayloadCount() - bits_ / 8 >= syntheticStart_; }
     // True when the pack layer held something that is not an MPEG-1 system stream.
     bool SystemLayerFault() const { return systemFault_; }
+    // The places the pack layer was taken up again after such a fault, at its next start code (the video
+    // payload jumps there).
+    int Resyncs() const { return resyncs_; }
     // True when a pack header of an MPEG-2 program stream was met.
     bool Mpeg2PackHeader() const { return mpeg2Pack_; }
 
-private:
+  private:
     friend class MpegLocalBits;
     friend class MpegBitOps<MpegBitReader>;
     struct PacketRecord {
@@ -114,6 +119,8 @@ private:
     int RawByte();
     bool SkipRaw(int64_t count);
     bool NextVideoPacket();
+    enum class PackLayerStep { kVideo, kEnd, kFault };
+    PackLayerStep NextPackLayerItem();
     void EnterSynthetic(int64_t count);
     void PushRecord(int64_t fileOffset, int64_t length);
 
@@ -122,10 +129,10 @@ private:
     uint8_t buf_[kBlockSize] = {};
     int bufLen_ = 0;
     int pos_ = 0;
-    int limit_ = 0;                // bytes of the block usable by the fast path
-    int64_t blockOffset_ = 0;      // file offset of buf_[0]
-    int64_t payloadEnd_ = 0;       // system streams: file offset where the packet's payload ends
-    int64_t payloadBase_ = 0;      // payload count = payloadBase_ + pos_ (+ synthetic bytes)
+    int limit_ = 0;            // bytes of the block usable by the fast path
+    int64_t blockOffset_ = 0;  // file offset of buf_[0]
+    int64_t payloadEnd_ = 0;   // system streams: file offset where the packet's payload ends
+    int64_t payloadBase_ = 0;  // payload count = payloadBase_ + pos_ (+ synthetic bytes)
     int64_t blocksRead_ = 0;
     uint64_t cache_ = 0;
     int bits_ = 0;
@@ -134,8 +141,11 @@ private:
     int64_t syntheticCount_ = 0;
     bool systemFault_ = false;
     bool mpeg2Pack_ = false;
+    uint32_t codeRead_ = 0;     // a start code of the pack layer a resync read already (0: none)
+    bool packetsRead_ = false;  // a video packet was met (or the reader started past the first pack)
+    int resyncs_ = 0;
     PacketRecord records_[kRecordCount];
-    int recordHead_ = 0;   // index of the newest record
+    int recordHead_ = 0;  // index of the newest record
     int recordCount_ = 0;
 };
 
@@ -143,7 +153,7 @@ private:
 // compiler keeps it in registers. Reads exactly as the reader would; nothing else may use the reader until
 // `Store` hands the state back.
 class MpegLocalBits : public MpegBitOps<MpegLocalBits> {
-public:
+  public:
     explicit MpegLocalBits(MpegBitReader& r) : r_(r) { Load(); }
     MpegLocalBits(const MpegLocalBits&) = delete;
     MpegLocalBits& operator=(const MpegLocalBits&) = delete;
@@ -154,7 +164,7 @@ public:
         r_.pos_ = pos_;
     }
 
-private:
+  private:
     friend class MpegBitOps<MpegLocalBits>;
     void Load() {
         cache_ = r_.cache_;

@@ -11,6 +11,10 @@ namespace vodrel {
 
 namespace {
 constexpr uint32_t kPictureStartCode = 0x00000100;
+constexpr uint32_t kGroupStartCode = 0x000001B8;
+constexpr uint32_t kFirstSliceCode = 0x00000101;
+constexpr uint32_t kLastSliceCode = 0x000001AF;
+constexpr uint32_t kUserDataStartCode = 0x000001B2;
 constexpr uint32_t kSequenceHeaderCode = 0x000001B3;
 constexpr uint32_t kExtensionStartCode = 0x000001B5;
 constexpr uint32_t kPackStartCode = 0x000001BA;
@@ -24,16 +28,26 @@ constexpr uint8_t kBlackChroma = 128;
 
 double MpegFrameRate(int frameRateCode) {
     switch (frameRateCode) {
-        case 0: return 0;
-        case 1: return 24000.0 / 1001.0;
-        case 2: return 24;
-        case 3: return 25;
-        case 4: return 30000.0 / 1001.0;
-        case 5: return 30;
-        case 6: return 50;
-        case 7: return 60000.0 / 1001.0;
-        case 8: return 60;
-        default: return -1;
+        case 0:
+            return 0;
+        case 1:
+            return 24000.0 / 1001.0;
+        case 2:
+            return 24;
+        case 3:
+            return 25;
+        case 4:
+            return 30000.0 / 1001.0;
+        case 5:
+            return 30;
+        case 6:
+            return 50;
+        case 7:
+            return 60000.0 / 1001.0;
+        case 8:
+            return 60;
+        default:
+            return -1;
     }
 }
 
@@ -99,72 +113,108 @@ void MpegDecoder::ReadSequenceHeader(bool keep) {
 int MpegDecoder::BuildPictureIndex() {
     reader_.Restart(file_, system_, {0, 0});
     const std::shared_ptr<const PictureIndex> cached = PictureIndexCache::Find(path_);
-    auto index = std::make_shared<PictureIndex>();
-    index->reserve(256);
-    bool indexedI = false;
+    std::vector<ScannedPicture> pictures;
+    std::vector<ScannedGroup> groups;
+    std::vector<MpegQuantiserMatrices> matrices;
+    bool scannedI = false;
     // Each picture takes the matrices of the sequence header before it.
     int matrixSet = -1;
-    auto append = [&](const PictureIndexEntry& e) {
-        index->push_back(e);
-        if (e.type == kIndexI) indexedI = true;
-    };
-    // R1 the newer and R0 the older reference picture of the sequence: a reference picture is listed
-    // when the next one arrives or its sequence ends; B pictures are listed as they arrive.
-    PictureIndexEntry r0, r1;
-    int referencesInSequence = 0;
-    auto endSequence = [&]() {
-        if (referencesInSequence > 0) append(r1);
-        referencesInSequence = 0;
+    // The slices of the picture being passed over: damage shows where they stop short of its last row or
+    // go back up the picture, where a long run of zero bytes stands for data, or where packs were lost.
+    bool inPicture = false;
+    int sliceRow = 0;
+    bool damaged = false;
+    auto endPicture = [&]() {
+        if (inPicture && sliceRow < (sequence_.verticalSize + 15) / 16) damaged = true;
+        inPicture = false;
     };
     for (;;) {
-        const uint32_t code = reader_.NextStartCode();
+        int zeros = 0;
+        const int resyncs = reader_.Resyncs();
+        const uint32_t code = reader_.NextStartCode(&zeros);
         if (reader_.AtEnd()) break;
+        if (zeros >= kMpegLostStretchZeros || reader_.Resyncs() != resyncs) damaged = true;
+        const MpegStreamPosition codeAt = reader_.Position();
         reader_.Skip(32);
+        if (code >= kFirstSliceCode && code <= kLastSliceCode) {
+            const int row = static_cast<int>(code & 0xFF);
+            if (!inPicture || row < sliceRow) damaged = true;
+            sliceRow = row;
+            continue;
+        }
+        if (code != kExtensionStartCode && code != kUserDataStartCode && code != kPictureStartCode)
+            endPicture();
         if (code == kSequenceHeaderCode) {
             ReadSequenceHeader(!sequenceSeen_);
             sequenceSeen_ = true;
             // Streams repeat their sequence header before every group of pictures: a new set only when
             // the matrices change.
-            if (matrixSet < 0 || !(index->matrices[static_cast<size_t>(matrixSet)] == matrices_)) {
-                index->matrices.push_back(matrices_);
-                matrixSet = static_cast<int>(index->matrices.size()) - 1;
+            if (matrixSet < 0 || !(matrices[static_cast<size_t>(matrixSet)] == matrices_)) {
+                matrices.push_back(matrices_);
+                matrixSet = static_cast<int>(matrices.size()) - 1;
             }
         } else if (code == kExtensionStartCode) {
             if (sequenceSeen_ && static_cast<int>(reader_.Show(4)) == kSequenceExtensionId) mpeg2_ = true;
         } else if (code == MpegBitReader::kSequenceEndCode) {
-            endSequence();
+            if (!pictures.empty()) pictures.back().sequenceEndAfter = true;
+        } else if (code == kGroupStartCode) {
+            groups.push_back({ReadGroupTimeCode(), std::max<int64_t>(codeAt.fileOffset, 0)});
         } else if (code == kPictureStartCode && sequenceSeen_) {
             const MpegStreamPosition at = reader_.Position();
-            const int codingType = static_cast<int>(reader_.Show(13) & 7);  // after temporal_reference
+            const uint32_t header = reader_.Show(13);  // temporal_reference, picture_coding_type
+            const int codingType = static_cast<int>(header & 7);
             if (at.fileOffset < 0 || codingType < kPictureI || codingType > kPictureD) continue;
-            PictureIndexEntry e;
-            e.fileOffset = at.fileOffset;
-            e.packetBytesLeft = at.packetBytesLeft;
-            e.matrices = matrixSet;
-            if (codingType == kPictureB) {
-                e.type = kIndexB;
-                append(e);
-            } else {
-                e.type = codingType == kPictureI ? kIndexI : kIndexP;
-                r0 = r1;
-                r1 = e;
-                if (referencesInSequence++ > 0) append(r0);
-            }
-            if (cached && indexedI) break;
+            ScannedPicture picture;
+            picture.fileOffset = at.fileOffset;
+            picture.packetBytesLeft = at.packetBytesLeft;
+            picture.type = codingType == kPictureB ? kIndexB : codingType == kPictureI ? kIndexI : kIndexP;
+            picture.temporalReference = static_cast<int>(header >> 3);
+            picture.group = static_cast<int>(groups.size()) - 1;
+            picture.matrices = matrixSet;
+            endPicture();
+            picture.damagedBefore = damaged;
+            inPicture = true;
+            sliceRow = 0;
+            damaged = false;
+            pictures.push_back(picture);
+            scannedI = scannedI || picture.type == kIndexI;
+            if (cached && scannedI) break;
         }
     }
-    if (reader_.SystemLayerFault()) return reader_.Mpeg2PackHeader() ? kReaderMpeg2Refused : kReaderNotMpeg;
+    if (reader_.SystemLayerFault() && pictures.empty())
+        return reader_.Mpeg2PackHeader() ? kReaderMpeg2Refused : kReaderNotMpeg;
     if (!sequenceSeen_) return kReaderNotMpeg;
-    if (cached && indexedI) {
+    if (cached && scannedI) {
         index_ = cached;
+        ResetSoundness();
         return kReaderOk;
     }
-    endSequence();  // the file may end without a sequence end code
-    LinkPictureIndex(*index);
+    auto index = std::make_shared<PictureIndex>(PlacePictures(pictures, groups));
+    index->matrices = std::move(matrices);
     index->shrink_to_fit();
     index_ = index;
+    ResetSoundness();
     PictureIndexCache::Store(path_, index_);
     return kReaderOk;
+}
+
+void MpegDecoder::ResetSoundness() {
+    soundness_.assign(index_->size(), kUnknown);
+    for (size_t k = 0; k < index_->size(); ++k)
+        if ((*index_)[k].type == kIndexLost) soundness_[k] = kDamaged;
+}
+
+// The time code of a group of pictures header, in frames; -1 when its marker bit is not set (a header
+// that is not one) or the frame rate has none.
+int64_t MpegDecoder::ReadGroupTimeCode() {
+    const bool dropFrame = reader_.Get1() != 0;
+    const int hours = static_cast<int>(reader_.Get(5));
+    const int minutes = static_cast<int>(reader_.Get(6));
+    const bool marker = reader_.Get1() != 0;
+    const int seconds = static_cast<int>(reader_.Get(6));
+    const int pictures = static_cast<int>(reader_.Get(6));
+    if (!marker || minutes > 59 || seconds > 59) return -1;
+    return MpegTimeCodeFrames(dropFrame, hours, minutes, seconds, pictures, sequence_.frameRate);
 }
 
 int MpegDecoder::InitSequence() {
@@ -178,8 +228,10 @@ int MpegDecoder::InitSequence() {
             s.y.assign(luma, kBlackLuma);
             s.cb.assign(luma / 4, kBlackChroma);
             s.cr.assign(luma / 4, kBlackChroma);
+            s.state.assign(static_cast<size_t>(mbCols_) * mbRows_, kMacroblockIntact);
             s.index = -1;
         }
+        lostReference_.assign(static_cast<size_t>(mbCols_) * mbRows_, kMacroblockWrong);
     } catch (const std::bad_alloc&) {
         ReleaseStores();
         return kReaderOutOfMemory;
@@ -193,10 +245,11 @@ void MpegDecoder::ReleaseStores() {
     chroma_ = MpegChromaScratch();
 }
 
-void MpegDecoder::Blacken(Store& s) {
+void MpegDecoder::Blacken(Store& s, uint8_t state) {
     std::fill(s.y.begin(), s.y.end(), kBlackLuma);
     std::fill(s.cb.begin(), s.cb.end(), kBlackChroma);
     std::fill(s.cr.begin(), s.cr.end(), kBlackChroma);
+    std::fill(s.state.begin(), s.state.end(), state);
     s.index = -1;
 }
 
@@ -214,14 +267,24 @@ int MpegDecoder::DecodeIndexed(int k) {
     Store& target = stores_[slot];
     reader_.Restart(file_, system_, {e.fileOffset, e.packetBytesLeft});
     MpegPictureHeader header;
-    bool ok = ReadMpegPictureHeader(reader_, header) && (header.codingType == kPictureB) == (e.type == kIndexB);
+    bool ok =
+        ReadMpegPictureHeader(reader_, header) && (header.codingType == kPictureB) == (e.type == kIndexB);
+    bool whole = false;
     if (ok) {
         const MpegQuantiserMatrices& m = index_->matrices[static_cast<size_t>(e.matrices)];
         MpegPictureDecoder decoder(reader_, m.intra, m.nonIntra, mbCols_, mbRows_);
-        decoder.DecodePictureData(header, target.Planes(), stores_[kForward].Planes(), stores_[kBackward].Planes());
+        // A reference picture the file lost is not the one in its store.
+        MpegFrameStore forward = stores_[kForward].Planes(), backward = stores_[kBackward].Planes();
+        if (e.backwardLost) backward.state = lostReference_.data();
+        if (e.forwardLost) forward.state = lostReference_.data();
+        decoder.DecodePictureData(header, target.Planes(), forward, backward);
+        whole =
+            decoder.PictureWhole() && std::none_of(target.state.begin(), target.state.end(),
+                                                   [](uint8_t state) { return state == kMacroblockWrong; });
     } else {
-        Blacken(target);
+        Blacken(target, kMacroblockWrong);
     }
+    soundness_[size_t(k)] = whole ? kWhole : kDamaged;
     target.index = k;
     output_ = slot;
     ++picturesDecoded_;
@@ -232,9 +295,9 @@ int MpegDecoder::DecodeIndexed(int k) {
 // picture starts from a black backward store, so that its first P picture predicts from black.
 void MpegDecoder::DecodeReferenceChain(int from, int to) {
     const PictureIndex& idx = *index_;
-    if (idx[from].type != kIndexI) Blacken(stores_[kBackward]);
+    if (idx[from].type != kIndexI) Blacken(stores_[kBackward], kMacroblockIntact);
     for (int k = from; k <= to; ++k) {
-        if (idx[k].type != kIndexB) DecodeIndexed(k);
+        if (idx[k].type == kIndexI || idx[k].type == kIndexP) DecodeIndexed(k);
     }
 }
 
@@ -244,7 +307,9 @@ int MpegDecoder::DecodePlanes(int n, MpegPlanes& out) {
     const PictureIndexEntry& e = idx[n];
     auto held = [&](int slot) { return stores_[slot].index; };
     int result = kReaderOk;
-    if (e.type == kIndexB && n == held(kBPicture)) {
+    if (e.type == kIndexLost) {
+        result = kReaderFrameUnavailable;  // the file does not hold its picture
+    } else if (e.type == kIndexB && n == held(kBPicture)) {
         output_ = kBPicture;
     } else if (n == held(kForward)) {
         output_ = kForward;
@@ -277,16 +342,16 @@ int MpegDecoder::DecodePlanes(int n, MpegPlanes& out) {
             DecodeIndexed(b);
         } else if (b >= 0) {
             DecodeReferenceChain(std::max(e.lastI, 0), b);
-            if (f < 0) Blacken(stores_[kForward]);
+            if (f < 0) Blacken(stores_[kForward], kMacroblockIntact);
         } else {
             // No later reference picture: predict backward from black.
             if (f >= 0) {
                 DecodeReferenceChain(std::max(idx[f].lastI, 0), f);
                 SwapReferences();
             } else {
-                Blacken(stores_[kForward]);
+                Blacken(stores_[kForward], kMacroblockIntact);
             }
-            Blacken(stores_[kBackward]);
+            Blacken(stores_[kBackward], kMacroblockIntact);
         }
         result = DecodeIndexed(n);
     }
@@ -297,6 +362,15 @@ int MpegDecoder::DecodePlanes(int n, MpegPlanes& out) {
     out.codedWidth = 16 * mbCols_;
     out.codedHeight = 16 * mbRows_;
     return result;
+}
+
+int MpegDecoder::Soundness(int n) {
+    if (n < 0 || size_t(n) >= soundness_.size()) return kDamaged;
+    if (soundness_[size_t(n)] == kUnknown) {
+        MpegPlanes planes;
+        DecodePlanes(n, planes);
+    }
+    return soundness_[size_t(n)];
 }
 
 int MpegDecoder::DecodeFrame(int n, FrameBuffer& out) {

@@ -39,7 +39,7 @@ struct MpegSequenceHeader {
 double MpegFrameRate(int frameRateCode);
 
 class MpegDecoder {
-public:
+  public:
     MpegDecoder() = default;
     ~MpegDecoder();
     MpegDecoder(const MpegDecoder&) = delete;
@@ -64,7 +64,8 @@ public:
     int InitSequence();
 
     // Decodes display picture n (0..PictureCount()-1) and points `out` at its planes, valid until the
-    // next decode. 0, or kReaderFrameUnavailable when n's picture header cannot be decoded.
+    // next decode. 0, or kReaderFrameUnavailable when n's picture header cannot be decoded or the file
+    // lost its picture (the stores are left as they were).
     int DecodePlanes(int n, MpegPlanes& out);
 
     // Decodes display picture n into `out` as 24-bit bottom-up BGR: 0, kReaderFrameUnavailable,
@@ -76,22 +77,34 @@ public:
     const MpegSequenceHeader& Sequence() const { return sequence_; }
     int PictureCount() const { return index_ ? static_cast<int>(index_->size()) : 0; }
     const PictureIndex& Index() const;
+    // Whether display picture n can be read whole: kDamaged when the file lost its picture, its header or
+    // some slice of it is damaged (see MpegPictureDecoder::PictureWhole), or it is predicted from a wrong
+    // macroblock (MpegMacroblockState), such as one of a later picture than the one lost. Learnt when the
+    // picture is decoded: Soundness decodes it when that is not known yet, KnownSoundness does not.
+    enum { kUnknown = -1, kWhole = 0, kDamaged = 1 };
+    int Soundness(int n);
+    int KnownSoundness(int n) const {
+        return n >= 0 && size_t(n) < soundness_.size() ? soundness_[size_t(n)] : int(kDamaged);
+    }
     // Pictures decoded since the stream was opened (reference pictures decoded on the way included).
     int64_t PicturesDecoded() const { return picturesDecoded_; }
 
-private:
+  private:
     struct Store {
         std::vector<uint8_t> y, cb, cr;
-        int index = -1;  // display index of the picture held; -1: black
-        MpegFrameStore Planes() { return {y.data(), cb.data(), cr.data()}; }
+        std::vector<uint8_t> state;  // per macroblock: MpegMacroblockState
+        int index = -1;              // display index of the picture held; -1: black
+        MpegFrameStore Planes() { return {y.data(), cb.data(), cr.data(), state.data()}; }
     };
     enum { kForward = 0, kBackward = 1, kBPicture = 2 };
 
     void ReadSequenceHeader(bool keep);
-    void Blacken(Store& s);
+    int64_t ReadGroupTimeCode();
+    void Blacken(Store& s, uint8_t state);
     void SwapReferences();
     int DecodeIndexed(int k);
     void DecodeReferenceChain(int from, int to);
+    void ResetSoundness();
 
     std::string path_;
     std::FILE* file_ = nullptr;
@@ -99,10 +112,12 @@ private:
     bool mpeg2_ = false;
     bool sequenceSeen_ = false;
     MpegBitReader reader_;
-    MpegSequenceHeader sequence_;  // the first sequence header
+    MpegSequenceHeader sequence_;     // the first sequence header
     MpegQuantiserMatrices matrices_;  // those of the sequence header read last
     int mbCols_ = 0, mbRows_ = 0;
     std::shared_ptr<const PictureIndex> index_;
+    std::vector<int8_t> soundness_;       // per index entry: see Soundness
+    std::vector<uint8_t> lostReference_;  // the states given a reference picture the file lost
     Store stores_[3];
     int output_ = kBackward;
     MpegChromaScratch chroma_;

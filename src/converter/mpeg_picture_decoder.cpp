@@ -25,8 +25,8 @@ inline int Oddify(int v) { return (v & 1) ? v : v - (v > 0) + (v < 0); }
 enum class Coefficient { kOk, kEndOfBlock, kInvalid };
 
 // `top` and `low` are the entries of the two coefficient tables.
-inline Coefficient ReadCoefficient(MpegLocalBits& r, const MpegVlcEntry* top, const MpegVlcEntry* low, int& run,
-                                   int& level) {
+inline Coefficient ReadCoefficient(MpegLocalBits& r, const MpegVlcEntry* top, const MpegVlcEntry* low,
+                                   int& run, int& level) {
     // 24 bits hold the longest code (16) and its sign bit.
     const uint32_t next = r.Show(24);
     const MpegVlcEntry* e;
@@ -85,7 +85,8 @@ inline void PredictRows(const uint8_t* s, int stride, uint8_t* dst, int dstStrid
 // Forms a kSize x kSize prediction at whole-sample position (sx, sy) of a w x h plane with half-sample
 // offsets hx, hy. Samples outside the plane repeat its nearest edge sample.
 template <int kSize, bool kAverage>
-void PredictBlock(const uint8_t* ref, int w, int h, int sx, int sy, int hx, int hy, uint8_t* dst, int dstStride) {
+void PredictBlock(const uint8_t* ref, int w, int h, int sx, int sy, int hx, int hy, uint8_t* dst,
+                  int dstStride) {
     uint8_t edge[(kSize + 1) * (kSize + 1)];
     int stride = w;
     if (sx < 0 || sy < 0 || sx + kSize + hx > w || sy + kSize + hy > h) {
@@ -99,10 +100,18 @@ void PredictBlock(const uint8_t* ref, int w, int h, int sx, int sy, int hx, int 
     }
     const uint8_t* s = ref + static_cast<size_t>(sy) * stride + sx;
     switch (hx | (hy << 1)) {
-        case 0: PredictRows<kSize, kAverage, false, false>(s, stride, dst, dstStride); break;
-        case 1: PredictRows<kSize, kAverage, true, false>(s, stride, dst, dstStride); break;
-        case 2: PredictRows<kSize, kAverage, false, true>(s, stride, dst, dstStride); break;
-        default: PredictRows<kSize, kAverage, true, true>(s, stride, dst, dstStride); break;
+        case 0:
+            PredictRows<kSize, kAverage, false, false>(s, stride, dst, dstStride);
+            break;
+        case 1:
+            PredictRows<kSize, kAverage, true, false>(s, stride, dst, dstStride);
+            break;
+        case 2:
+            PredictRows<kSize, kAverage, false, true>(s, stride, dst, dstStride);
+            break;
+        default:
+            PredictRows<kSize, kAverage, true, true>(s, stride, dst, dstStride);
+            break;
     }
 }
 
@@ -118,10 +127,10 @@ void PredictFromStore(const MpegFrameStore& ref, const MpegFrameStore& target, i
     const int cw = width / 2, ch = height / 2;
     const int cx = x / 2, cy = y / 2;
     const size_t at = static_cast<size_t>(cy) * cw + cx;
-    PredictBlock<8, kAverage>(ref.cb, cw, ch, cx + (cmx >> 1), cy + (cmy >> 1), cmx & 1, cmy & 1, target.cb + at,
-                              cw);
-    PredictBlock<8, kAverage>(ref.cr, cw, ch, cx + (cmx >> 1), cy + (cmy >> 1), cmx & 1, cmy & 1, target.cr + at,
-                              cw);
+    PredictBlock<8, kAverage>(ref.cb, cw, ch, cx + (cmx >> 1), cy + (cmy >> 1), cmx & 1, cmy & 1,
+                              target.cb + at, cw);
+    PredictBlock<8, kAverage>(ref.cr, cw, ch, cx + (cmx >> 1), cy + (cmy >> 1), cmx & 1, cmy & 1,
+                              target.cr + at, cw);
 }
 }  // namespace
 
@@ -168,10 +177,29 @@ int MpegPictureDecoder::DecodePictureData(const MpegPictureHeader& header, const
     forward_ = forward;
     backward_ = backward;
     int faults = 0;
+    lastAddress_ = -1;
+    foreign_ = false;
+    decoded_ = 0;
+    whole_ = true;
+    if (target_.state) std::memset(target_.state, kMacroblockHeld, static_cast<size_t>(mbCols_) * mbRows_);
+    const int resyncs = reader_.Resyncs();
     uint32_t code = reader_.NextStartCode();
     while (code >= kFirstSliceStartCode && code <= kLastSliceStartCode) {
         reader_.Skip(32);
-        if (!DecodeSlice(static_cast<int>(code & 0xFF))) ++faults;
+        const bool sliceOk = DecodeSlice(static_cast<int>(code & 0xFF));
+        if (reader_.Resyncs() != resyncs) {
+            // Packs were lost within the picture: what follows is of a later one.
+            whole_ = false;
+            foreign_ = true;
+        }
+        if (!sliceOk) {
+            ++faults;
+            whole_ = false;
+            // The slices after a long run of zero bytes may be those of pictures whose start was lost.
+            int zeros = 0;
+            reader_.NextStartCode(&zeros);
+            if (zeros >= kMpegLostStretchZeros) foreign_ = true;
+        }
         code = reader_.NextStartCode();
     }
     return faults;
@@ -206,23 +234,33 @@ bool MpegPictureDecoder::DecodeSlice(int verticalPosition) {
             // Skipped macroblocks: P pictures copy the forward reference in place, B pictures repeat the
             // previous macroblock's prediction. I and D pictures have none.
             const bool predicted = header_.codingType == kPictureP;
-            if (!predicted && (header_.codingType != kPictureB || (previousFlags_ & kMbIntra) || !previousFlags_))
+            if (!predicted &&
+                (header_.codingType != kPictureB || (previousFlags_ & kMbIntra) || !previousFlags_))
                 return false;
             if (address + increment >= mbCount) return false;
             dcPredictor_[0] = dcPredictor_[1] = dcPredictor_[2] = 128;
             const int zero[2][2] = {};
             for (int a = address + 1; a < address + increment; ++a) {
                 if (predicted)
-                    PredictMacroblock(a % mbCols_, a / mbCols_, kMbMotionForward, zero);
+                    SetState(a, PredictMacroblock(a % mbCols_, a / mbCols_, kMbMotionForward, zero));
                 else
-                    PredictMacroblock(a % mbCols_, a / mbCols_, previousFlags_, previousMv_);
+                    SetState(a, PredictMacroblock(a % mbCols_, a / mbCols_, previousFlags_, previousMv_));
+                ++decoded_;
             }
             if (predicted) std::memset(pmv_, 0, sizeof pmv_);
+        }
+        // A slice that starts where the picture was decoded already belongs to another picture (one whose
+        // start was lost), and so do the slices after it.
+        if (first && address + increment <= lastAddress_) {
+            foreign_ = true;
+            whole_ = false;
         }
         first = false;
         address += increment;
         if (address < 0 || address >= mbCount) return false;
         if (!DecodeMacroblock(address, quantiserScale)) return false;
+        ++decoded_;
+        lastAddress_ = std::max(lastAddress_, address);
         if (reader_.Show(23) == 0) return true;  // next start code: the slice ends
     }
 }
@@ -244,6 +282,7 @@ bool MpegPictureDecoder::DecodeMacroblock(int address, int& quantiserScale) {
         }
         if (header_.codingType == kPictureD && !reader_.Get1()) return false;  // end_of_macroblock
         previousFlags_ = flags;
+        SetState(address, kMacroblockIntact);
         return true;
     }
     dcPredictor_[0] = dcPredictor_[1] = dcPredictor_[2] = 128;
@@ -261,7 +300,7 @@ bool MpegPictureDecoder::DecodeMacroblock(int address, int& quantiserScale) {
     }
     // A P macroblock without a forward vector is predicted with the zero vector.
     const int predictionFlags = header_.codingType == kPictureP ? (flags | kMbMotionForward) : flags;
-    PredictMacroblock(mbx, mby, predictionFlags, mv);
+    const uint8_t predicted = PredictMacroblock(mbx, mby, predictionFlags, mv);
     for (int b = 0; b < 6; ++b) {
         if (!(pattern & (32 >> b))) continue;
         int stride;
@@ -270,6 +309,7 @@ bool MpegPictureDecoder::DecodeMacroblock(int address, int& quantiserScale) {
     }
     previousFlags_ = predictionFlags;
     std::memcpy(previousMv_, mv, sizeof mv);
+    SetState(address, predicted);
     return true;
 }
 
@@ -298,15 +338,43 @@ bool MpegPictureDecoder::DecodeMotionVector(int direction, int mv[2]) {
     return true;
 }
 
-void MpegPictureDecoder::PredictMacroblock(int mbx, int mby, int flags, const int mv[2][2]) {
+uint8_t MpegPictureDecoder::PredictMacroblock(int mbx, int mby, int flags, const int mv[2][2]) {
     const bool forward = flags & kMbMotionForward;
-    if (forward) PredictFromStore<false>(forward_, target_, width_, height_, mbx, mby, mv[0]);
+    uint8_t state = kMacroblockIntact;
+    if (forward) {
+        PredictFromStore<false>(forward_, target_, width_, height_, mbx, mby, mv[0]);
+        state = std::max(state, RegionState(forward_.state, mbx, mby, mv[0]));
+    }
     if (flags & kMbMotionBackward) {
         if (forward)
             PredictFromStore<true>(backward_, target_, width_, height_, mbx, mby, mv[1]);
         else
             PredictFromStore<false>(backward_, target_, width_, height_, mbx, mby, mv[1]);
+        state = std::max(state, RegionState(backward_.state, mbx, mby, mv[1]));
     }
+    return state;
+}
+
+// kMacroblockWrong when the samples a macroblock's prediction reads with vector mv (half samples) from a
+// reference touch a wrong macroblock of it (the luminance block and the chroma blocks, both with their
+// half-sample neighbours, edges repeated), else kMacroblockIntact.
+uint8_t MpegPictureDecoder::RegionState(const uint8_t* states, int mbx, int mby, const int mv[2]) const {
+    if (!states) return kMacroblockIntact;
+    int from[2], to[2];
+    for (int c = 0; c < 2; ++c) {
+        const int origin = 16 * (c == 0 ? mbx : mby);
+        const int lumaFrom = origin + (mv[c] >> 1), lumaTo = lumaFrom + 15 + (mv[c] & 1);
+        const int chromaVector = mv[c] / 2;
+        const int chromaFrom = origin / 2 + (chromaVector >> 1),
+                  chromaTo = chromaFrom + 7 + (chromaVector & 1);
+        const int limit = (c == 0 ? width_ : height_) - 1;
+        from[c] = std::clamp(std::min(lumaFrom, 2 * chromaFrom), 0, limit) / 16;
+        to[c] = std::clamp(std::max(lumaTo, 2 * chromaTo + 1), 0, limit) / 16;
+    }
+    for (int y = from[1]; y <= to[1]; ++y)
+        for (int x = from[0]; x <= to[0]; ++x)
+            if (states[y * mbCols_ + x] == kMacroblockWrong) return kMacroblockWrong;
+    return kMacroblockIntact;
 }
 
 uint8_t* MpegPictureDecoder::BlockTarget(int mbx, int mby, int block, int& stride) const {
@@ -352,7 +420,8 @@ void MpegPictureDecoder::PutBlock(unsigned nonZeroRows, bool dcOnly, uint8_t* ds
     ClearCoefficients(nonZeroRows);
     const int32_t* blk = samples_;
     for (int r = 0; r < 8; ++r, dst += stride)
-        for (int c = 0; c < 8; ++c) dst[c] = kAdd ? Clip255(dst[c] + blk[8 * r + c]) : Clip255(blk[8 * r + c]);
+        for (int c = 0; c < 8; ++c)
+            dst[c] = kAdd ? Clip255(dst[c] + blk[8 * r + c]) : Clip255(blk[8 * r + c]);
 }
 
 bool MpegPictureDecoder::DecodeIntraBlock(int block, int quantiserScale, uint8_t* dst, int stride) {

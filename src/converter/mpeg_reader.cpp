@@ -11,6 +11,7 @@ MpegReader::~MpegReader() {
 
 int MpegReader::Open(int, const std::string& path) {
     IsOpen = false;
+    lastRun_ = FrameLoss();
     FrameCount = 0;
     if (path.empty()) return kReaderNoPath;
     Path = path;
@@ -35,10 +36,38 @@ int MpegReader::Open(int, const std::string& path) {
 }
 
 int MpegReader::ReadFrame(FrameBuffer* out, int index, int) {
+    LastLoss = FrameLoss();
     if (!IsOpen || !decoder_) return kReaderNotOpen;
     if (index > GetLastFrameIndex() || index < GetFirstFrameIndex()) return kReaderIndexOutOfRange;
     if (!out) return kReaderOutOfMemory;
-    const int result = decoder_->DecodeFrame(index, *out);
+    // A frame whose picture the file lost or damaged is not the file's: the whole run of such frames
+    // around it is reported (the pictures next to it decoded to learn where it ends), and the picture
+    // before the run is delivered in its place.
+    const bool lost = decoder_->KnownSoundness(index) == MpegDecoder::kDamaged;
+    int result = lost ? kReaderFrameUnavailable : decoder_->DecodeFrame(index, *out);
+    if (decoder_->KnownSoundness(index) == MpegDecoder::kDamaged) {
+        LastLoss.lost = true;
+        if (lastRun_.lost && lastRun_.first <= index && index <= lastRun_.last) {
+            LastLoss = lastRun_;
+        } else {
+            // A run longer than kLongestRun pictures on a side is told in parts.
+            LastLoss.first = LastLoss.last = index;
+            while (LastLoss.first > 0 && index - LastLoss.first < kLongestRun &&
+                   decoder_->Soundness(LastLoss.first - 1) == MpegDecoder::kDamaged)
+                --LastLoss.first;
+            while (LastLoss.last < GetLastFrameIndex() && LastLoss.last - index < kLongestRun &&
+                   decoder_->Soundness(LastLoss.last + 1) == MpegDecoder::kDamaged)
+                ++LastLoss.last;
+            lastRun_ = LastLoss;
+        }
+        if (LastLoss.first == 0) return kReaderFrameUnavailable;
+        result = decoder_->DecodeFrame(LastLoss.first - 1, *out);
+        if (result != kReaderOk) return result;
+        LastLoss.shown = LastLoss.first - 1;
+        lastRun_.shown = LastLoss.shown;
+        CurrentIndex = index;
+        return kReaderOk;
+    }
     if (result == kReaderOk) CurrentIndex = index;
     return result;
 }

@@ -11,7 +11,7 @@
 namespace vodrel {
 
 class MpegReader final : public FrameReader {
-public:
+  public:
     MpegReader() = default;
     ~MpegReader() override;
 
@@ -20,7 +20,10 @@ public:
     // stays closed and holds no decoder.
     int Open(int reserved, const std::string& path) override;
     // Reads display frame `index`: 0; kReaderNotOpen; kReaderIndexOutOfRange; kReaderFrameUnavailable
-    // (the picture cannot be decoded); kReaderOutOfMemory.
+    // (the picture cannot be decoded); kReaderOutOfMemory. When the file lost the frame's picture, or it
+    // is damaged (MpegDecoder::Soundness), the run of such frames around it is the last frame loss and
+    // `out` holds the picture before the run (0), or none when the run starts the file
+    // (kReaderFrameUnavailable).
     int ReadFrame(FrameBuffer* out, int index, int reserved) override;
     int GetSize(int size[2]) override;
     int GetFrameByteSize() override;
@@ -33,8 +36,10 @@ public:
     // The decoder, for inspection (null while closed).
     const MpegDecoder* Decoder() const { return decoder_.get(); }
 
-private:
+  private:
+    static constexpr int kLongestRun = 4096;
     double frameRate_ = 0;
+    FrameLoss lastRun_;  // the run of lost frames reported last
     std::unique_ptr<MpegDecoder> decoder_;
 };
 

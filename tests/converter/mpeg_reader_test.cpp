@@ -423,7 +423,8 @@ TEST(MpegReaderDamage, MalformedHeadersAndSlices) {
     ASSERT_FALSE(slices.empty());
 
     // forward_f_code 0 in the first P picture (coded second, display index 3): that frame cannot be
-    // decoded; the I picture before it still can.
+    // decoded and is told lost with the B pictures predicted from it; the I picture before them is shown
+    // in their place.
     std::vector<uint8_t> fCodeZero = bytes;
     ASSERT_EQ((fCodeZero[pictures[1] + 5] >> 3) & 7, 2) << "picture_coding_type";
     fCodeZero[pictures[1] + 7] &= 0xFC;
@@ -434,19 +435,41 @@ TEST(MpegReaderDamage, MalformedHeadersAndSlices) {
     ASSERT_EQ(reader.Open(0, fPath), 0);
     FrameBuffer frame;
     EXPECT_EQ(reader.ReadFrame(&frame, 0, 0), 0);
-    EXPECT_EQ(reader.ReadFrame(&frame, 3, 0), kReaderFrameUnavailable);
+    EXPECT_FALSE(reader.GetLastFrameLoss().lost);
+    EXPECT_EQ(reader.ReadFrame(&frame, 3, 0), 0);
+    EXPECT_TRUE(reader.GetLastFrameLoss().lost);
+    EXPECT_EQ(reader.GetLastFrameLoss().first, 1);
+    EXPECT_EQ(reader.GetLastFrameLoss().shown, 0);
+    EXPECT_EQ(frame.index, 0);
     ReadEverything(fPath);
 
-    // Slices placed below the picture and a slice with quantiser_scale 0.
+    // Slices placed below the picture and slices with quantiser_scale 0: the pictures that hold one cannot
+    // be read whole and are told lost, as runs around them, with the picture before a run (if any) in
+    // their place.
     std::vector<uint8_t> slicesOut = bytes;
     for (size_t k = 0; k < slices.size(); k += 3) slicesOut[slices[k] + 3] = 0xAF;
     for (size_t k = 1; k < slices.size(); k += 3) slicesOut[slices[k] + 4] &= 0x07;
     const std::string sPath = Fixture("malformed_slices.mpg");
     WriteFileBytes(sPath, slicesOut);
     int opened = -1;
-    const auto frames = ReadEverything(sPath, &opened);
+    ReadEverything(sPath, &opened);
     EXPECT_EQ(opened, 0);
-    for (const auto& f : frames) EXPECT_FALSE(f.empty());
+    MpegReader sliceReader;
+    ASSERT_EQ(sliceReader.Open(0, sPath), 0);
+    int lost = 0;
+    for (int n = 0; n < sliceReader.GetFrameCount(); ++n) {
+        const int result = sliceReader.ReadFrame(&frame, n, 0);
+        const FrameReader::FrameLoss& loss = sliceReader.GetLastFrameLoss();
+        if (!loss.lost) {
+            EXPECT_EQ(result, 0) << n;
+            continue;
+        }
+        ++lost;
+        EXPECT_TRUE(loss.first <= n && n <= loss.last) << n;
+        EXPECT_EQ(result, loss.first == 0 ? kReaderFrameUnavailable : 0) << n;
+        EXPECT_EQ(loss.shown, loss.first - 1) << n;
+    }
+    EXPECT_GT(lost, sliceReader.GetFrameCount() / 2);
 }
 
 // A system stream whose pictures lie beyond 4 GiB: padding packets fill a sparse file in front of it.

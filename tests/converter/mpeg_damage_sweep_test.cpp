@@ -1,0 +1,460 @@
+// MPEG-1 streams with a stretch of bytes zeroed, swept over its place and length, converted by the driver
+// in process: no movie frame shows a source frame later than its time names, every frame whose picture
+// and reference pictures the damage left whole (which ffmpeg then decodes exactly) is shown exactly, each
+// run of frames that cannot be read is told once, with the picture before it shown, and a frame whose
+// picture is gone is never shown as another one untold.  The clips are ffmpeg's, made at test time, their
+// frames carrying their own number as stripes.  Beside them, table tests of the picture index's placement.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "converter/convert_video_to_swf.h"
+#include "converter/mpeg_picture_index.h"
+#include "converter/mpeg_reader.h"
+#include "video_fixtures.h"
+
+namespace vodrel {
+namespace {
+
+constexpr int kWidth = 11 * kStripeWidth, kHeight = 32;  // eleven stripes: frame numbers up to 2047
+constexpr int kRate = 25;
+
+void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string Output(const std::vector<std::string>& args) {
+    const std::string file = "probe.txt";
+    EXPECT_EQ(RunProgram(args, file), 0);
+    const std::vector<uint8_t> bytes = ReadBytes(file);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// One picture of the intact elementary stream, in display order.
+struct Picture {
+    char type = 'I';
+    int64_t start = 0, end = 0;  // its bytes in the elementary stream: picture start code to the next one
+};
+
+// The pictures of an elementary stream, in display order, from ffprobe (types and packet positions) and
+// the stream's own picture start codes.
+std::vector<Picture> PicturesOf(const std::string& stream) {
+    const std::vector<uint8_t> bytes = ReadBytes(stream);
+    std::vector<int64_t> starts;
+    for (size_t i = 0; i + 3 < bytes.size(); ++i)
+        if (bytes[i] == 0 && bytes[i + 1] == 0 && bytes[i + 2] == 1 && bytes[i + 3] == 0)
+            starts.push_back(int64_t(i));
+    std::istringstream lines(Output({"ffprobe", "-v", "error", "-threads", "1", "-show_entries",
+                                     "frame=pict_type,pkt_pos", "-of", "csv=p=0", stream}));
+    std::vector<Picture> pictures;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(',') == std::string::npos) continue;
+        Picture p;
+        const int64_t packet = std::stoll(line.substr(0, line.find(',')));
+        p.type = line[line.find(',') + 1];
+        const auto at = std::lower_bound(starts.begin(), starts.end(), packet);
+        EXPECT_NE(at, starts.end());
+        if (at == starts.end()) break;
+        p.start = *at;
+        p.end = at + 1 == starts.end() ? int64_t(bytes.size()) : *(at + 1);
+        pictures.push_back(p);
+    }
+    return pictures;
+}
+
+// Where the bytes of an elementary stream lie in a system stream: the payload of each video packet, and
+// where its packet starts (a packet whose header is damaged loses all of its payload).
+struct Segment {
+    int64_t stream = 0, file = 0, length = 0, packet = 0;
+};
+
+std::vector<Segment> VideoPayload(const std::vector<uint8_t>& b) {
+    std::vector<Segment> segments;
+    int64_t stream = 0;
+    size_t i = 0;
+    auto u16 = [&b](size_t at) { return size_t(b[at]) << 8 | b[at + 1]; };
+    while (i + 6 <= b.size() && b[i] == 0 && b[i + 1] == 0 && b[i + 2] == 1) {
+        const uint8_t code = b[i + 3];
+        if (code == 0xB9) break;
+        if (code == 0xBA) {
+            i += 12;
+            continue;
+        }
+        const size_t length = u16(i + 4), payloadEnd = i + 6 + length;
+        if (code == 0xE0) {
+            size_t h = i + 6;
+            while (b[h] == 0xFF) ++h;
+            if ((b[h] & 0xC0) == 0x40) h += 2;
+            h += (b[h] & 0xF0) == 0x20 ? 5 : (b[h] & 0xF0) == 0x30 ? 10 : 1;
+            segments.push_back({stream, int64_t(h), int64_t(payloadEnd - h), int64_t(i)});
+            stream += int64_t(payloadEnd - h);
+        }
+        i = payloadEnd;
+    }
+    return segments;
+}
+
+// A clip of the sweep: the elementary stream its pictures are read from, and the file damaged.
+struct Clip {
+    std::string name;
+    std::vector<Picture> pictures;  // display order
+    std::vector<uint8_t> bytes;     // the intact file
+    std::vector<Segment> payload;   // system streams: where the pictures' bytes lie; empty: they are the file
+};
+
+Clip MakeClip(const std::string& name, int frames, const std::vector<std::string>& encode, bool system) {
+    Clip clip;
+    clip.name = name;
+    const std::string stream = name + ".m1v";
+    std::vector<std::string> options = {"-c:v", "mpeg1video"};
+    options.insert(options.end(), encode.begin(), encode.end());
+    options.insert(options.end(), {"-f", "mpeg1video"});
+    MakeStripeVideo(stream, kWidth, kHeight, std::to_string(kRate), frames, options);
+    clip.pictures = PicturesOf(stream);
+    EXPECT_EQ(int(clip.pictures.size()), frames);
+    if (system) {
+        EXPECT_EQ(RunProgram({"ffmpeg", "-v", "error", "-y", "-i", stream, "-c", "copy", "-f", "mpeg", name}),
+                  0);
+        clip.bytes = ReadBytes(name);
+        clip.payload = VideoPayload(clip.bytes);
+        EXPECT_EQ(clip.payload.empty() ? 0 : clip.payload.back().stream + clip.payload.back().length,
+                  int64_t(ReadBytes(stream).size()));
+    } else {
+        clip.bytes = ReadBytes(stream);
+    }
+    return clip;
+}
+
+// The bytes of a clip that a damage changed, counted: changed(a, z) is true when one in [a, z) differs.
+class Changes {
+  public:
+    Changes(const std::vector<uint8_t>& intact, const std::vector<uint8_t>& damaged)
+        : before_(intact.size() + 1) {
+        for (size_t i = 0; i < intact.size(); ++i) before_[i + 1] = before_[i] + (intact[i] != damaged[i]);
+    }
+    bool operator()(int64_t from, int64_t to) const {
+        from = std::clamp<int64_t>(from, 0, int64_t(before_.size()) - 1);
+        to = std::clamp<int64_t>(to, from, int64_t(before_.size()) - 1);
+        return before_[size_t(to)] != before_[size_t(from)];
+    }
+
+  private:
+    std::vector<int64_t> before_;
+};
+
+// Whether the damage changed bytes [from, to) of the elementary stream, or the header of a system
+// stream's packet that holds some of them.
+bool Touched(const Clip& clip, int64_t from, int64_t to, const Changes& changed) {
+    if (clip.payload.empty()) return changed(from, to);
+    for (const Segment& s : clip.payload) {
+        const int64_t a = std::max(from, s.stream), z = std::min(to, s.stream + s.length);
+        if (a >= z) continue;
+        if (changed(s.packet, s.file) || changed(s.file + (a - s.stream), s.file + (z - s.stream)))
+            return true;
+    }
+    return false;
+}
+
+// The told runs of unreadable frames: first, last and the frame shown in their place (-1: none).
+struct Told {
+    int first, last, shown;
+};
+
+std::vector<Told> ToldRuns(const std::vector<std::string>& lines) {
+    const std::string head = "Vodrel: Warning! frame", middle = " cannot be read; ";
+    std::vector<Told> runs;
+    for (const std::string& text : lines) {
+        const size_t why = text.find(middle);
+        EXPECT_TRUE(text.rfind(head, 0) == 0 && why != std::string::npos) << text;
+        if (text.rfind(head, 0) != 0 || why == std::string::npos) continue;
+        Told t{-1, -1, -1};
+        std::istringstream numbers(text.substr(head.size() + (text[head.size()] == 's' ? 1 : 0)));
+        numbers >> t.first;
+        std::string word;
+        if (numbers >> word && word == "to") numbers >> t.last;
+        if (t.last < 0) t.last = t.first;
+        const std::string place = text.substr(why + middle.size());
+        if (place.rfind("frame ", 0) == 0) {
+            t.shown = std::stoi(place.substr(6));
+        } else {
+            EXPECT_EQ(place.rfind("no picture is shown", 0), 0u) << text;
+        }
+        runs.push_back(t);
+    }
+    return runs;
+}
+
+// The frames whose picture and reference pictures the damage left as they were.
+std::vector<bool> WholeFrames(const Clip& clip, const Changes& changed) {
+    const int n = int(clip.pictures.size());
+    std::vector<bool> whole(static_cast<size_t>(n));
+    int previousReference = -1;
+    for (int k = 0; k < n; ++k) {
+        const Picture& p = clip.pictures[size_t(k)];
+        whole[size_t(k)] = !Touched(clip, p.start, p.end, changed);
+        if (p.type == 'P')
+            whole[size_t(k)] = whole[size_t(k)] && previousReference >= 0 && whole[size_t(previousReference)];
+        if (p.type != 'B') previousReference = k;
+    }
+    for (int k = 0, before = -1; k < n; ++k) {
+        if (clip.pictures[size_t(k)].type != 'B') {
+            before = k;
+            continue;
+        }
+        int after = k + 1;
+        while (after < n && clip.pictures[size_t(after)].type == 'B') ++after;
+        whole[size_t(k)] =
+            whole[size_t(k)] && before >= 0 && whole[size_t(before)] && after < n && whole[size_t(after)];
+    }
+    return whole;
+}
+
+// Zeroes `length` bytes of the clip at `at` and converts it; checks every movie frame against the
+// frames the damage left whole.
+void ExpectDamageToldAndNoLaterFrame(const Clip& clip, int64_t at, int64_t length) {
+    SCOPED_TRACE(clip.name + ": " + std::to_string(length) + " bytes zeroed at " + std::to_string(at));
+    const int64_t zeroTo = std::min<int64_t>(at + length, int64_t(clip.bytes.size()));
+    std::vector<uint8_t> bytes = clip.bytes;
+    std::fill(bytes.begin() + at, bytes.begin() + zeroTo, 0);
+    const std::string file = "damaged_" + clip.name;
+    WriteFile(file, bytes);
+
+    // Frames whose picture is gone (its start code zeroed), and frames the damage left whole.
+    const Changes changed(clip.bytes, bytes);
+    const int n = int(clip.pictures.size());
+    std::vector<bool> gone(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        gone[size_t(k)] =
+            Touched(clip, clip.pictures[size_t(k)].start, clip.pictures[size_t(k)].start + 4, changed);
+    const std::vector<bool> whole = WholeFrames(clip, changed);
+
+    MpegReader reader;
+    ASSERT_EQ(reader.Open(0, file), kReaderOk);
+    const int movieFrames = int(double(reader.GetFrameCount()) / kRate * 8);
+    std::filesystem::remove("Sample.swf");
+    std::vector<std::string> lines;
+    ASSERT_EQ(ConvertVideoToSwf(file, [&lines](const std::string& line) { lines.push_back(line); }), 0);
+    const std::vector<Told> told = ToldRuns(lines);
+    const std::vector<int> shown = SwfStripeNumbers("Sample.swf", kWidth, kHeight);
+    ASSERT_LE(int(shown.size()), movieFrames);
+    ASSERT_GE(int(shown.size()), movieFrames / 2);
+
+    for (size_t r = 0; r < told.size(); ++r) {
+        for (size_t q = 0; q < r; ++q)
+            EXPECT_TRUE(told[q].last < told[r].first) << "runs told twice or out of order: " << told[q].first
+                                                      << ".." << told[q].last << ", " << told[r].first;
+        EXPECT_EQ(told[r].shown, told[r].first - 1) << "run " << told[r].first << ".." << told[r].last;
+        for (int k = told[r].first; k <= told[r].last && k < n; ++k)
+            EXPECT_FALSE(whole[size_t(k)]) << "frame " << k << " is whole but told";
+    }
+    // Movie frames before the first picture have none: the pictures are the last ones.
+    const int firstShown = movieFrames - int(shown.size());
+    for (int i = 0; i < movieFrames; ++i) {
+        const int source = int(double(i) * double(float(kRate * 0.125)));
+        const auto run = std::find_if(told.begin(), told.end(), [source](const Told& t) {
+            return t.first <= source && source <= t.last;
+        });
+        if (source < n && gone[size_t(source)]) {
+            EXPECT_NE(run, told.end()) << "movie frame " << i << ": frame " << source << " is gone, untold";
+        }
+        if (i < firstShown) {
+            EXPECT_TRUE(run != told.end() && run->first == 0) << "movie frame " << i << " has no picture";
+            continue;
+        }
+        const int picture = shown[size_t(i - firstShown)];
+        EXPECT_LE(picture, source) << "movie frame " << i;
+        if (source < n && whole[size_t(source)]) {
+            EXPECT_EQ(picture, source) << "movie frame " << i;
+        }
+        if (run != told.end() && run->shown >= 0 && whole[size_t(run->shown)]) {
+            EXPECT_EQ(picture, run->shown) << "movie frame " << i;
+        }
+    }
+}
+
+using MpegDamageSweep = ScratchFolderTest;
+
+// The frames the sweep takes for whole are ones ffmpeg decodes exactly from the damaged file (a check of
+// the sweep's oracle, on an elementary stream with B pictures).
+TEST_F(MpegDamageSweep, FramesLeftWholeAreOnesFfmpegDecodesExactly) {
+    const Clip clip = MakeClip("bframes.mpg", 150, {"-bf", "2", "-g", "15"}, false);
+    auto decode = [](const std::string& file) {
+        const std::string grey = file + ".grey";
+        EXPECT_EQ(RunProgram({"ffmpeg", "-v", "quiet", "-threads", "1", "-y", "-i", file, "-f", "rawvideo",
+                              "-pix_fmt", "gray", "-fps_mode", "passthrough", grey}),
+                  0);
+        const std::vector<uint8_t> g = ReadBytes(grey);
+        std::multimap<int, std::vector<uint8_t>> byNumber;
+        const size_t frame = size_t(kWidth) * kHeight;
+        for (size_t o = 0; o + frame <= g.size(); o += frame)
+            byNumber.emplace(
+                StripeNumber(g.data() + o, kWidth, kHeight),
+                std::vector<uint8_t>(g.begin() + std::ptrdiff_t(o), g.begin() + std::ptrdiff_t(o + frame)));
+        return byNumber;
+    };
+    const auto intact = decode(clip.name + ".m1v");
+    for (const double place : {0.1, 0.3, 0.5, 0.7}) {
+        std::vector<uint8_t> bytes = clip.bytes;
+        const int64_t at = int64_t(double(bytes.size()) * place), length = int64_t(bytes.size()) / 50;
+        std::fill(bytes.begin() + at, bytes.begin() + at + length, 0);
+        WriteFile("damaged.m1v", bytes);
+        const auto damaged = decode("damaged.m1v");
+        const std::vector<bool> whole = WholeFrames(clip, Changes(clip.bytes, bytes));
+        int checked = 0;
+        for (int k = 0; k < int(whole.size()); ++k) {
+            if (!whole[size_t(k)]) continue;
+            const auto range = damaged.equal_range(k);
+            EXPECT_TRUE(std::any_of(range.first, range.second,
+                                    [&](const auto& d) { return d.second == intact.find(k)->second; }))
+                << "frame " << k << " with " << length << " bytes zeroed at " << at;
+            ++checked;
+        }
+        EXPECT_GT(checked, 100);
+        EXPECT_LT(checked, 150);
+    }
+}
+
+struct SweepCase {
+    const char* name;
+    int frames;
+    std::vector<std::string> encode;
+    bool system;
+    std::vector<int64_t> lengths;  // bytes zeroed; negative: that many thousandths of the file
+};
+
+TEST_F(MpegDamageSweep, ZeroedStretchesShiftNoFrameAndAreToldOnce) {
+    // clang-format off
+    const SweepCase cases[] = {
+        {"ip.mpg",     300,  {"-bf", "0", "-g", "12"}, false, {-4, -10, -30}},
+        {"ipb.mpg",    300,  {"-bf", "2", "-g", "15"}, false, {-4, -10, -30}},
+        {"system.mpg", 1000, {"-bf", "0", "-g", "12"}, true,  {300, 880, 2048}},
+    };
+    // clang-format on
+    const double places[] = {0.0, 0.02, 0.1, 0.2, 0.3, 0.45, 0.6, 0.75, 0.9, 0.99};
+    for (const SweepCase& c : cases) {
+        const Clip clip = MakeClip(c.name, c.frames, c.encode, c.system);
+        for (const int64_t wanted : c.lengths) {
+            const int64_t length = wanted < 0 ? int64_t(clip.bytes.size()) * -wanted / 1000 : wanted;
+            for (const double place : places) {
+                const int64_t at =
+                    std::min(int64_t(double(clip.bytes.size()) * place), int64_t(clip.bytes.size()) - length);
+                ExpectDamageToldAndNoLaterFrame(clip, std::max<int64_t>(at, 64), length);
+            }
+        }
+    }
+}
+
+// A file that is not MPEG-1 is refused whole, as before, however damaged an MPEG-1 system stream may be.
+TEST_F(MpegDamageSweep, ASystemStreamDamagedAnywhereOpensAndNonMpegIsRefused) {
+    MakeStripeVideo("mjpeg.mpg", kWidth, kHeight, "25", 10, {"-c:v", "mjpeg", "-f", "avi"});
+    MpegReader notMpeg;
+    EXPECT_EQ(notMpeg.Open(0, "mjpeg.mpg"), kReaderNotMpeg);
+    const Clip clip = MakeClip("opens.mpg", 1000, {}, true);
+    for (int64_t at = 2048; at + 2048 < int64_t(clip.bytes.size()); at += 6007) {
+        std::vector<uint8_t> bytes = clip.bytes;
+        std::fill(bytes.begin() + at, bytes.begin() + at + 2048, 0);
+        WriteFile("damaged.mpg", bytes);
+        MpegReader reader;
+        ASSERT_EQ(reader.Open(0, "damaged.mpg"), kReaderOk) << at;
+        EXPECT_EQ(reader.GetFrameCount(), 1000) << at;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Placement of scanned pictures (PlacePictures), by tables of pictures in coded order.
+
+// One scanned picture: type, temporal reference, group, and damage seen before it.
+struct Scanned {
+    char type;
+    int tr;
+    int group;
+    bool damagedBefore = false;
+};
+
+struct PlacementCase {
+    const char* what;
+    std::vector<Scanned> pictures;
+    std::vector<int64_t> timeCodes;  // per group (-1: unusable)
+    std::string expected;            // display order: the types, '-' for a lost entry, lower case when
+                                     // the picture's reference is lost (B: backward; P: forward)
+};
+
+std::string Placed(const PlacementCase& c) {
+    std::vector<ScannedPicture> pictures;
+    for (size_t i = 0; i < c.pictures.size(); ++i) {
+        ScannedPicture p;
+        p.fileOffset = int64_t(1000 * (i + 1));
+        p.type = c.pictures[i].type == 'I' ? kIndexI : c.pictures[i].type == 'P' ? kIndexP : kIndexB;
+        p.temporalReference = c.pictures[i].tr;
+        p.group = c.pictures[i].group;
+        p.damagedBefore = c.pictures[i].damagedBefore;
+        pictures.push_back(p);
+    }
+    std::vector<ScannedGroup> groups;
+    for (size_t g = 0; g < c.timeCodes.size(); ++g) {
+        int64_t at = 0;
+        for (size_t i = 0; i < c.pictures.size(); ++i)
+            if (c.pictures[i].group == int(g)) {
+                at = int64_t(1000 * (i + 1)) - 10;
+                break;
+            }
+        groups.push_back({c.timeCodes[g], at});
+    }
+    std::string text;
+    for (const PictureIndexEntry& e : PlacePictures(pictures, groups)) {
+        char t = "-IPB"[e.type];
+        if ((e.type == kIndexB && e.backwardLost) || (e.type == kIndexP && e.forwardLost))
+            t = char(t + 'a' - 'A');
+        text += t;
+    }
+    return text;
+}
+
+TEST(MpegPlacement, PicturesTakeTheirGroupsTimeCodeAndTemporalReference) {
+    // clang-format off
+    const PlacementCase cases[] = {
+        {"intact, two groups", {{'I', 0, 0}, {'P', 3, 0}, {'B', 1, 0}, {'B', 2, 0}, {'I', 2, 1}, {'B', 0, 1}, {'B', 1, 1}},
+         {0, 4}, "IBBPBBI"},
+        {"a B picture lost", {{'I', 0, 0}, {'P', 3, 0}, {'B', 2, 0}, {'P', 6, 0}, {'B', 4, 0}, {'B', 5, 0}},
+         {0}, "I-BPBBP"},
+        {"a reference lost: the B pictures before it lose their backward reference",
+         {{'I', 0, 0}, {'P', 3, 0}, {'B', 1, 0}, {'B', 2, 0}, {'B', 4, 0}, {'B', 5, 0}, {'P', 9, 0}, {'B', 7, 0}},
+         {0}, "IBBPbb-B-p"},
+        {"the pictures of a group lost at its end, told by the next time code",
+         {{'I', 0, 0}, {'P', 1, 0}, {'P', 2, 0}, {'I', 0, 1}, {'P', 1, 1}}, {0, 6}, "IPP---IP"},
+        {"no more lost frames than the bytes could hold", {{'I', 0, 0}, {'P', 1, 0}, {'I', 0, 1}}, {0, 900}, "IPI"},
+        {"a stretch from one group into the next, its header lost: the rest meets the next time code",
+         {{'I', 0, 0}, {'P', 1, 0}, {'P', 2, 0, true}, {'P', 3, 0}, {'P', 4, 0}, {'I', 0, 1}}, {0, 8}, "IP---pPPI"},
+        {"a group header lost, told by the temporal references going back",
+         {{'I', 0, 0}, {'P', 1, 0}, {'P', 2, 0}, {'P', 1, 0}, {'P', 2, 0}}, {0}, "IPP-pP"},
+        {"frames lost before the first group; a time code going back: counted on",
+         {{'I', 0, 0}, {'P', 1, 0}, {'I', 0, 1}, {'P', 1, 1}}, {5, 0}, "-----IPIP"},
+        {"no temporal references filled in: the order of arrival",
+         {{'I', 0, 0}, {'P', 0, 0}, {'B', 0, 0}, {'B', 0, 0}, {'P', 0, 0}, {'B', 0, 0}, {'B', 0, 0}, {'P', 0, 0},
+          {'B', 0, 0}, {'P', 0, 0}, {'B', 0, 0}}, {-1}, "IBBPBBPBPBP"},
+    };
+    // clang-format on
+    for (const PlacementCase& c : cases) EXPECT_EQ(Placed(c), c.expected) << c.what;
+}
+
+TEST(MpegPlacement, TimeCodesCountDroppedFrameNumbersOut) {
+    EXPECT_EQ(MpegTimeCodeFrames(false, 0, 0, 1, 7, 25), 32);
+    EXPECT_EQ(MpegTimeCodeFrames(false, 1, 2, 3, 4, 30000.0 / 1001), ((60 + 2) * 60 + 3) * 30 + 4);
+    // 00:01:00;02 is the first number of minute 1: 1800 numbers less the two skipped.
+    EXPECT_EQ(MpegTimeCodeFrames(true, 0, 1, 0, 2, 30000.0 / 1001), 1800);
+    EXPECT_EQ(MpegTimeCodeFrames(true, 0, 10, 0, 0, 30000.0 / 1001), 17982);
+    EXPECT_EQ(MpegTimeCodeFrames(false, 0, 0, 0, 0, 0), -1);
+}
+
+}  // namespace
+}  // namespace vodrel
