@@ -462,13 +462,16 @@ void InstallForm1View(TForm1& form) {
         LoadStartModel(*f);
     };
     form.hooks.installMessageHook = [f] {
+        // After a click on the view the program's windows pass their keys to the view; a key for a window
+        // that is not one of the program's (a message box, a file dialog) stays with it.
         f->App().OnMessage = [f](AppMessage& message, bool& handled) {
+            const bool viewKey = ViewPanelHasKeyFocus && message.target != nullptr;
             if (message.type == AppMessage::Type::LeftButtonDown) {
                 ViewPanelHasKeyFocus = message.target == &f->OglPanel1 ? 1 : 0;
-            } else if (ViewPanelHasKeyFocus && message.type == AppMessage::Type::KeyDown) {
+            } else if (viewKey && message.type == AppMessage::Type::KeyDown) {
                 NavigateViewByKey(*f, message.key, message.shift);
                 handled = true;
-            } else if (ViewPanelHasKeyFocus && message.type == AppMessage::Type::KeyUp) {
+            } else if (viewKey && message.type == AppMessage::Type::KeyUp) {
                 ResetViewCursor(*f);
                 handled = true;
             }
