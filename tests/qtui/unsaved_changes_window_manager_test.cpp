@@ -14,6 +14,7 @@
 #include <QOpenGLWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "../converter/file_size_limit.h"
+#include "app/form1_picking.h"
 #include "app/form1_view.h"
 #include "app/other_forms.h"
 #include "model/globals.h"
@@ -97,6 +99,56 @@ struct ShownProgram : ProgramWindows {
         const int title = window->windowHandle()->geometry().top() - frame.top();
         return QPoint(frame.right() - title / 2, frame.top() + title / 2);
     }
+    // Where node `i` of CurrentModel shows on the screen, projected with the view's own matrices.
+    QPoint ScreenOfNode(int i) {
+        std::array<double, 4> at{CurrentModel.NodePositionX[i], CurrentModel.NodePositionY[i],
+                                 CurrentModel.NodePositionZ[i], 1.0};
+        PickMatrices m;
+        app.Dispatch([&] {
+            if (!w().MakeViewCurrent()) return;
+            RenderPickFrame(w(), 0);
+            m = w().Picking.Pick;
+        });
+        auto times = [](const std::array<double, 16>& a, const std::array<double, 4>& v) {
+            std::array<double, 4> r{};
+            for (int row = 0; row < 4; ++row)
+                for (int k = 0; k < 4; ++k)
+                    r[row] += a[k * 4 + row] * v[k];  // column-major, as GL keeps them
+            return r;
+        };
+        const std::array<double, 4> clip = times(m.projection, times(m.modelview, at));
+        if (clip[3] == 0.0) return {-1, -1};
+        const double x = m.viewport[0] + (clip[0] / clip[3] + 1.0) / 2.0 * m.viewport[2];
+        const double y = m.viewport[1] + (clip[1] / clip[3] + 1.0) / 2.0 * m.viewport[3];
+        const QWidget* view = ViewWidget();
+        return view->mapToGlobal(QPoint(int(x), view->height() - 1 - int(y)));
+    }
+    // Drags a fully fixed corner of CurrentModel in the view with the mouse, as a user does: the pointer
+    // over it until the view highlights it, the button pressed, moved, released.  True when the model
+    // changed.
+    bool DragACorner() {
+        const StoredModelContent before = StoredModelContent::Of(CurrentModel);
+        const QRect view = ProgramWindows::GlobalRect(ViewWidget());
+        for (int i = CurrentModel.NumberOfFreeOrPartiallyFixedNodes + 1; i <= CurrentModel.NumberOfAllNodes;
+             ++i) {
+            const QPoint at = ScreenOfNode(i);
+            if (!view.adjusted(40, 40, -40, -40).contains(at)) continue;
+            input.Move(at + QPoint(3, 0));
+            input.Move(at);
+            if (!WaitUntil([&] { return w().HighlightedNode != 0; }, 3000)) continue;
+            input.Button(true);
+            Settle(100);
+            for (int step = 1; step <= 6; ++step) {
+                input.Move(at + QPoint(5 * step, -5 * step));
+                Settle(60);
+            }
+            input.Button(false);
+            Settle(200);
+            return StoredModelContent::Of(CurrentModel) != before;
+        }
+        return false;
+    }
+
     XInput input;
 };
 
@@ -121,8 +173,15 @@ struct ChangedModel : ShownProgram {
     StoredModelContent changed;
 };
 
-// Runs the event loop until `done` holds or the program ends (at most `ms`); true when `done` holds.
+// Runs the event loop until `done` holds (at most `ms`); true when it does.
 bool RunUntil(const std::function<bool()>& done, int ms = 20000) { return WaitUntil(done, ms); }
+
+// The program's end asks Qt's event loop to stop while none runs; Qt keeps that request and would end the
+// next loop at once (the next program's boxes would close unseen).  A loop run here takes it.
+void ConsumeTheEndOfTheProgram() {
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+}
 
 // "Demo controller" clicked with the model changed, the question answered with keys: Escape ("Cancel") keeps
 // the model, the view and the window as they were; Return ("Save", the default) opens the save dialog, and
@@ -358,48 +417,83 @@ TEST(FrontEndWindowManager, ACloseWhileTheFailedSavesBoxShowsAsksTheQuestionAfte
     EXPECT_FALSE(fs::exists(target));
 }
 
-// After a click in the view, the question (asked by Alt+F4 on the main window) takes its keys: Escape
-// cancels, Return ("Save") opens the save dialog (Escape there keeps everything), D ("Don't save") ends the
-// program.
-TEST(FrontEndWindowManager, AfterAClickInTheViewTheQuestionTakesItsKeys) {
+// After a click in the view, and after a corner dragged in it, the question (asked by Alt+F4 on the main
+// window) takes its keys: Escape cancels, Return ("Save") opens the save dialog (Escape there keeps
+// everything), D ("Don't save") ends the program.
+TEST(FrontEndWindowManager, AfterAClickOrADragInTheViewTheQuestionTakesItsKeys) {
     if (!UnderDisplay() || !WindowManagerRuns()) GTEST_SKIP() << "needs a window manager";
     const struct {
         const char* answer;
         const char* in_save_dialog;
         bool ends;
     } cases[] = {{"Escape", nullptr, false}, {"Return", "Escape", false}, {"d", nullptr, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        ChangedModel p;
-        ASSERT_TRUE(p.input.Usable()) << "the X server offers no XTest";
-        p.input.Click(ShownProgram::Centre(p.ViewWidget()));
-        ProgramWindows::Settle(300);
-        ASSERT_TRUE(ViewPanelHasKeyFocus) << "the view takes the keys";
-        ModalAnswers answers;
-        QString asked;
-        answers.Then<QMessageBox>([&](QMessageBox& box) {
-            asked = box.text();
-            p.input.Key(c.answer);
-        });
-        if (c.in_save_dialog) answers.Then<QFileDialog>([&](QFileDialog&) { p.input.Key(c.in_save_dialog); });
-        answers.Start();
-        p.input.Chord("Alt_L", "F4");
-        EXPECT_TRUE(RunUntil([&] { return answers.Done() && !QApplication::activeModalWidget(); }))
-            << "the question did not take the keys";
-        ProgramWindows::Settle(500);
-        EXPECT_EQ(asked.toStdString(), kQuestion);
-        if (c.ends) {
-            EXPECT_TRUE(p.app.Terminated()) << "\"Don't save\" ends the program";
-            // The program's end asked the event loop to stop, with none running: a loop run now takes the
-            // request, so the next test's loops run.
-            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-            QApplication::exec();
-        } else {
-            p.ExpectKept();
+    for (const bool drag : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(drag ? "after a corner drag, " : "after a click in the view, ") +
+                         c.answer);
+            ChangedModel p;
+            ASSERT_TRUE(p.input.Usable()) << "the X server offers no XTest";
+            if (drag) {
+                ASSERT_TRUE(p.DragACorner()) << "no corner could be dragged";
+                p.changed = StoredModelContent::Of(CurrentModel);
+            } else {
+                p.input.Click(ShownProgram::Centre(p.ViewWidget()));
+                ProgramWindows::Settle(300);
+            }
+            ASSERT_TRUE(ViewPanelHasKeyFocus) << "the view takes the keys";
+            ModalAnswers answers;
+            QString asked;
+            answers.Then<QMessageBox>([&](QMessageBox& box) {
+                asked = box.text();
+                p.input.Key(c.answer);
+            });
+            if (c.in_save_dialog)
+                answers.Then<QFileDialog>([&](QFileDialog&) { p.input.Key(c.in_save_dialog); });
+            answers.Start();
+            p.input.Chord("Alt_L", "F4");
+            EXPECT_TRUE(RunUntil([&] { return answers.Done() && !QApplication::activeModalWidget(); }))
+                << "the question did not take the keys";
+            ProgramWindows::Settle(500);
+            EXPECT_EQ(asked.toStdString(), kQuestion);
+            if (c.ends) {
+                EXPECT_TRUE(p.app.Terminated()) << "\"Don't save\" ends the program";
+                ConsumeTheEndOfTheProgram();
+            } else {
+                p.ExpectKept();
+            }
+            ViewPanelHasKeyFocus = 0;  // the view's key focus is the process's: it outlives these windows
         }
-        ViewPanelHasKeyFocus =
-            0;  // the view's key focus is the process's: it outlives this program's windows
     }
+}
+
+// The default start (the tour, without a model), the demo controller closed with its close button, user
+// control allowed and a corner dragged in the view: closing asks.
+TEST(FrontEndWindowManager, TheUsersDragOnTheDemosModelAsksOnClose) {
+    if (!UnderDisplay() || !WindowManagerRuns()) GTEST_SKIP() << "needs a window manager";
+    ShownProgram p(ProgramWindows::kDemo);
+    ASSERT_TRUE(p.input.Usable()) << "the X server offers no XTest";
+    QWidget* controller = p.WindowOf(*p.forms->demo_controller);
+    ASSERT_TRUE(controller && controller->isVisible());
+    p.input.Click(ShownProgram::CloseButton(controller));
+    ASSERT_TRUE(WaitUntil([&] { return !p.forms->demo_controller->Visible(); }, 10000));
+    ASSERT_FALSE(p.w().ModelChanges.HasUnsavedChanges()) << "the tour's own work does not count";
+    p.app.Dispatch([&] { p.w().ObjectInspector.AllowUserControlCheckBox.ClickByUser(); });
+    ASSERT_TRUE(p.w().ObjectInspector.AllowUserControlCheckBox.Checked());
+    ASSERT_TRUE(p.DragACorner()) << "no corner could be dragged";
+    ModalAnswers answers;
+    QString asked;
+    answers.Then<QMessageBox>([&](QMessageBox& box) {
+        asked = box.text();
+        p.input.Key("Escape");
+    });
+    answers.Start();
+    p.input.Click(ShownProgram::CloseButton(p.Main()));
+    EXPECT_TRUE(RunUntil([&] { return answers.Done() && !QApplication::activeModalWidget(); }));
+    ProgramWindows::Settle(500);
+    EXPECT_EQ(asked.toStdString(), kQuestion);
+    EXPECT_FALSE(p.app.Terminated());
+    EXPECT_TRUE(p.w().ModelChanges.HasUnsavedChanges());
+    ViewPanelHasKeyFocus = 0;
 }
 
 }  // namespace
