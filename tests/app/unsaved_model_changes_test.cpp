@@ -375,6 +375,19 @@ TEST(UnsavedModelChanges, TheUsersChangesToTheDemosModelAsk) {
              m.AnimateToTranslateNodePositionCheckBox.ClickByUser();
              f.RunAnimations(12);
          }},
+        {"a script the user ran",
+         [](UnsavedChangesWithView& f) {
+             // The exchange files lie in the current folder: the scratch folder for this run.
+             const fs::path home = fs::current_path();
+             fs::current_path(f.Path());
+             ScriptingSection& s = f.w().Scripting;
+             s.LocalScriptMemo.Lines().Clear();
+             for (const char* line : {"var m = new Model();", "m.LoadFromFile('ScriptInputModel.ein');",
+                                      "m.Translate(0, 0, 1);", "m.SaveToFile('ScriptOutputModel.ein');"})
+                 s.LocalScriptMemo.Lines().Add(line);
+             s.ScriptPlaySpeedButton.ClickByUser();
+             fs::current_path(home);
+         }},
         {"a command the user ran",
          [](UnsavedChangesWithView& f) {
              const int n = CurrentModel.NumberOfAllNodes;

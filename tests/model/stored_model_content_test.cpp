@@ -16,12 +16,13 @@ namespace {
 
 using namespace orvane::testing;
 
-// Three nodes, two links, one T-element and one triangle.
+// Four nodes (the last one named by nothing else), two links, one T-element and one triangle.
 std::unique_ptr<OrvaneDynamicModel> SmallModel() {
     auto m = std::make_unique<OrvaneDynamicModel>();
     AppendNode(*m, 1.0, 2.0, 3.0, kFree);
     AppendNode(*m, 4.0, 5.0, 6.0);
     AppendNode(*m, 7.0, 8.0, 9.0);
+    AppendNode(*m, 10.0, 11.0, 12.0);
     AppendLink(*m, 1, 2, 1.5, 100.0, 2.0);
     AppendLink(*m, 2, 3, 2.5, 200.0, 3.0);
     AppendTriangle(*m, 1, 2, 3);
@@ -50,7 +51,7 @@ TEST(StoredModelContent, EachFieldTheNativeFileWritesCounts) {
         {"NumberOfCompressiveLinks", [](auto& m) { m.NumberOfCompressiveLinks = 1; }},
         {"NumberOfTElements", [](auto& m) { m.NumberOfTElements = 0; }},
         {"NumberOfTriangles", [](auto& m) { m.NumberOfTriangles = 0; }},
-        {"NodeKey", [](auto& m) { m.NodeKey[2] = 99; }},
+        {"NodeKey", [](auto& m) { m.NodeKey[4] = 99; }},  // a node no link names: only its own line shows it
         {"NodePositionX", [](auto& m) { m.NodePositionX[1] += 1e-4; }},
         {"NodePositionY", [](auto& m) { m.NodePositionY[3] = -m.NodePositionY[3]; }},
         {"NodePositionZ", [](auto& m) { m.NodePositionZ[2] = std::nan(""); }},
@@ -81,6 +82,30 @@ TEST(StoredModelContent, EachFieldTheNativeFileWritesCounts) {
     }
 }
 
+// The counts that bound the lines written: a count past the record's capacity writes no more lines than the
+// capacity, so only the count itself tells the two apart.  Each row fails when its count is left out.
+TEST(StoredModelContent, EachCountThatBoundsLinesCountsOnItsOwn) {
+    using M = OrvaneDynamicModel;
+    const struct {
+        const char* count;
+        int32_t M::*field;
+        int capacity;
+    } rows[] = {
+        {"NumberOfAllNodes", &M::NumberOfAllNodes, M::MaxNodes},
+        {"NumberOfAllLinks", &M::NumberOfAllLinks, M::MaxLinks},
+        {"NumberOfTElements", &M::NumberOfTElements, M::MaxTElements},
+        {"NumberOfTriangles", &M::NumberOfTriangles, M::MaxTriangles},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.count);
+        auto m = std::make_unique<OrvaneDynamicModel>();
+        (*m).*row.field = row.capacity;
+        const StoredModelContent full = StoredModelContent::Of(*m);
+        (*m).*row.field = row.capacity + 1;
+        EXPECT_TRUE(StoredModelContent::Of(*m) != full);
+    }
+}
+
 // What the native file leaves out, or writes the same after the change, is no change: the name, selections,
 // loads, residuals, solver settings, slots past the counts, the imported mesh, the second T-element weight
 // (the file keeps the ratio of the first), and values that differ below the decimals written.
@@ -94,7 +119,7 @@ TEST(StoredModelContent, WhatTheNativeFileWouldWriteTheSameIsNoChange) {
         {"loads", [](auto& m) { m.NodalLoadZ[1] = -5; }},
         {"residuals", [](auto& m) { m.NodalResidualX[2] = 0.1; }},
         {"solver settings", [](auto& m) { m.EPS = 0.5, m.MaxOuterIterations = 7; }},
-        {"a slot past the count", [](auto& m) { m.NodePositionX[4] = 1; }},
+        {"a slot past the count", [](auto& m) { m.NodePositionX[5] = 1; }},
         {"imported mesh",
          [](auto& m) {
              m.Imported.vertices.push_back({1, 2, 3});
