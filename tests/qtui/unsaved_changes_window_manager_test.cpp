@@ -173,8 +173,21 @@ struct ChangedModel : ShownProgram {
     StoredModelContent changed;
 };
 
-// Runs the event loop until `done` holds (at most `ms`); true when it does.
-bool RunUntil(const std::function<bool()>& done, int ms = 20000) { return WaitUntil(done, ms); }
+// Runs the event loop until `done` holds (at most `ms`); true when it does.  A box or dialog that nothing
+// answered within that time is closed then (its loop runs inside this one), so a failure ends the test.
+bool RunUntil(const std::function<bool()>& done, int ms = 20000) {
+    QTimer rescue;
+    bool rescued = false;
+    QObject::connect(&rescue, &QTimer::timeout, [&rescued] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            rescued = true;
+            modal->close();
+        }
+    });
+    rescue.start(ms);
+    const bool held = WaitUntil(done, ms);
+    return held && !rescued;
+}
 
 // The program's end asks Qt's event loop to stop while none runs; Qt keeps that request and would end the
 // next loop at once (the next program's boxes would close unseen).  A loop run here takes it.
