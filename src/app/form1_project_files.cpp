@@ -147,7 +147,8 @@ void ReadEinIntoCurrentModel(TForm1& form, const std::string& path) {
 
 void ReadDreIntoCurrentModel(TForm1& form, const std::string& path) {
     std::vector<std::string> lineBuffer;
-    if (CurrentModel.LoadTrianglesFromDreiFile(path, &form.Console, lineBuffer)) form.ModelChanges.MarkUnchanged();
+    if (CurrentModel.LoadTrianglesFromDreiFile(path, &form.Console, lineBuffer))
+        form.ModelChanges.MarkUnchanged();
     RebuildLists(form);
 }
 
@@ -267,7 +268,13 @@ bool TForm1::SaveModelAs() {
                 return CurrentModel.SaveTrianglesToDreiFile(path, &console);
         }
     });
-    if (saved) ModelChanges.MarkUnchanged();
+    // A file that keeps only part of the model (EIN: no triangles; DRE: only the triangles) saves only that
+    // part: the rest still counts as changed where it differs.
+    using Kept = StoredModelContent::Kept;
+    if (saved)
+        ModelChanges.MarkSaved(chosen.filter_index == kNativeModels ? Kept::Everything
+                               : chosen.filter_index == kEinFiles   ? Kept::AllButTriangles
+                                                                    : Kept::Triangles);
     return saved;
 }
 
@@ -282,7 +289,8 @@ void TForm1::Button4Click() {
 
 void TForm1::TeButton27Click() {
     if (!AskToSaveModelChanges()) return;
-    if (CurrentModel.LoadFromEinFile(ApplicationFolder + "MiniBug.ein", &Console)) ModelChanges.MarkUnchanged();
+    if (CurrentModel.LoadFromEinFile(ApplicationFolder + "MiniBug.ein", &Console))
+        ModelChanges.MarkUnchanged();
 }
 
 // [SECTION] Open menu

@@ -85,6 +85,7 @@ TForm1::TForm1(Application& app) : Form("Form1", "Orvane Designer"), app_(app) {
     InstallGeodesicAndContactingHandlers();
     InstallSunPositionHandlers();
     InstallResponseTestPatches(*this);
+    WatchModelAnimations(*this);  // last: it wraps the animation boxes' handlers
 }
 
 TForm1::~TForm1() {

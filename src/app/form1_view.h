@@ -13,6 +13,7 @@
 // Every handler here reads the controls anew; none raises out of the frame loop: a target or camera edit whose
 // text is no number keeps its last good value and is reported once on the console.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,9 @@ struct Form1ViewState {
     float SurfaceAlpha = 0.5f;  // alpha of the transparent textile surface
     unsigned char TransparencyRising = 1;  // direction of the transparency oscillation
     int HighlightedNode = 0;    // node of CurrentModel highlighted by inspection (0 none)
+    // The view animations that change the model (ModelAnimation): whether each was last started by a demo
+    // step.  Its frames are then the demo's own work, which never makes the model count as changed.
+    std::array<bool, 3> ModelAnimationStartedByDemo{};
 
     ViewDisplayLists Lists;
     ViewTextures Textures;
@@ -69,6 +73,13 @@ struct Form1ViewState {
     // Per-edit readers that keep the last good value of the edits read on every frame.
     std::unique_ptr<Form1ViewReaders> viewReaders;
 };
+
+// The view animations whose frames change the model: the node translation (with its form-finding) and the
+// load intensity and load position animations (each frame finds the loaded shape).
+enum class ModelAnimation { NodeTranslation, LoadIntensity, LoadPosition };
+// Notes, whenever one of them starts, whether a demo step started it (see ModelAnimationStartedByDemo).
+// Called once the window's handlers are installed.
+void WatchModelAnimations(TForm1& form);
 
 // True after a left click on the 3D panel, false after one elsewhere: the panel then takes the arrow keys.
 extern unsigned char ViewPanelHasKeyFocus;

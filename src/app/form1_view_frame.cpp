@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/form1.h"
@@ -57,6 +58,29 @@ ViewCamera CameraOf(TForm1& form) {
 }
 
 bool Skipping() { return DemoControllerForm && DemoControllerForm->FastModeCheckBox.Checked(); }
+
+CheckBox& BoxOf(TForm1& form, ModelAnimation animation) {
+    switch (animation) {
+        case ModelAnimation::NodeTranslation:
+            return form.TasksMisc.AnimateToTranslateNodePositionCheckBox;
+        case ModelAnimation::LoadIntensity:
+            return form.Loading.AnimateLoadIntensityCheckBox;
+        case ModelAnimation::LoadPosition:
+            break;
+    }
+    return form.Loading.AnimateLoadPositionCheckBox;
+}
+
+// One frame of a model animation: the demo's own work when a demo step started it.
+class DemoFrame {
+  public:
+    DemoFrame(TForm1& form, ModelAnimation animation) {
+        if (form.ModelAnimationStartedByDemo[static_cast<int>(animation)]) scope_.emplace(form.ModelChanges);
+    }
+
+  private:
+    std::optional<ModelChangeTracker::DemoStepScope> scope_;
+};
 
 // [SECTION] The animation steps of RenderFrame, in their order ------------------------------------------------
 
@@ -201,6 +225,7 @@ void StepNodeTranslationTarget(TForm1& form) {
                             ReadIntegerEdit(form, r.nodeTargetY, m.AnimateToTranslateNodePositionYEdit),
                             ReadIntegerEdit(form, r.nodeTargetZ, m.AnimateToTranslateNodePositionZEdit)};
     if (!m.AnimateToTranslateNodePositionCheckBox.Checked()) return;
+    DemoFrame demo(form, ModelAnimation::NodeTranslation);
     const int i = ReadIntegerEdit(form, r.nodeTargetIndex, m.AnimateToTranslateNodePositionIndexEdit);
     if (i < 1 || i > CurrentModel.NumberOfAllNodes || i > OrvaneDynamicModel::MaxNodes) {
         m.AnimateToTranslateNodePositionCheckBox.SetChecked(false);
@@ -276,11 +301,13 @@ void AdvanceContinuousAnimations(TForm1& form) {
         phase.SetPosition(CycleBarPosition(phase.Position(), phase.Min(), phase.Max()));
     }
     if (form.Loading.AnimateLoadIntensityCheckBox.Checked()) {
+        DemoFrame demo(form, ModelAnimation::LoadIntensity);
         TrackBar& intensity = form.Loading.LoadAnimationIntensityTrackBar;
         intensity.SetPosition(CycleBarPosition(intensity.Position(), intensity.Min(), intensity.Max()));
         form.Loading.ShowCornerBillboardGraphTrackBar.SetChecked(true);
     }
     if (form.Loading.AnimateLoadPositionCheckBox.Checked()) {
+        DemoFrame demo(form, ModelAnimation::LoadPosition);
         TrackBar& position = form.Loading.LoadPositionTrackBar;
         position.SetPosition(CycleBarPosition(position.Position(), position.Min(), position.Max()));
         BuildTextileSurfaceDisplayList(form);
@@ -399,6 +426,19 @@ void PerspectiveTeTrackBar1Change(TForm1& form) {
 
 // [SECTION] Hooks ----------------------------------------------------------------------------------------------
 
+void WatchModelAnimations(TForm1& form) {
+    for (ModelAnimation animation :
+         {ModelAnimation::NodeTranslation, ModelAnimation::LoadIntensity, ModelAnimation::LoadPosition}) {
+        CheckBox& box = BoxOf(form, animation);
+        TForm1* f = &form;
+        box.OnClick = [f, &box, animation, handler = box.OnClick] {
+            if (box.Checked())
+                f->ModelAnimationStartedByDemo[static_cast<int>(animation)] = f->ModelChanges.InDemoStep();
+            if (handler) handler();
+        };
+    }
+}
+
 void InstallForm1View(TForm1& form) {
     TForm1* f = &form;
     form.hooks.setViewStartValues = [f] {
@@ -422,13 +462,16 @@ void InstallForm1View(TForm1& form) {
         LoadStartModel(*f);
     };
     form.hooks.installMessageHook = [f] {
+        // After a click on the view the program's windows pass their keys to the view; a key for a window
+        // that is not one of the program's (a message box, a file dialog) stays with it.
         f->App().OnMessage = [f](AppMessage& message, bool& handled) {
+            const bool viewKey = ViewPanelHasKeyFocus && message.target != nullptr;
             if (message.type == AppMessage::Type::LeftButtonDown) {
                 ViewPanelHasKeyFocus = message.target == &f->OglPanel1 ? 1 : 0;
-            } else if (ViewPanelHasKeyFocus && message.type == AppMessage::Type::KeyDown) {
+            } else if (viewKey && message.type == AppMessage::Type::KeyDown) {
                 NavigateViewByKey(*f, message.key, message.shift);
                 handled = true;
-            } else if (ViewPanelHasKeyFocus && message.type == AppMessage::Type::KeyUp) {
+            } else if (viewKey && message.type == AppMessage::Type::KeyUp) {
                 ResetViewCursor(*f);
                 handled = true;
             }

@@ -442,6 +442,8 @@ void ArmNodeTranslation(TForm1& form, const std::string& keyword, int coordinate
     m.AnimateToTranslateNodePositionIndexEdit.SetText(indexText);
     edits[coordinate]->SetText(std::to_string(target));
     m.AnimateToTranslateNodePositionCheckBox.SetChecked(true);
+    form.ModelAnimationStartedByDemo[static_cast<int>(ModelAnimation::NodeTranslation)] =
+        form.ModelChanges.InDemoStep();
     EnterBusyMode(form);
 }
 
@@ -469,7 +471,8 @@ void RunCommands(TForm1& form, std::initializer_list<const char*> keywords) {
 // black surface and red fully fixed nodes.
 void SetHighContrastColours(TForm1& form) {
     form.CablesAndTies.CablesColorShape.SetBrushColor(form.CablesAndTies.Shape15.BrushColor());
-    form.TextileSurfaces.TextileSurfaceTextileLinksColorShape.SetBrushColor(form.TextileSurfaces.Shape18.BrushColor());
+    form.TextileSurfaces.TextileSurfaceTextileLinksColorShape.SetBrushColor(
+        form.TextileSurfaces.Shape18.BrushColor());
     form.TextileSurfaces.TextileSurfaceColorShape.SetBrushColor(form.TextileSurfaces.Shape20.BrushColor());
     form.Nodes.FullyFixedNodesColorShape.SetBrushColor(form.Nodes.Shape13.BrushColor());
 }
@@ -484,7 +487,8 @@ void UserDisplayPresetTeButtonAClick(TForm1& form) {
     // Black cables and textile links, the cream surface of Shape22, dark grey fully fixed nodes.
     form.CablesAndTies.CablesColorShape.SetBrushColor(form.CablesAndTies.Shape7.BrushColor());
     form.TextileSurfaces.TextileSurfaceColorShape.SetBrushColor(form.TextileSurfaces.Shape22.BrushColor());
-    form.TextileSurfaces.TextileSurfaceTextileLinksColorShape.SetBrushColor(form.TextileSurfaces.Shape16.BrushColor());
+    form.TextileSurfaces.TextileSurfaceTextileLinksColorShape.SetBrushColor(
+        form.TextileSurfaces.Shape16.BrushColor());
     form.Nodes.FullyFixedNodesColorShape.SetBrushColor(form.Nodes.Shape14.BrushColor());
 }
 

@@ -7,22 +7,23 @@ ModelChangeTracker::ModelChangeTracker(const OrvaneDynamicModel& model)
 
 void ModelChangeTracker::MarkUnchanged() {
     baseline_ = StoredModelContent::Of(model_);
-    demos_ = InDemoStep();
+    changed_before_demo_ = false;
 }
 
-bool ModelChangeTracker::HasUnsavedChanges() const {
-    return !demos_ && StoredModelContent::Of(model_) != baseline_;
+void ModelChangeTracker::MarkSaved(StoredModelContent::Kept kept) {
+    baseline_.Take(StoredModelContent::Of(model_), kept);
 }
 
-ModelChangeTracker::DemoStepScope::DemoStepScope(ModelChangeTracker& tracker)
-    : tracker_(tracker), changed_before_(tracker.HasUnsavedChanges()) {
-    ++tracker_.demo_depth_;
+bool ModelChangeTracker::HasUnsavedChanges() const { return StoredModelContent::Of(model_) != baseline_; }
+
+ModelChangeTracker::DemoStepScope::DemoStepScope(ModelChangeTracker& tracker) : tracker_(tracker) {
+    if (tracker_.demo_depth_++ == 0) tracker_.changed_before_demo_ = tracker_.HasUnsavedChanges();
 }
 
 ModelChangeTracker::DemoStepScope::~DemoStepScope() {
-    --tracker_.demo_depth_;
-    // The step's own changes to a model it did not load do not count either.
-    if (!changed_before_ && !tracker_.demos_) tracker_.baseline_ = StoredModelContent::Of(tracker_.model_);
+    // The demo's own changes to a model without unsaved changes do not count.
+    if (--tracker_.demo_depth_ == 0 && !tracker_.changed_before_demo_)
+        tracker_.baseline_ = StoredModelContent::Of(tracker_.model_);
 }
 
 }  // namespace orvane

@@ -3,13 +3,15 @@
 //
 // The tracker keeps what the model files hold of the model as it was last loaded, saved or cleared by a
 // window (StoredModelContent) and compares the model with it, so no change can slip past, whatever tool made
-// it (form-finding, scaling, a node drag, a script's result).  The places that load, save or clear through a
-// window call MarkUnchanged; the command language and scripts never do, so a tool that reloads its own
-// snapshot through "LoadModel" leaves the comparison with the user's model.
+// it (form-finding, scaling, a node drag, a command, a script's result).  The places that load, save or clear
+// through a window call MarkUnchanged (MarkSaved for a file that keeps only part of the model); the command
+// language and scripts never do, so a tool that reloads its own snapshot through "LoadModel" leaves the
+// comparison with the user's model.
 //
-// The demo's models: while a demo step runs (DemoStepScope), a model the step loads or clears becomes the
-// demo's, and changes to the demo's model never count, until a window loads or saves a model again.  A step
-// that changes a model of the user's without loading one leaves it as changed as it was before the step.
+// The demo's own work: a demo step, and an animation a step started, run in a DemoStepScope.  What they
+// change of a model that had no unsaved changes never counts (whatever model they load or clear becomes the
+// unchanged one); what the user changes afterwards counts, on the demo's models as on any other.  Work of the
+// demo on a model the user had changed leaves it counted as changed.
 
 #include "model/stored_model_content.h"
 
@@ -20,15 +22,17 @@ class ModelChangeTracker {
     // Follows `model` (which outlives the tracker); its content now counts as unchanged.
     explicit ModelChangeTracker(const OrvaneDynamicModel& model);
 
-    // The model as it is now counts as unchanged: it was just loaded, saved or cleared.  Inside a demo step
-    // it becomes the demo's model; otherwise it is the user's.
+    // The model as it is now counts as unchanged: it was just loaded, saved or cleared.
     void MarkUnchanged();
-    // True when the model is the user's and differs from what it was when last marked unchanged.
+    // The model was just saved into a file that keeps `kept` of it: what the file keeps counts as unchanged;
+    // the model still counts as changed where it differs in what the file leaves out.
+    void MarkSaved(StoredModelContent::Kept kept);
+    // True when the model differs from what it was when last marked unchanged.
     bool HasUnsavedChanges() const;
-    // True while a demo step runs.
+    // True while the demo's own work runs.
     bool InDemoStep() const { return demo_depth_ > 0; }
 
-    // Marks the run of one demo step (nestable).
+    // Marks the run of one demo step, or one frame of an animation the demo started (nestable).
     class DemoStepScope {
       public:
         explicit DemoStepScope(ModelChangeTracker& tracker);
@@ -38,14 +42,15 @@ class ModelChangeTracker {
 
       private:
         ModelChangeTracker& tracker_;
-        bool changed_before_;
     };
 
   private:
     const OrvaneDynamicModel& model_;
     StoredModelContent baseline_;
-    bool demos_ = false;
     int demo_depth_ = 0;
+    // Whether the model held unsaved changes when the outermost demo scope began (or when a demo step last
+    // loaded or cleared one).
+    bool changed_before_demo_ = false;
 };
 
 }  // namespace orvane

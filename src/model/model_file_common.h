@@ -51,6 +51,18 @@ inline constexpr int kStiffnessDecimals = 2;
 // fits the 15-character field. False for NaN and infinities.
 bool CoordinateFitsModelFile(double value);
 
+// --- the native file's text, for comparisons ------------------------------------------------------------
+// What a native model file written now would hold, but for its name line, in two parts: what the EIN file
+// keeps too (the counts but the triangles', the nodes, links and T-elements) and the triangles (their count
+// and lines, which the DRE file keeps).  Values are as the file writes them; one that no file could hold
+// (too wide, not a number, an index outside the model) stands in the text as it is.  Counts past the
+// record's capacities write only the record's slots.
+struct NativeModelText {
+    std::string allButTriangles;
+    std::string triangles;
+};
+NativeModelText NativeModelTextParts(const OrvaneDynamicModel& model);
+
 // --- the temporary record of a read -----------------------------------------------------------------
 struct ModelCounts {
     int64_t freeNodes = 0, fixedNodes = 0, allNodes = 0;

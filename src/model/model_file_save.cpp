@@ -1,8 +1,10 @@
 // Writing the native model file (format 1) and the EIN file (format 2). The whole text is built in memory
 // first: a model whose values would not read back (a number wider than its reader's field, a key the scramble
 // cannot store, an index outside the model) is refused before the file is touched. The text is then saved
-// through a temporary file renamed over the target, so a failed save keeps the previous file.
+// through a temporary file renamed over the target, so a failed save keeps the previous file.  The same text
+// tells whether a model changed (NativeModelTextParts).
 
+#include <algorithm>
 #include <charconv>
 
 #include "model/model_file_common.h"
@@ -40,8 +42,10 @@ class ModelTextWriter {
             RealField(v, 14, 4, kPositionWidth, " position");
         text += ' ';
         for (int32_t flag : {model_.NodeFreeX[i], model_.NodeFreeY[i], model_.NodeFreeZ[i]})
-            if (!AppendInteger(text, flag, kFlagWidth, kFlagWidth))
+            if (!AppendInteger(text, flag, kFlagWidth, kFlagWidth)) {
                 Fail(What() + ": freedom flag " + std::to_string(flag) + " is not a single digit.");
+                Unwritable(std::to_string(flag));
+            }
         text += kLineEnd;
     }
 
@@ -89,14 +93,19 @@ class ModelTextWriter {
     void Fail(const std::string& reason) {
         if (error.empty()) error = reason;
     }
+    // A value that cannot be written stands in the text as it is, so that texts of models that differ
+    // differ even where no file could hold them (the text is then only compared, never saved).
+    void Unwritable(const std::string& value) { text += "{" + value + "}"; }
 
     // The key of the node at `index`; index 0 (a key that was not found when the model was read) writes key
     // 0.
     int32_t KeyOfNode(int32_t index) {
         int32_t key = 0;
-        if (!KeyOfNodeIndex(model_, index, key))
+        if (!KeyOfNodeIndex(model_, index, key)) {
             Fail(What() + " names node index " + std::to_string(index) +
                  ", which is not a node of the model.");
+            Unwritable("index " + std::to_string(index));
+        }
         return key;
     }
 
@@ -105,12 +114,14 @@ class ModelTextWriter {
         if (storage_ == KeyStorage::Scrambled) {
             if (!KeyFitsNativeFile(key)) {
                 Fail(What() + ": key " + std::to_string(key) + " cannot be stored in a native model file.");
-                return;
+                return Unwritable(std::to_string(key));
             }
             stored = ScrambleKey(key);
         }
-        if (!AppendInteger(text, stored, width, maxChars))
+        if (!AppendInteger(text, stored, width, maxChars)) {
             Fail(What() + ": key " + std::to_string(key) + " is wider than its field.");
+            Unwritable(std::to_string(key));
+        }
     }
 
     // The value as it will read back (StoredRealText), so that the file saves again unchanged; refused when
@@ -128,6 +139,9 @@ class ModelTextWriter {
             readsBack = " reads back as " + stored + ", which";
         Fail(What() + field + " = " + NumberText(value) + readsBack + " does not fit its " +
              std::to_string(maxChars) + "-character field.");
+        char exact[64];
+        const auto result = std::to_chars(exact, exact + sizeof exact, value);
+        Unwritable(result.ec == std::errc() ? std::string(exact, result.ptr) : std::string("?"));
     }
 
     const char* kind_ = "";
@@ -142,6 +156,30 @@ std::string CountsField(int64_t value, int width) {
     return field;
 }
 
+// The blocks of the native file that the EIN file keeps too: nodes, links and T-elements, each up to its
+// count (held to the record's capacity).
+void WriteNativeNodesLinksTElements(const OrvaneDynamicModel& m, ModelTextWriter& w) {
+    using M = OrvaneDynamicModel;
+    w.Line("Nodes {");
+    for (int i = 1; i <= std::min(m.NumberOfAllNodes, M::MaxNodes); ++i) w.NodeLine(i);
+    w.Line("}");
+    w.Line("Links {");
+    for (int i = 1; i <= std::min(m.NumberOfAllLinks, M::MaxLinks); ++i) w.LinkLine(i);
+    w.Line("}");
+    w.Line("T-elements {");
+    for (int i = 1; i <= std::min(m.NumberOfTElements, M::MaxTElements); ++i) w.TElementLine(i);
+    w.Line("}");
+}
+
+void WriteNativeTriangles(const OrvaneDynamicModel& m, ModelTextWriter& w) {
+    w.Line("Triangles {");
+    for (int i = 1; i <= std::min(m.NumberOfTriangles, OrvaneDynamicModel::MaxTriangles); ++i)
+        w.TriangleLine(i);
+    w.Line("}");
+}
+
+void WriteCount(int64_t count, ModelTextWriter& w) { w.Line(CountsField(ScrambleCount(count), 12)); }
+
 void WriteNativeText(const OrvaneDynamicModel& m, const std::string& path, ModelTextWriter& w) {
     std::string name = path;
     for (char& c : name)
@@ -153,19 +191,9 @@ void WriteNativeText(const OrvaneDynamicModel& m, const std::string& path, Model
     for (int64_t count : {m.NumberOfAllNodes, m.NumberOfFreeOrPartiallyFixedNodes, m.NumberOfFullyFixedNodes,
                           m.NumberOfAllLinks, m.NumberOfElasticLinks, m.NumberOfCompressiveLinks,
                           m.NumberOfTElements, m.NumberOfTriangles})
-        w.Line(CountsField(ScrambleCount(count), 12));
-    w.Line("Nodes {");
-    for (int i = 1; i <= m.NumberOfAllNodes; ++i) w.NodeLine(i);
-    w.Line("}");
-    w.Line("Links {");
-    for (int i = 1; i <= m.NumberOfAllLinks; ++i) w.LinkLine(i);
-    w.Line("}");
-    w.Line("T-elements {");
-    for (int i = 1; i <= m.NumberOfTElements; ++i) w.TElementLine(i);
-    w.Line("}");
-    w.Line("Triangles {");
-    for (int i = 1; i <= m.NumberOfTriangles; ++i) w.TriangleLine(i);
-    w.Line("}");
+        WriteCount(count, w);
+    WriteNativeNodesLinksTElements(m, w);
+    WriteNativeTriangles(m, w);
     w.Line("}");
 }
 
@@ -181,6 +209,22 @@ void WriteEinText(const OrvaneDynamicModel& m, ModelTextWriter& w) {
 }
 
 }  // namespace
+
+NativeModelText NativeModelTextParts(const OrvaneDynamicModel& m) {
+    NativeModelText parts;
+    ModelTextWriter w(m, KeyStorage::Scrambled);
+    for (int64_t count :
+         {m.NumberOfAllNodes, m.NumberOfFreeOrPartiallyFixedNodes, m.NumberOfFullyFixedNodes,
+          m.NumberOfAllLinks, m.NumberOfElasticLinks, m.NumberOfCompressiveLinks, m.NumberOfTElements})
+        WriteCount(count, w);
+    WriteNativeNodesLinksTElements(m, w);
+    parts.allButTriangles = std::move(w.text);
+    w.text.clear();
+    WriteCount(m.NumberOfTriangles, w);
+    WriteNativeTriangles(m, w);
+    parts.triangles = std::move(w.text);
+    return parts;
+}
 
 bool OrvaneDynamicModel::SaveToFile(const std::string& path, int format, ConsoleSink* console) {
     const std::string prefix = "Model.SaveToFile: Error! ";

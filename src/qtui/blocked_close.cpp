@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 #include <cstdlib>
 #include <string>
@@ -38,6 +39,38 @@ BlockedCloseRequests::~BlockedCloseRequests() {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
+void BlockedCloseRequests::WatchMainWindow() {
+    if (QWindow* window = main_ ? main_->windowHandle() : nullptr) {
+        window->removeEventFilter(this);  // at most once
+        window->installEventFilter(this);
+    }
+}
+
+void BlockedCloseRequests::BeginCloseQuery() {
+    in_query_ = true;
+    question_noted_ = false;
+    question_ = nullptr;
+    WatchMainWindow();
+}
+
+void BlockedCloseRequests::EndCloseQuery(bool closing) {
+    in_query_ = false;
+    question_ = nullptr;
+    if (closing) pending_ = false;  // the program ends: nothing more to carry out
+    // The close that asked has ended (and kept the program, or it would not be running): a close asked for
+    // meanwhile asks again, once the close event that ran the question is over.
+    if (pending_)
+        QTimer::singleShot(0, this, [this] {
+            if (!in_query_ && !QApplication::activeModalWidget()) CarryOut();
+        });
+}
+
+void BlockedCloseRequests::CarryOut() {
+    if (!pending_ || !main_) return;
+    pending_ = false;
+    main_->close();
+}
+
 bool BlockedCloseRequests::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
     if (type != "xcb_generic_event_t" || !main_) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -45,18 +78,30 @@ bool BlockedCloseRequests::nativeEventFilter(const QByteArray& type, void* messa
     const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
     if (client->format != 32 || client->type != wm_protocols_ || client->data.data32[0] != wm_delete_window_)
         return false;
-    if (client->window != main_->internalWinId() || !QApplication::activeModalWidget()) return false;
+    if (client->window != main_->internalWinId()) return false;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (in_query_) {
+        // The question's own box: the same close.  Anything else: once the question has ended.
+        if (!modal || modal != question_) {
+            pending_ = true;
+            WatchMainWindow();
+        }
+        return true;
+    }
+    if (!modal) return false;  // Qt closes the window as usual
     // Qt drops this request while the modal window is open; it is carried out once none is.
     pending_ = true;
-    if (QWindow* window = main_->windowHandle()) window->installEventFilter(this);
+    WatchMainWindow();
     return false;
 }
 
 bool BlockedCloseRequests::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::WindowUnblocked && pending_ && main_ && watched == main_->windowHandle()) {
-        pending_ = false;
-        watched->removeEventFilter(this);
-        main_->close();
+    if (!main_ || watched != main_->windowHandle()) return false;
+    if (event->type() == QEvent::WindowBlocked && in_query_ && !question_noted_) {
+        question_noted_ = true;
+        question_ = QApplication::activeModalWidget();
+    } else if (event->type() == QEvent::WindowUnblocked && pending_ && !in_query_) {
+        CarryOut();
     }
     return false;
 }

@@ -399,6 +399,7 @@ public:
     }
     Form& form() { return form_; }
     bool is_main = false;
+    BlockedCloseRequests* blocked_close = nullptr;  // the main window's: close requests it cannot take yet
     bool placed = false;  // shown once: the window keeps the place it was given or moved to
     QSize client_size;    // the client size the form last asked for
     // Where the top-left corner of the window's frame belongs, worked out from its frame size as it is now
@@ -421,8 +422,10 @@ protected:
             if (asking_close_) return e->ignore();
             bool can_close = false;
             asking_close_ = true;
+            if (blocked_close) blocked_close->BeginCloseQuery();
             app_.Dispatch([&] { can_close = form_.CloseQuery(); });
             asking_close_ = false;
+            if (blocked_close) blocked_close->EndCloseQuery(can_close);
             if (!can_close) return e->ignore();
             // Closing the main window ends the program, also from within a script or an export that lets
             // events run: they see Terminated() and stop; exit (unlike quit) ends the loop without asking
@@ -573,7 +576,7 @@ FormWindow* FrontEnd::BuildWindow(Form& form) {
     if (window->is_main) {
         services_.SetDialogParent(window);
         // A close asked for while a modal box is open is carried out once the box has gone.
-        new BlockedCloseRequests(window);
+        window->blocked_close = new BlockedCloseRequests(window);
     }
 
     LayoutChildren(form, window, window);

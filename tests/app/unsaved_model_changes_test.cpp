@@ -1,20 +1,24 @@
 // A model the user changed since it was last loaded or saved is not thrown away by a window action without a
 // question: "Save" saves as the "Save" button does and goes on, "Don't save" goes on, "Cancel" (or a save
 // that is cancelled or fails) keeps the model and the window.  Nothing is asked of an unchanged model, of one
-// just loaded or saved, of the demo's models, nor by the demo's own steps.
+// just loaded or saved, nor for what the demo's own steps and animations change; the user's changes to the
+// demo's models ask as any other.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "../converter/file_size_limit.h"
 #include "app/form1.h"
+#include "app/gui_state_commands.h"
 #include "app/other_forms.h"
 #include "model/globals.h"
 #include "model/stored_model_content.h"
 #include "shell_fixture.h"
+#include "support/egl_test_surface.h"
 #include "support/model_file_text.h"
 
 namespace orvane {
@@ -253,7 +257,8 @@ TEST(UnsavedModelChanges, NothingIsAskedOfAnUnchangedJustLoadedOrJustSavedModel)
             if (a.opens) f.Choose(f.File(a.opens), a.filter);
             a.act(f);
             EXPECT_TRUE(f.services.save_changes_questions.empty());
-            if (std::string(a.name) != "\"Load...\" a DRE file" && std::string(a.name) != "\"Import Dre...\"") {
+            if (std::string(a.name) != "\"Load...\" a DRE file" &&
+                std::string(a.name) != "\"Import Dre...\"") {
                 EXPECT_TRUE(a.went_on(f) || !f.ModelAsChanged());
             }
         }
@@ -274,7 +279,7 @@ TEST(UnsavedModelChanges, ChangesMadeByToolsCount) {
              f.w().SelectAllLinksButtonClick();
              f.w().ModifyLinkAttributes.DemoScaleForceDensitiesTrackBar.SetPosition(50);
          }},
-        {"a node moved", [&] { CurrentModel.NodePositionX[2] += 1e-9; }},
+        {"a node moved", [&] { CurrentModel.NodePositionX[2] += 1e-3; }},
         {"a link's stiffness", [&] { CurrentModel.LinkStiffness[1] += 1; }},
         {"a node freed", [&] { CurrentModel.NodeFreeZ[1] = 1 - CurrentModel.NodeFreeZ[1]; }},
     };
@@ -287,38 +292,135 @@ TEST(UnsavedModelChanges, ChangesMadeByToolsCount) {
     }
 }
 
-// The demo's own steps never ask, whatever they load, clear or change, in autorun over the whole tour; its
-// models then never ask either, even when changed afterwards, until the user loads a model of their own.
-TEST(UnsavedModelChanges, TheDemoTourAndItsModelsAskNothing) {
-    UnsavedChanges f;
+// The window with a view drawing into an off-screen surface, so the frame loop runs the view's animations
+// (the demo's node translations with their form-finding) as on screen.
+struct UnsavedChangesWithView : UnsavedChanges {
+    UnsavedChangesWithView() : surface(w().OglPanel1) {
+        EXPECT_NE(surface.context, nullptr) << surface.error;
+        w().OglPanel1.SetWidth(160);
+        w().OglPanel1.SetHeight(120);
+        w().OglPanel1.AttachSurface(&surface);
+    }
+    // Frames until the view's animations have reached their targets; the number drawn.  After `frames`
+    // frames one more frame with "Skip" ticked takes them to their targets, as the demo's "Skip" does.
+    int RunAnimations(int frames) {
+        int drawn = 0;
+        for (; drawn < frames && demo.IsViewAnimationRunning(); ++drawn) w().RenderAndPresentFrame();
+        if (demo.IsViewAnimationRunning()) {
+            demo.FastModeCheckBox.SetChecked(true);
+            w().RenderAndPresentFrame();
+            demo.FastModeCheckBox.SetChecked(false);
+            ++drawn;
+        }
+        return drawn;
+    }
+    testing::EglTestSurface surface;
+};
+
+// The tour's steps and the animations they start never make a model count as changed: over every step of
+// the tour (autorun, the demo bar moved on its steps), with every animation run frame by frame to its end,
+// the model never counts as changed and nothing is asked.
+TEST(UnsavedModelChanges, TheDemoTourAndItsAnimationsNeverCount) {
+    UnsavedChangesWithView f;
     f.w().ShowForm();  // started without arguments: demo mode, the tour at step 1
     ASSERT_TRUE(f.demo.Visible());
     f.demo.StartAutorunButton.ClickByUser();
-    int steps = 0;
-    for (int tick = 0; tick < 400 && (steps == 0 || f.demo.DemoStepCounter != 1); ++tick) {
-        // The frame loop moves the view and the demo's nodes to their targets meanwhile.
-        FinishViewAnimations(f.w());
-        if (CurrentModel.NumberOfAllNodes > 0) CurrentModel.NodePositionZ[1] += 0.25;
+    std::set<int> steps_run;
+    int frames = 0;
+    for (int tick = 0; tick < 400 && (steps_run.empty() || f.demo.DemoStepCounter != 1); ++tick) {
+        steps_run.insert(f.demo.DemoStepCounter);
+        frames += f.RunAnimations(12);
+        ASSERT_FALSE(f.demo.IsViewAnimationRunning()) << "step " << f.demo.DemoStepCounter;
+        EXPECT_FALSE(f.w().ModelChanges.HasUnsavedChanges()) << "after step " << f.demo.DemoStepCounter;
+        if (f.demo.DemoStepCounter == 111) {
+            f.demo.DemoTrackBar.SetPosition(f.demo.DemoTrackBar.Max());
+            EXPECT_FALSE(f.w().ModelChanges.HasUnsavedChanges()) << "the demo bar on step 111";
+        }
         f.demo.AutoRunTimer.Tick();
-        ++steps;
-        if (f.demo.DemoStepCounter == 111) f.demo.DemoTrackBar.SetPosition(f.demo.DemoTrackBar.Max());
     }
     EXPECT_EQ(f.demo.DemoStepCounter, 1) << "the tour ran to its end and started again";
-    EXPECT_GT(steps, 100);
-    EXPECT_TRUE(f.services.save_changes_questions.empty());
-    // The demo's model, changed by the user: closing asks nothing.
-    CurrentModel.NodePositionZ[1] += 1;
+    EXPECT_GT(steps_run.size(), 100u);
+    EXPECT_GT(frames, 100) << "the tour's animations ran frame by frame";
     EXPECT_TRUE(f.w().CloseQuery());
     EXPECT_TRUE(f.services.save_changes_questions.empty());
-    // A model of the user's own, changed: now closing asks.
-    f.LoadAndChange();
-    f.services.save_changes_replies = {SaveChangesAnswer::Cancel};
-    EXPECT_FALSE(f.w().CloseQuery());
-    EXPECT_EQ(f.services.save_changes_questions.size(), 1u);
+}
+
+// What the user changes on a model the demo loaded counts, as on any other model: closing asks, after the
+// default start (the tour at its first step) and after the tour ran to a step that loads a model.
+TEST(UnsavedModelChanges, TheUsersChangesToTheDemosModelAsk) {
+    const struct {
+        const char* what;
+        std::function<void(UnsavedChangesWithView&)> change;
+    } changes[] = {
+        {"form-finding", [](UnsavedChangesWithView& f) { f.w().Basicequilibriumformfinding1Click(); }},
+        {"force densities scaled",
+         [](UnsavedChangesWithView& f) {
+             f.w().SelectAllLinksButtonClick();
+             f.w().ModifyLinkAttributes.ScaleFactorForceDensitiesEdit.SetText("2");
+             f.w().ScaleForceDensitiesButtonClick();
+         }},
+        {"a node moved as a drag moves it",
+         [](UnsavedChangesWithView&) { CurrentModel.NodePositionZ[CurrentModel.NumberOfAllNodes] += 1.0; }},
+        {"the node translation started by the user",
+         [](UnsavedChangesWithView& f) {
+             TasksMiscSection& m = f.w().TasksMisc;
+             const int n = CurrentModel.NumberOfAllNodes;
+             m.AnimateToTranslateNodePositionIndexEdit.SetText(std::to_string(n));
+             m.AnimateToTranslateNodePositionXEdit.SetText(
+                 std::to_string(int(CurrentModel.NodePositionX[n] * 10)));
+             m.AnimateToTranslateNodePositionYEdit.SetText(
+                 std::to_string(int(CurrentModel.NodePositionY[n] * 10)));
+             m.AnimateToTranslateNodePositionZEdit.SetText(
+                 std::to_string(int(CurrentModel.NodePositionZ[n] * 10) + 20));
+             m.AnimateToTranslateNodePositionCheckBox.ClickByUser();
+             f.RunAnimations(12);
+         }},
+        {"a script the user ran",
+         [](UnsavedChangesWithView& f) {
+             // The exchange files lie in the current folder: the scratch folder for this run.
+             const fs::path home = fs::current_path();
+             fs::current_path(f.Path());
+             ScriptingSection& s = f.w().Scripting;
+             s.LocalScriptMemo.Lines().Clear();
+             for (const char* line : {"var m = new Model();", "m.LoadFromFile('ScriptInputModel.ein');",
+                                      "m.Translate(0, 0, 1);", "m.SaveToFile('ScriptOutputModel.ein');"})
+                 s.LocalScriptMemo.Lines().Add(line);
+             s.ScriptPlaySpeedButton.ClickByUser();
+             fs::current_path(home);
+         }},
+        {"a command the user ran",
+         [](UnsavedChangesWithView& f) {
+             const int n = CurrentModel.NumberOfAllNodes;
+             SetGuiStateCommandIntVector(f.w(), "AnimateToTranslateNodePositionZ", CurrentModel.NodeKey[n],
+                                         int(CurrentModel.NodePositionZ[n] * 10) + 20, 0);
+             f.RunAnimations(12);
+         }},
+    };
+    for (const int step : {1, 30}) {
+        for (const auto& c : changes) {
+            SCOPED_TRACE(std::string(c.what) + ", the tour at step " + std::to_string(step));
+            UnsavedChangesWithView f;
+            f.w().ShowForm();  // demo mode
+            ASSERT_TRUE(f.demo.Visible());
+            while (f.demo.DemoStepCounter < step) {
+                f.RunAnimations(12);
+                f.demo.NextButton.ClickByUser();
+            }
+            f.RunAnimations(12);
+            f.demo.Close();
+            ASSERT_GT(CurrentModel.NumberOfAllNodes, 0);
+            ASSERT_FALSE(f.w().ModelChanges.HasUnsavedChanges());
+            c.change(f);
+            EXPECT_TRUE(f.w().ModelChanges.HasUnsavedChanges());
+            f.services.save_changes_replies = {SaveChangesAnswer::Cancel};
+            EXPECT_FALSE(f.w().CloseQuery());
+            EXPECT_EQ(f.services.save_changes_questions.size(), 1u);
+        }
+    }
 }
 
 // A demo step that changes a model of the user's without loading one does not make it count as changed; one
-// the user had changed stays changed.
+// the user had changed stays changed, also when the step then loads a model and changes that one.
 TEST(UnsavedModelChanges, ADemoStepsOwnChangesDoNotCount) {
     UnsavedChanges f;
     f.LoadArch();
@@ -333,6 +435,89 @@ TEST(UnsavedModelChanges, ADemoStepsOwnChangesDoNotCount) {
         CurrentModel.NodePositionZ[1] += 1;
     }
     EXPECT_TRUE(f.w().ModelChanges.HasUnsavedChanges());
+    {
+        ModelChangeTracker::DemoStepScope step(f.w().ModelChanges);
+        f.w().ModelChanges.MarkUnchanged();  // the step loads the demo's model
+        CurrentModel.NodePositionZ[1] += 1;  // and goes on with it
+    }
+    EXPECT_FALSE(f.w().ModelChanges.HasUnsavedChanges());
+}
+
+// A save into a file that keeps less than the model (EIN: no triangles; DRE: only the triangles) counts as
+// saved for what it keeps only: after such a save of a changed model, the model still counts as changed
+// where it differs in what the file leaves out, and closing asks; after a native save nothing is asked.
+TEST(UnsavedModelChanges, ASaveIntoAFileThatKeepsLessLeavesTheRestChanged) {
+    UnsavedChanges f;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool triangles;  // the change lies in the triangles (else in nodes and links)
+    } changes[] = {
+        {"form-found", [&] { f.w().Basicequilibriumformfinding1Click(); }, false},
+        {"a triangle deleted", [] { CurrentModel.DeleteTriangle(1); }, true},
+    };
+    const struct {
+        const char* file;
+        int filter;
+        bool keeps_triangles, keeps_the_rest;
+    } saves[] = {
+        {"saved.ovm", 2, true, true},
+        {"saved.ein", 3, false, true},
+        {"saved.dre", 4, true, false},
+    };
+    for (const auto& c : changes) {
+        for (const auto& save : saves) {
+            SCOPED_TRACE(std::string(c.change) + ", saved as " + save.file);
+            f.LoadArch();
+            c.make();
+            ASSERT_TRUE(f.w().ModelChanges.HasUnsavedChanges());
+            f.ForgetDialogs();
+            f.Choose(fs::absolute(save.file).string(), save.filter);
+            f.w().TopPanel.TeSaveButton.ClickByUser();
+            ASSERT_TRUE(fs::is_regular_file(save.file));
+            const bool kept = c.triangles ? save.keeps_triangles : save.keeps_the_rest;
+            EXPECT_EQ(f.w().ModelChanges.HasUnsavedChanges(), !kept);
+            f.services.save_changes_replies = {SaveChangesAnswer::Cancel};
+            EXPECT_EQ(f.w().CloseQuery(), kept);
+            EXPECT_EQ(f.services.save_changes_questions.size(), kept ? 0u : 1u);
+            fs::remove(save.file);
+        }
+    }
+}
+
+// Compared is what the native file would hold: re-finding the equilibrium of a saved equilibrium model, or
+// scaling its stiffnesses by 1, asks nothing (a save would write the same file).
+TEST(UnsavedModelChanges, ReFindingASavedEquilibriumAsksNothing) {
+    UnsavedChanges f;
+    f.LoadArch();
+    for (int i = 0; i < 5; ++i) f.w().Basicequilibriumformfinding1Click();
+    const std::string saved = fs::absolute("equilibrium.ovm").string();
+    f.Choose(saved, 2);
+    f.w().TopPanel.TeSaveButton.ClickByUser();
+    f.Choose(saved, 2);
+    f.w().TopPanel.LoadOrvanemodel1.Click();  // the saved model opened again
+    ASSERT_FALSE(f.w().ModelChanges.HasUnsavedChanges());
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } tools[] = {
+        {"Find force equilibrium", [&] { f.w().Basicequilibriumformfinding1Click(); }},
+        {"Scale stiffnesses by 1",
+         [&] {
+             f.w().SelectAllLinksButtonClick();
+             f.w().ModifyLinkAttributes.ScaleFactorStiffnessesEdit.SetText("1");
+             f.w().ScaleStiffnessesButtonClick();
+         }},
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.what);
+        f.ForgetDialogs();
+        t.act();
+        EXPECT_FALSE(f.w().ModelChanges.HasUnsavedChanges());
+        EXPECT_TRUE(f.w().CloseQuery());
+        EXPECT_TRUE(f.services.save_changes_questions.empty());
+    }
+    fs::remove(saved);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // A changed model under a window manager, with input as a user gives it (XTest): "Demo controller" asks first
 // and "Cancel" keeps the model, the view and the window as they were; closing the main window with
 // its frame's close button asks first, and "Save" clicked, a new name typed into the save dialog and Return
-// write the changed model and end the program.  (ctest runs these on a virtual X server with openbox,
+// write the changed model and end the program.  A second close while the question shows is that same
+// question; one while another box shows asks once the box has gone; the question takes its keys after a
+// click in the view.  (ctest runs these on a virtual X server with openbox,
 // tests/qtui/under_window_manager.sh; without one they are skipped.)
 #include <gtest/gtest.h>
 
@@ -12,12 +14,16 @@
 #include <QOpenGLWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "../converter/file_size_limit.h"
+#include "app/form1_picking.h"
 #include "app/form1_view.h"
 #include "app/other_forms.h"
 #include "model/globals.h"
@@ -40,16 +46,16 @@ constexpr const char* kQuestion = "The model has changes that are not saved. Sav
 using testing::ModelFileTextWithoutName;
 
 // Answers the program's modal windows as they come, from within their own event loops: every 20 ms it looks
-// at the active modal window and, once it is a W framed by the window manager and has the focus, runs the
-// step for it (once).
+// at the active modal window and, once it is a W framed by the window manager, has the focus and (when `when`
+// is given) is the window meant, runs the step for it (once).
 class ModalAnswers {
   public:
     template <class W>
-    void Then(std::function<void(W&)> step) {
-        steps_.push_back([step](QWidget* modal) {
+    void Then(std::function<void(W&)> step, std::function<bool(W&)> when = nullptr) {
+        steps_.push_back([step, when](QWidget* modal) {
             auto* window = qobject_cast<W*>(modal);
             if (!window || !window->isVisible() || !window->isActiveWindow() || !window->windowHandle() ||
-                window->windowHandle()->frameMargins().isNull())
+                window->windowHandle()->frameMargins().isNull() || (when && !when(*window)))
                 return false;
             step(*window);
             return true;
@@ -72,31 +78,123 @@ class ModalAnswers {
     QTimer timer_;
 };
 
-// The program with the sample model, its main window maximised, boxes shown; the model then changed as a
-// node drag changes it.
-struct ChangedModel : ProgramWindows {
-    ChangedModel() : ProgramWindows(kSampleModel) {
+// The program, its main window maximised, boxes shown, under a window manager.
+struct ShownProgram : ProgramWindows {
+    explicit ShownProgram(Start start) : ProgramWindows(start) {
         MaximiseMain();
         SettleFrames();
         services.SetUnattended(false);
-        TForm1& w = *forms->form1;
-        app.Dispatch([&] {
-            CurrentModel.NodePositionZ[1] += 2.0;
-            if (w.MakeViewCurrent()) RebuildModelDisplayLists(w);
-        });
-        Settle();
-        changed = StoredModelContent::Of(CurrentModel);
     }
+    TForm1& w() const { return *forms->form1; }
+    QOpenGLWidget* ViewWidget() const { return Main()->findChild<QOpenGLWidget*>(); }
     QImage View() const {
-        auto* view = Main()->findChild<QOpenGLWidget*>();
+        auto* view = ViewWidget();
         return view ? view->grabFramebuffer() : QImage();
     }
     // The centre of a widget on the screen.
     static QPoint Centre(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+    // The close button at the right end of the title bar the window manager draws above a window.
+    static QPoint CloseButton(const QWidget* window) {
+        const QRect frame = ProgramWindows::Frame(window);
+        const int title = window->windowHandle()->geometry().top() - frame.top();
+        return QPoint(frame.right() - title / 2, frame.top() + title / 2);
+    }
+    // Where node `i` of CurrentModel shows on the screen, projected with the view's own matrices.
+    QPoint ScreenOfNode(int i) {
+        std::array<double, 4> at{CurrentModel.NodePositionX[i], CurrentModel.NodePositionY[i],
+                                 CurrentModel.NodePositionZ[i], 1.0};
+        PickMatrices m;
+        app.Dispatch([&] {
+            if (!w().MakeViewCurrent()) return;
+            RenderPickFrame(w(), 0);
+            m = w().Picking.Pick;
+        });
+        auto times = [](const std::array<double, 16>& a, const std::array<double, 4>& v) {
+            std::array<double, 4> r{};
+            for (int row = 0; row < 4; ++row)
+                for (int k = 0; k < 4; ++k)
+                    r[row] += a[k * 4 + row] * v[k];  // column-major, as GL keeps them
+            return r;
+        };
+        const std::array<double, 4> clip = times(m.projection, times(m.modelview, at));
+        if (clip[3] == 0.0) return {-1, -1};
+        const double x = m.viewport[0] + (clip[0] / clip[3] + 1.0) / 2.0 * m.viewport[2];
+        const double y = m.viewport[1] + (clip[1] / clip[3] + 1.0) / 2.0 * m.viewport[3];
+        const QWidget* view = ViewWidget();
+        return view->mapToGlobal(QPoint(int(x), view->height() - 1 - int(y)));
+    }
+    // Drags a fully fixed corner of CurrentModel in the view with the mouse, as a user does: the pointer
+    // over it until the view highlights it, the button pressed, moved, released.  True when the model
+    // changed.
+    bool DragACorner() {
+        const StoredModelContent before = StoredModelContent::Of(CurrentModel);
+        const QRect view = ProgramWindows::GlobalRect(ViewWidget());
+        for (int i = CurrentModel.NumberOfFreeOrPartiallyFixedNodes + 1; i <= CurrentModel.NumberOfAllNodes;
+             ++i) {
+            const QPoint at = ScreenOfNode(i);
+            if (!view.adjusted(40, 40, -40, -40).contains(at)) continue;
+            input.Move(at + QPoint(3, 0));
+            input.Move(at);
+            if (!WaitUntil([&] { return w().HighlightedNode != 0; }, 3000)) continue;
+            input.Button(true);
+            Settle(100);
+            for (int step = 1; step <= 6; ++step) {
+                input.Move(at + QPoint(5 * step, -5 * step));
+                Settle(60);
+            }
+            input.Button(false);
+            Settle(200);
+            return StoredModelContent::Of(CurrentModel) != before;
+        }
+        return false;
+    }
 
     XInput input;
+};
+
+// The program with the sample model, shown; the model then changed as a node drag changes it.
+struct ChangedModel : ShownProgram {
+    ChangedModel() : ShownProgram(kSampleModel) {
+        app.Dispatch([&] {
+            CurrentModel.NodePositionZ[1] += 2.0;
+            if (w().MakeViewCurrent()) RebuildModelDisplayLists(w());
+        });
+        Settle();
+        changed = StoredModelContent::Of(CurrentModel);
+    }
+    // The model as changed, counted as changed, and the program running.
+    void ExpectKept() const {
+        EXPECT_FALSE(app.Terminated()) << "the program runs on";
+        EXPECT_TRUE(Main()->isVisible());
+        EXPECT_TRUE(StoredModelContent::Of(CurrentModel) == changed) << "the changed model is kept";
+        EXPECT_TRUE(w().ModelChanges.HasUnsavedChanges());
+    }
+
     StoredModelContent changed;
 };
+
+// Runs the event loop until `done` holds (at most `ms`); true when it does.  A box or dialog that nothing
+// answered within that time is closed then (its loop runs inside this one), so a failure ends the test.
+bool RunUntil(const std::function<bool()>& done, int ms = 20000) {
+    QTimer rescue;
+    bool rescued = false;
+    QObject::connect(&rescue, &QTimer::timeout, [&rescued] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            rescued = true;
+            modal->close();
+        }
+    });
+    rescue.start(ms);
+    const bool held = WaitUntil(done, ms);
+    return held && !rescued;
+}
+
+// The program's end asks Qt's event loop to stop while none runs; Qt keeps that request and would end the
+// next loop at once (the next program's boxes would close unseen).  A loop run here takes it.
+void ConsumeTheEndOfTheProgram() {
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+}
 
 // "Demo controller" clicked with the model changed, the question answered with keys: Escape ("Cancel") keeps
 // the model, the view and the window as they were; Return ("Save", the default) opens the save dialog, and
@@ -180,12 +278,9 @@ TEST(FrontEndWindowManager, ClosingTheMainWindowWithAChangedModelSavesItUnderANe
         p.input.Key("Return");
     });
     answers.Start();
-    // The close button at the right end of the title bar the window manager draws above the window.
-    const QRect frame = ProgramWindows::Frame(p.Main());
-    const QRect client = p.Main()->windowHandle()->geometry();
-    const int title = client.top() - frame.top();
-    ASSERT_GT(title, 4) << "the main window has no title bar";
-    QTimer::singleShot(0, [&] { p.input.Click(QPoint(frame.right() - title / 2, frame.top() + title / 2)); });
+    ASSERT_GT(p.Main()->windowHandle()->geometry().top() - ProgramWindows::Frame(p.Main()).top(), 4)
+        << "the main window has no title bar";
+    QTimer::singleShot(0, [&] { p.input.Click(ShownProgram::CloseButton(p.Main())); });
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, [&] {
@@ -206,6 +301,212 @@ TEST(FrontEndWindowManager, ClosingTheMainWindowWithAChangedModelSavesItUnderANe
     EXPECT_NE(ModelFileTextWithoutName(saved), ModelFileTextWithoutName(p.Path() + "/Sample.ovm"));
     fs::remove(saved);
     fs::remove(reference);
+}
+
+// The question shows (the main window's close button); the main window is closed again (its close button,
+// or Alt+F4, the window manager's close key, which closes the window that has the focus: the question), then
+// the question is answered Cancel (Escape, or its button) if it still shows: the program and the changed
+// model stay, and the next close asks again.
+TEST(FrontEndWindowManager, ASecondCloseWhileTheQuestionShowsIsThatSameQuestion) {
+    if (!UnderDisplay() || !WindowManagerRuns()) GTEST_SKIP() << "needs a window manager";
+    ChangedModel p;
+    ASSERT_TRUE(p.input.Usable()) << "the X server offers no XTest";
+    const struct {
+        const char* second_close;
+        bool alt_f4;
+        bool cancel_by_button;
+    } cases[] = {
+        {"close button, then Escape", false, false},
+        {"close button, then the Cancel button", false, true},
+        {"Alt+F4, then Escape", true, false},
+        {"Alt+F4, then the Cancel button", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second_close);
+        int questions = 0;
+        bool answered = false;
+        ModalAnswers answers;
+        answers.Then<QMessageBox>([&](QMessageBox& box) {
+            ++questions;
+            EXPECT_EQ(box.text().toStdString(), kQuestion);
+            if (c.alt_f4)
+                p.input.Chord("Alt_L", "F4");
+            else
+                p.input.Click(ShownProgram::CloseButton(p.Main()));
+            // The second close reaches the program well within this time; the question then still shows
+            // (or Alt+F4 closed it, as Cancel).
+            QTimer::singleShot(1500, [&] {
+                auto* still = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (still && still->text().toStdString() == kQuestion) {
+                    QAbstractButton* cancel = nullptr;
+                    for (QAbstractButton* b : still->buttons())
+                        if (b->text().remove('&') == "Cancel") cancel = b;
+                    if (c.cancel_by_button && cancel)
+                        p.input.Click(ShownProgram::Centre(cancel));
+                    else
+                        p.input.Key("Escape");
+                }
+                answered = true;
+            });
+        });
+        answers.Start();
+        p.input.Click(ShownProgram::CloseButton(p.Main()));
+        ASSERT_TRUE(RunUntil([&] { return answered && !QApplication::activeModalWidget(); }))
+            << "the question was not answered";
+        ProgramWindows::Settle(
+            1500);  // a close carried out past the answer would have ended the program by now
+        EXPECT_EQ(questions, 1);
+        p.ExpectKept();
+        if (p.app.Terminated()) return;
+
+        // The next close asks again.
+        ModalAnswers again;
+        QString asked;
+        again.Then<QMessageBox>([&](QMessageBox& box) {
+            asked = box.text();
+            p.input.Key("Escape");
+        });
+        again.Start();
+        p.input.Click(ShownProgram::CloseButton(p.Main()));
+        ASSERT_TRUE(RunUntil([&] { return again.Done() && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(asked.toStdString(), kQuestion);
+        ProgramWindows::Settle(500);
+        p.ExpectKept();
+    }
+}
+
+// A close asked for while another box shows goes through the question once the box has gone: the question's
+// "Save" fails (a disk that takes no more), and while the failure's box shows the main window is closed
+// again; once the box is answered the question comes again, and Cancel keeps everything.
+TEST(FrontEndWindowManager, ACloseWhileTheFailedSavesBoxShowsAsksTheQuestionAfterIt) {
+    if (!UnderDisplay() || !WindowManagerRuns()) GTEST_SKIP() << "needs a window manager";
+    namespace fs = std::filesystem;
+    ChangedModel p;
+    ASSERT_TRUE(p.input.Usable()) << "the X server offers no XTest";
+    std::vector<std::string> boxes;  // the texts of the message boxes, in order
+    std::string target;
+    bool failure_answered = false;
+    ModalAnswers answers;
+    answers.Then<QMessageBox>([&](QMessageBox& box) {
+        boxes.push_back(box.text().toStdString());
+        p.input.Key("Return");  // "Save", the default
+    });
+    answers.Then<QFileDialog>([&](QFileDialog& dialog) {
+        target = dialog.directory().absoluteFilePath("failed.ovm").toStdString();
+        fs::remove(target);
+        p.input.Type("failed.ovm");
+        p.input.Key("Return");
+    });
+    answers.Then<QMessageBox>([&](QMessageBox& box) {
+        boxes.push_back(box.text().toStdString());
+        p.input.Click(ShownProgram::CloseButton(p.Main()));
+        QTimer::singleShot(1500, [&] {
+            p.input.Key("Return");  // "OK"
+            failure_answered = true;
+        });
+    });
+    answers.Then<QMessageBox>(
+        [&](QMessageBox& box) {
+            boxes.push_back(box.text().toStdString());
+            p.input.Key("Escape");
+        },
+        [](QMessageBox& box) { return box.text().toStdString() == kQuestion; });  // not the failure's box
+    answers.Start();
+    {
+        // The save is cut short as a full disk cuts it; the program ignores the file-size signal.
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        vodrel::FileSizeLimit limit(16, vodrel::FileSizeLimit::kAsTheProgramLeftIt);
+        p.input.Click(ShownProgram::CloseButton(p.Main()));
+        RunUntil([&] { return answers.Done() && !QApplication::activeModalWidget(); });
+        std::signal(SIGXFSZ, previous);
+    }
+    ASSERT_EQ(boxes.size(), 3u) << "the question, the failure, the question again";
+    EXPECT_EQ(boxes[0], kQuestion);
+    EXPECT_NE(boxes[1], kQuestion);
+    EXPECT_EQ(boxes[2], kQuestion);
+    EXPECT_TRUE(failure_answered);
+    ProgramWindows::Settle(500);
+    p.ExpectKept();
+    EXPECT_FALSE(fs::exists(target));
+}
+
+// After a click in the view, and after a corner dragged in it, the question (asked by Alt+F4 on the main
+// window) takes its keys: Escape cancels, Return ("Save") opens the save dialog (Escape there keeps
+// everything), D ("Don't save") ends the program.
+TEST(FrontEndWindowManager, AfterAClickOrADragInTheViewTheQuestionTakesItsKeys) {
+    if (!UnderDisplay() || !WindowManagerRuns()) GTEST_SKIP() << "needs a window manager";
+    const struct {
+        const char* answer;
+        const char* in_save_dialog;
+        bool ends;
+    } cases[] = {{"Escape", nullptr, false}, {"Return", "Escape", false}, {"d", nullptr, true}};
+    for (const bool drag : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(drag ? "after a corner drag, " : "after a click in the view, ") +
+                         c.answer);
+            ChangedModel p;
+            ASSERT_TRUE(p.input.Usable()) << "the X server offers no XTest";
+            if (drag) {
+                ASSERT_TRUE(p.DragACorner()) << "no corner could be dragged";
+                p.changed = StoredModelContent::Of(CurrentModel);
+            } else {
+                p.input.Click(ShownProgram::Centre(p.ViewWidget()));
+                ProgramWindows::Settle(300);
+            }
+            ASSERT_TRUE(ViewPanelHasKeyFocus) << "the view takes the keys";
+            ModalAnswers answers;
+            QString asked;
+            answers.Then<QMessageBox>([&](QMessageBox& box) {
+                asked = box.text();
+                p.input.Key(c.answer);
+            });
+            if (c.in_save_dialog)
+                answers.Then<QFileDialog>([&](QFileDialog&) { p.input.Key(c.in_save_dialog); });
+            answers.Start();
+            p.input.Chord("Alt_L", "F4");
+            EXPECT_TRUE(RunUntil([&] { return answers.Done() && !QApplication::activeModalWidget(); }))
+                << "the question did not take the keys";
+            ProgramWindows::Settle(500);
+            EXPECT_EQ(asked.toStdString(), kQuestion);
+            if (c.ends) {
+                EXPECT_TRUE(p.app.Terminated()) << "\"Don't save\" ends the program";
+                ConsumeTheEndOfTheProgram();
+            } else {
+                p.ExpectKept();
+            }
+            ViewPanelHasKeyFocus = 0;  // the view's key focus is the process's: it outlives these windows
+        }
+    }
+}
+
+// The default start (the tour, without a model), the demo controller closed with its close button, user
+// control allowed and a corner dragged in the view: closing asks.
+TEST(FrontEndWindowManager, TheUsersDragOnTheDemosModelAsksOnClose) {
+    if (!UnderDisplay() || !WindowManagerRuns()) GTEST_SKIP() << "needs a window manager";
+    ShownProgram p(ProgramWindows::kDemo);
+    ASSERT_TRUE(p.input.Usable()) << "the X server offers no XTest";
+    QWidget* controller = p.WindowOf(*p.forms->demo_controller);
+    ASSERT_TRUE(controller && controller->isVisible());
+    p.input.Click(ShownProgram::CloseButton(controller));
+    ASSERT_TRUE(WaitUntil([&] { return !p.forms->demo_controller->Visible(); }, 10000));
+    ASSERT_FALSE(p.w().ModelChanges.HasUnsavedChanges()) << "the tour's own work does not count";
+    p.app.Dispatch([&] { p.w().ObjectInspector.AllowUserControlCheckBox.ClickByUser(); });
+    ASSERT_TRUE(p.w().ObjectInspector.AllowUserControlCheckBox.Checked());
+    ASSERT_TRUE(p.DragACorner()) << "no corner could be dragged";
+    ModalAnswers answers;
+    QString asked;
+    answers.Then<QMessageBox>([&](QMessageBox& box) {
+        asked = box.text();
+        p.input.Key("Escape");
+    });
+    answers.Start();
+    p.input.Click(ShownProgram::CloseButton(p.Main()));
+    EXPECT_TRUE(RunUntil([&] { return answers.Done() && !QApplication::activeModalWidget(); }));
+    ProgramWindows::Settle(500);
+    EXPECT_EQ(asked.toStdString(), kQuestion);
+    EXPECT_FALSE(p.app.Terminated());
+    EXPECT_TRUE(p.w().ModelChanges.HasUnsavedChanges());
+    ViewPanelHasKeyFocus = 0;
 }
 
 }  // namespace

@@ -26,6 +26,30 @@ void XInput::Click(QPoint at) const {
     XSync(display_, False);
 }
 
+void XInput::Move(QPoint at) const {
+    if (!display_) return;
+    XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
+    XSync(display_, False);
+}
+
+void XInput::Button(bool down) const {
+    if (!display_) return;
+    XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XInput::Chord(const char* modifier_keysym, const char* keysym_name) const {
+    if (!display_) return;
+    const KeyCode modifier = XKeysymToKeycode(display_, XStringToKeysym(modifier_keysym));
+    const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym_name));
+    if (modifier == 0 || code == 0) return;
+    XTestFakeKeyEvent(display_, modifier, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XTestFakeKeyEvent(display_, modifier, False, CurrentTime);
+    XSync(display_, False);
+}
+
 void XInput::Key(const char* keysym_name, bool shift) const {
     if (!display_) return;
     const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym_name));
