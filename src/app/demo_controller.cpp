@@ -58,17 +58,34 @@ void ConnectDemoController(TForm1& form, TDemoControllerForm& demo) {
 
 void TDemoControllerForm::FormShow() {
     DemoStepCounter = 0;
+    showing_ = true;
     BeginningButtonClick();
+    showing_ = false;
 }
 
 void TDemoControllerForm::BeginningButtonClick() {
     if (Form1 && Form1->MakeViewCurrent()) UpdateProjection(*Form1);
+    const int was = DemoStepCounter;
     DemoStepCounter = 0;
     NextButtonClick();
+    if (DemoStepCounter == 0)
+        DemoStepCounter = was;  // the question was cancelled: the tour stays where it was
 }
 
 void TDemoControllerForm::NextButtonClick() {
     if (!Form1 || IsViewAnimationRunning()) return;  // the press is dropped
+    // A step that loads or clears a model first asks about the user's changes to the one shown.  The
+    // autorun waits while the question shows, and a "Cancel" ends it (it would only ask again).
+    const DemoStep* coming = FindDemoStep(DemoStepCounter + 1);
+    if (coming && !showing_ && StepReplacesModel(*coming) && Form1->ModelChanges.HasUnsavedChanges()) {
+        const bool autorun = AutoRunTimer.TimerEnabled();
+        AutoRunTimer.SetTimerEnabled(false);
+        if (!Form1->AskToSaveModelChanges()) {
+            if (autorun) StopAutorunButtonClick();
+            return;
+        }
+        AutoRunTimer.SetTimerEnabled(autorun);
+    }
     // The step's changes to the model are the demo's own: they never make it count as changed.
     ModelChangeTracker::DemoStepScope demoStep(Form1->ModelChanges);
     ++DemoStepCounter;

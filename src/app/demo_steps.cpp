@@ -503,6 +503,12 @@ const DemoStep* FindDemoStep(int number) {
     return it != steps.end() && it->number == number ? &*it : nullptr;
 }
 
+bool StepReplacesModel(const DemoStep& step) {
+    return std::any_of(step.actions.begin(), step.actions.end(), [](const DemoAction& a) {
+        return a.kind == K::LoadModel || (a.kind == K::Call && a.call == ClearModel);
+    });
+}
+
 // [SECTION] Running actions
 // -------------------------------------------------------------------------------------
 namespace {

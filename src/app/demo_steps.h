@@ -58,6 +58,8 @@ struct DemoStep {
 const std::vector<DemoStep>& DemoSteps();
 // The step with `number`, or null.
 const DemoStep* FindDemoStep(int number);
+// True when `step` loads a model or clears the one shown.
+bool StepReplacesModel(const DemoStep& step);
 
 // Runs one action on the main window (and the demo strip for the demo bar).
 void RunDemoAction(TForm1& form, TDemoControllerForm& demo, const DemoAction& action);

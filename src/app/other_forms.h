@@ -139,9 +139,9 @@ class TForm3 : public Form {
     // "Export AVI video": every frame of the timeline rendered, saved under the application folder's
     // Animation folder and appended to the AVI file; then, when ticked, the SWF conversion.  Each frame is
     // saved, read again and encoded off the window's thread while the window's events run (frame_encoding.h);
-    // the view's own frame loop pauses (ExportRunning).  A click during an export is refused; closing the main
-    // window (Application::Terminated) abandons the export, and the frame being encoded, at once and writes
-    // no video.  A failed export is also shown in a message box with its reason.
+    // the view's own frame loop pauses (ExportRunning).  A click during an export is refused; closing the
+    // main window (Application::Terminated) abandons the export, and the frame being encoded, at once and
+    // writes no video.  A failed export is also shown in a message box with its reason.
     void CreateAndSaveAnimationToAviFileButtonClick();
     // True while an export runs: the main window's idle handler and Timer1 draw nothing then, so the view's
     // own animations advance only with the exported frames.
@@ -252,8 +252,11 @@ class TDemoControllerForm : public Form {
     // Performs step `step` of the tour (nothing for a number without a step).
     void PerformDemoStep(int step);
 
-private:
+  private:
     bool binding_demo_bar_ = false;
+    // While the controller is being shown: the window action that showed it has asked about the user's
+    // changes to the model already.
+    bool showing_ = false;
 };
 
 // The textile response window TTextileResponseForm: see app/textile_response_form.h.

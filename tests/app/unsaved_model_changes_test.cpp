@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../converter/file_size_limit.h"
+#include "app/demo_steps.h"
 #include "app/form1.h"
 #include "app/gui_state_commands.h"
 #include "app/other_forms.h"
@@ -417,6 +418,86 @@ TEST(UnsavedModelChanges, TheUsersChangesToTheDemosModelAsk) {
             EXPECT_EQ(f.services.save_changes_questions.size(), 1u);
         }
     }
+}
+
+// A tour step that loads or clears a model first asks about the user's changes to the one shown, whether the
+// step comes from "Next", "Beginning" or the autorun: "Cancel" keeps the model and the tour where they were
+// (and ends the autorun), "Don't save" and "Save" go on, "Save" after writing the changed model.  A step that
+// keeps the model asks nothing and the user's changes still count.
+TEST(UnsavedModelChanges, ATourStepThatReplacesTheModelAsksFirst) {
+    enum class Way { Next, Beginning, Autorun };
+    const struct {
+        const char* name;
+        Way way;
+    } ways[] = {{"\"Next\"", Way::Next}, {"\"Beginning\"", Way::Beginning}, {"the autorun", Way::Autorun}};
+    ASSERT_TRUE(FindDemoStep(1) && StepReplacesModel(*FindDemoStep(1)));
+    for (const auto& way : ways) {
+        for (const SaveChangesAnswer answer :
+             {SaveChangesAnswer::Cancel, SaveChangesAnswer::DontSave, SaveChangesAnswer::Save}) {
+            SCOPED_TRACE(std::string(way.name) + ", answer " + std::to_string(int(answer)));
+            UnsavedChangesWithView f;
+            f.w().ShowForm();  // demo mode, the tour at step 1
+            ASSERT_TRUE(f.demo.Visible());
+            // On to a step whose next press loads or clears a model.
+            for (;;) {
+                f.RunAnimations(12);
+                const DemoStep* coming = FindDemoStep(f.demo.DemoStepCounter + 1);
+                if (coming && StepReplacesModel(*coming)) break;
+                f.demo.NextButton.ClickByUser();
+                ASSERT_LT(f.demo.DemoStepCounter, 60);
+            }
+            if (way.way == Way::Autorun) f.demo.StartAutorunButton.ClickByUser();
+            const int step = f.demo.DemoStepCounter;
+            CurrentModel.NodePositionZ[CurrentModel.NumberOfAllNodes] += 1.0;  // as a drag moves it
+            const StoredModelContent changed = StoredModelContent::Of(CurrentModel);
+            const std::string reference = fs::absolute("reference.ovm").string();
+            ASSERT_TRUE(CurrentModel.SaveToFile(reference, 1, nullptr));
+            const std::string saved = fs::absolute("saved.ovm").string();
+            if (answer == SaveChangesAnswer::Save) f.Choose(saved, 2);
+            f.services.save_changes_replies = {answer};
+
+            if (way.way == Way::Next) f.demo.NextButton.ClickByUser();
+            if (way.way == Way::Beginning) f.demo.BeginningButton.ClickByUser();
+            if (way.way == Way::Autorun) f.demo.AutoRunTimer.Tick();
+
+            ASSERT_EQ(f.services.save_changes_questions.size(), 1u);
+            EXPECT_EQ(f.services.save_changes_questions[0], kQuestion);
+            if (answer == SaveChangesAnswer::Cancel) {
+                EXPECT_EQ(StoredModelContent::Of(CurrentModel), changed);
+                EXPECT_TRUE(f.w().ModelChanges.HasUnsavedChanges());
+                EXPECT_EQ(f.demo.DemoStepCounter, step);
+                EXPECT_FALSE(f.demo.AutoRunTimer.TimerEnabled());
+            } else {
+                EXPECT_FALSE(StoredModelContent::Of(CurrentModel) == changed) << "the step loaded its model";
+                EXPECT_FALSE(f.w().ModelChanges.HasUnsavedChanges());
+                EXPECT_NE(f.demo.DemoStepCounter, step);
+                EXPECT_EQ(f.demo.AutoRunTimer.TimerEnabled(), way.way == Way::Autorun);
+            }
+            if (answer == SaveChangesAnswer::Save) {
+                ASSERT_TRUE(fs::is_regular_file(saved));
+                EXPECT_EQ(ModelFileTextWithoutName(saved), ModelFileTextWithoutName(reference));
+                fs::remove(saved);
+            }
+            fs::remove(reference);
+        }
+    }
+
+    // A step that keeps the model: nothing asked, the user's change stays and counts.
+    UnsavedChangesWithView f;
+    f.w().ShowForm();
+    for (;;) {
+        f.RunAnimations(12);
+        const DemoStep* coming = FindDemoStep(f.demo.DemoStepCounter + 1);
+        if (coming && !StepReplacesModel(*coming)) break;
+        f.demo.NextButton.ClickByUser();
+        ASSERT_LT(f.demo.DemoStepCounter, 60);
+    }
+    CurrentModel.NodePositionZ[CurrentModel.NumberOfAllNodes] += 1.0;
+    const int step = f.demo.DemoStepCounter;
+    f.demo.NextButton.ClickByUser();
+    EXPECT_NE(f.demo.DemoStepCounter, step);
+    EXPECT_TRUE(f.services.save_changes_questions.empty());
+    EXPECT_TRUE(f.w().ModelChanges.HasUnsavedChanges());
 }
 
 // A demo step that changes a model of the user's without loading one does not make it count as changed; one
