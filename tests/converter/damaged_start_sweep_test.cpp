@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "converter/convert_video_to_swf.h"
+#include "told_runs.h"
 #include "video_fixtures.h"
 
 namespace vodrel {
@@ -141,14 +142,6 @@ Conversion Convert(const std::string& clip) {
     return c;
 }
 
-std::string LostLine(const std::string& clip, int first, int last) {
-    return "Vodrel: Warning! " +
-           (first == last ? "frame " + std::to_string(first)
-                          : "frames " + std::to_string(first) + " to " + std::to_string(last)) +
-           " of " + clip + " cannot be read; no picture is shown in " + (first == last ? "its" : "their") +
-           " place.";
-}
-
 // Each fraction of `zeroed` with zeroes, then each of `random` with random bytes.
 std::vector<std::pair<double, Damage>> Damages(const std::vector<double>& zeroed,
                                                const std::vector<double>& random) {
@@ -236,7 +229,7 @@ TEST_F(DamagedStartSweep, AviClipsShowEveryFrameLeftInItsPlaceAndTellTheLostRunO
 
             const Conversion c = Convert(name);
             EXPECT_EQ(c.exitCode, 0);
-            EXPECT_EQ(c.lines, std::vector<std::string>{LostLine(name, 0, first - 1)});
+            EXPECT_EQ(c.lines, std::vector<std::string>{ToldRunLine({0, first - 1, -1}, name)});
             // Every frame from `first` on is whole in the file; ffmpeg reads them too (it may read fewer: it
             // places the index as the damage left it).
             const int read = CheckPictures(c.pictures, movieFrames, first, sourceOf, readable);
@@ -296,7 +289,7 @@ TEST_F(DamagedStartSweep, QuickTimeMoviesShowNoLaterFrameAndTellTheLostSamples) 
 
             const Conversion c = Convert(name);
             EXPECT_EQ(c.exitCode, 0);
-            EXPECT_EQ(c.lines, std::vector<std::string>{LostLine(name, 0, lastLost)});
+            EXPECT_EQ(c.lines, std::vector<std::string>{ToldRunLine({0, lastLost, -1}, name)});
             // ffmpeg decodes every frame shown.
             EXPECT_EQ(CheckPictures(c.pictures, kMovieFrames, first, sourceOf, readable),
                       int(c.pictures.size()));

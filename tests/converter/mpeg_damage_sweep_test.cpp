@@ -20,6 +20,7 @@
 #include "converter/convert_video_to_swf.h"
 #include "converter/mpeg_picture_index.h"
 #include "converter/mpeg_reader.h"
+#include "told_runs.h"
 #include "video_fixtures.h"
 
 namespace vodrel {
@@ -165,35 +166,6 @@ bool Touched(const Clip& clip, int64_t from, int64_t to, const Changes& changed)
     return false;
 }
 
-// The told runs of unreadable frames: first, last and the frame shown in their place (-1: none).
-struct Told {
-    int first, last, shown;
-};
-
-std::vector<Told> ToldRuns(const std::vector<std::string>& lines) {
-    const std::string head = "Vodrel: Warning! frame", middle = " cannot be read; ";
-    std::vector<Told> runs;
-    for (const std::string& text : lines) {
-        const size_t why = text.find(middle);
-        EXPECT_TRUE(text.rfind(head, 0) == 0 && why != std::string::npos) << text;
-        if (text.rfind(head, 0) != 0 || why == std::string::npos) continue;
-        Told t{-1, -1, -1};
-        std::istringstream numbers(text.substr(head.size() + (text[head.size()] == 's' ? 1 : 0)));
-        numbers >> t.first;
-        std::string word;
-        if (numbers >> word && word == "to") numbers >> t.last;
-        if (t.last < 0) t.last = t.first;
-        const std::string place = text.substr(why + middle.size());
-        if (place.rfind("frame ", 0) == 0) {
-            t.shown = std::stoi(place.substr(6));
-        } else {
-            EXPECT_EQ(place.rfind("no picture is shown", 0), 0u) << text;
-        }
-        runs.push_back(t);
-    }
-    return runs;
-}
-
 // The frames whose picture and reference pictures the damage left as they were.
 std::vector<bool> WholeFrames(const Clip& clip, const Changes& changed) {
     const int n = int(clip.pictures.size());
@@ -244,7 +216,7 @@ void ExpectDamageToldAndNoLaterFrame(const Clip& clip, int64_t at, int64_t lengt
     std::filesystem::remove("Sample.swf");
     std::vector<std::string> lines;
     ASSERT_EQ(ConvertVideoToSwf(file, [&lines](const std::string& line) { lines.push_back(line); }), 0);
-    const std::vector<Told> told = ToldRuns(lines);
+    const std::vector<ToldRun> told = ParseToldRuns(lines, file);
     const std::vector<int> shown = SwfStripeNumbers("Sample.swf", kWidth, kHeight);
     ASSERT_LE(int(shown.size()), movieFrames);
     ASSERT_GE(int(shown.size()), movieFrames / 2);
@@ -261,7 +233,7 @@ void ExpectDamageToldAndNoLaterFrame(const Clip& clip, int64_t at, int64_t lengt
     const int firstShown = movieFrames - int(shown.size());
     for (int i = 0; i < movieFrames; ++i) {
         const int source = int(double(i) * double(float(kRate * 0.125)));
-        const auto run = std::find_if(told.begin(), told.end(), [source](const Told& t) {
+        const auto run = std::find_if(told.begin(), told.end(), [source](const ToldRun& t) {
             return t.first <= source && source <= t.last;
         });
         if (source < n && gone[size_t(source)]) {

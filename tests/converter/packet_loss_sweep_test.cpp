@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "converter/convert_video_to_swf.h"
 #include "jpeg_decode.h"
 #include "swf_reading.h"
+#include "told_runs.h"
 #include "video_fixtures.h"
 
 namespace vodrel {
@@ -136,29 +136,6 @@ std::vector<Shown> MovieFrames() {
     return frames;
 }
 
-// One told run of unreadable frames.
-struct Told {
-    int first = 0, last = 0, shown = -1;
-};
-
-std::vector<Told> ParseTold(const std::vector<std::string>& lines, const std::string& clip) {
-    const std::regex pattern(
-        "Vodrel: Warning! frames? (\\d+)(?: to (\\d+))? of " + clip +
-        " cannot be read; (?:frame (\\d+)|no picture) is shown in (?:its|their) place\\.");
-    std::vector<Told> told;
-    for (const std::string& line : lines) {
-        std::smatch m;
-        EXPECT_TRUE(std::regex_match(line, m, pattern)) << line;
-        if (!std::regex_match(line, m, pattern)) continue;
-        Told t;
-        t.first = std::stoi(m[1]);
-        t.last = m[2].matched ? std::stoi(m[2]) : t.first;
-        t.shown = m[3].matched ? std::stoi(m[3]) : -1;
-        told.push_back(t);
-    }
-    return told;
-}
-
 // The source frame movie frame i shows, as the converter computes it for a 25 frames-per-second clip.
 int SourceFrame(int i) { return int(double(i) * double(float(25 * 0.125))); }
 
@@ -170,8 +147,8 @@ void CheckConversion(const std::string& clip, const std::set<int>& intact, int m
     ASSERT_EQ(ConvertVideoToSwf(clip, [&lines](const std::string& l) { lines.push_back(l); }), 0);
     const std::vector<Shown> shown = MovieFrames();
     ASSERT_EQ(shown.size(), size_t(movieFrames));
-    const std::vector<Told> told = ParseTold(lines, clip);
-    // Told once: the runs are apart and in rising order.
+    const std::vector<ToldRun> told = ParseToldRuns(lines, clip);
+    // ToldRun once: the runs are apart and in rising order.
     for (size_t k = 1; k < told.size(); ++k)
         EXPECT_LT(told[k - 1].last, told[k].first) << lines[k - 1] << " / " << lines[k];
     for (int i = 0; i < movieFrames; ++i) {
@@ -181,7 +158,7 @@ void CheckConversion(const std::string& clip, const std::set<int>& intact, int m
         if (s.clean) {
             EXPECT_LE(s.number, source) << "movie frame " << i << " shows a later frame";
         }
-        const auto run = std::find_if(told.begin(), told.end(), [source](const Told& t) {
+        const auto run = std::find_if(told.begin(), told.end(), [source](const ToldRun& t) {
             return t.first <= source && source <= t.last;
         });
         if (intact.count(source) != 0) {
