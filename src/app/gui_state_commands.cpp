@@ -22,6 +22,7 @@
 #include "app/other_forms.h"
 #include "model/globals.h"
 #include "platform/number_text.h"
+#include "platform/open_regular_file.h"
 #include "view/view_animation_steps.h"
 #include "view/view_camera.h"
 
@@ -241,7 +242,8 @@ namespace {
 bool LoadModelCommand(TForm1& form, const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        form.Console.AppendLine("LoadModel: Error! Could not find file: " + path);
+        form.Console.AppendLine("LoadModel: Error! Could not find file: " + path + ": " +
+                                WhyNotARegularFile(path));
         return false;
     }
     // Read into a scratch record: a file that fails to load leaves both models as they were. The reader's
@@ -571,7 +573,7 @@ void LoadModelFromArgumentFileButtonClick(TForm1& form) {
             form.Console.AppendLine("Loading file: " + path);
             if (LoadModelCommand(form, path)) form.ModelChanges.MarkUnchanged();
         } else {
-            form.Console.AppendLine("Could not find file: " + path);
+            form.Console.AppendLine("Could not find file: " + path + ": " + WhyNotARegularFile(path));
         }
         form.LeaveDemoLayout();
     } else {

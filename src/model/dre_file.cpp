@@ -9,6 +9,7 @@
 #include "model/model_text_io.h"
 #include "model/orvane_dynamic_model.h"
 #include "platform/number_text.h"
+#include "platform/open_regular_file.h"
 #include "platform/replace_file.h"
 
 namespace orvane {
@@ -39,7 +40,7 @@ bool OrvaneDynamicModel::LoadTrianglesFromDreiFile(const std::string& path, Cons
     const std::string prefix = "Model.LoadTrianglesFromDreiFile: ";
     Report(console, "Loading Drei file " + path + "...");
     if (FileMissing(path)) {
-        Report(console, "Could not find file: " + path);
+        Report(console, "Could not find file: " + path + ": " + WhyNotARegularFile(path));
         return false;
     }
     bool notAFile = false;

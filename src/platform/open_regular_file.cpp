@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace orvane {
 
 OpenRegularFileResult OpenRegularFileForReading(const std::string& path, std::FILE*& file, int64_t* size,
@@ -34,6 +36,13 @@ OpenRegularFileResult OpenRegularFileForReading(const std::string& path, std::FI
     }
     if (size) *size = static_cast<int64_t>(info.st_size);
     return OpenRegularFileResult::Opened;
+}
+
+std::string WhyNotARegularFile(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+    return S_ISREG(info.st_mode) ? std::string() : std::string("not a regular file");
 }
 
 }  // namespace orvane

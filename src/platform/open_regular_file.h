@@ -22,4 +22,8 @@ enum class OpenRegularFileResult {
 OpenRegularFileResult OpenRegularFileForReading(const std::string& path, std::FILE*& file,
                                                 int64_t* size = nullptr, int* error = nullptr);
 
+// Why `path` names no regular file that could be read, in the system's words ("No such file or directory",
+// "Not a directory", "Is a directory"; "not a regular file" for a device or a pipe); empty when it names one.
+std::string WhyNotARegularFile(const std::string& path);
+
 }  // namespace orvane

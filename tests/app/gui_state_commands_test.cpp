@@ -485,7 +485,21 @@ TEST(ModelCommands, SaveThenLoadRoundTripsAndFailuresAreReported) {
 
     const std::string missing = f.form().ApplicationFolder + "missing.ovm";
     SetGuiStateCommandString(f.form(), "LoadModel", missing);
-    EXPECT_EQ(f.LastLine(), "LoadModel: Error! Could not find file: " + missing);
+    EXPECT_EQ(f.LastLine(),
+              "LoadModel: Error! Could not find file: " + missing + ": No such file or directory");
+    // The system's reason for each path that names no file to read.
+    std::ofstream(f.form().ApplicationFolder + "plain") << "a file, not a folder\n";
+    fs::create_directory(f.form().ApplicationFolder + "folder.ovm");
+    for (const auto& [path, reason] :
+         {std::pair<std::string, std::string>{"plain/model.ovm", "Not a directory"},
+          {"folder.ovm", "Is a directory"},
+          {"/dev/null", "not a regular file"}}) {
+        const std::string named = path[0] == '/' ? path : f.form().ApplicationFolder + path;
+        SetGuiStateCommandString(f.form(), "LoadModel", named);
+        EXPECT_EQ(f.LastLine(), "LoadModel: Error! Could not find file: " + named + ": " + reason);
+    }
+    fs::remove(f.form().ApplicationFolder + "plain");
+    fs::remove(f.form().ApplicationFolder + "folder.ovm");
     const std::string broken = f.form().ApplicationFolder + "broken.ovm";
     std::ofstream(broken) << "this is no model\n";
     SetGuiStateCommandString(f.form(), "LoadModel", broken);
@@ -579,7 +593,8 @@ TEST(DisplayPresets, EachPresetLeavesItsStateFromAnyStart) {
             // The one swatch of each name, which the scene reads.
             EXPECT_EQ(f.Find<ColorSwatch>("CablesColorShape").BrushColor(), presets[p].cables);
             EXPECT_EQ(f.Find<ColorSwatch>("TextileSurfaceColorShape").BrushColor(), presets[p].surface);
-            EXPECT_EQ(f.Find<ColorSwatch>("TextileSurfaceTextileLinksColorShape").BrushColor(), presets[p].links);
+            EXPECT_EQ(f.Find<ColorSwatch>("TextileSurfaceTextileLinksColorShape").BrushColor(),
+                      presets[p].links);
             EXPECT_EQ(f.Find<ColorSwatch>("FullyFixedNodesColorShape").BrushColor(), presets[p].fixed);
             EXPECT_EQ(f.Find<ComboBox>("SurfaceStyleComboBox").ItemIndex(), p == 0 ? 1 : 3)
                 << "only A sets the style";
@@ -623,7 +638,7 @@ TEST(StartupArguments, OneFileOpensItWithToolbarsOtherwiseDemoMode) {
          false,
          true,
          {"numberOfParameters: 1", "Param: " + missing, "filePath: " + missing,
-          "Could not find file: " + missing}},
+          "Could not find file: " + missing + ": No such file or directory"}},
         {{model, model},
          false,
          false,

@@ -69,9 +69,10 @@ TEST(DreFile, AMissingOrUnusableFileLeavesTheTrianglesAsTheyWere) {
         StringListConsole console;
         EXPECT_FALSE(m->LoadTrianglesFromDreiFile(path, &console, buffer));
         ExpectSameModel(*SampleModel(), *m);
-        EXPECT_TRUE(HasLineContaining(console, path == folder + "/missing.dre"
-                                                   ? "Could not find file: " + path
-                                                   : "No line of the file holds"));
+        EXPECT_TRUE(
+            HasLineContaining(console, path == folder + "/missing.dre"
+                                           ? "Could not find file: " + path + ": No such file or directory"
+                                           : "No line of the file holds"));
     }
 }
 
