@@ -79,6 +79,8 @@ class ModalAnswers {
 };
 
 // The program, its main window maximised, boxes shown, under a window manager.
+bool RunUntil(const std::function<bool()>& done, int ms = 20000);
+
 struct ShownProgram : ProgramWindows {
     explicit ShownProgram(Start start) : ProgramWindows(start) {
         MaximiseMain();
@@ -149,6 +151,22 @@ struct ShownProgram : ProgramWindows {
         return false;
     }
 
+    // Clicks the main window's close button and answers the box that opens with Escape; the box's text (empty
+    // when none opened and was answered).
+    QString CloseAndEscape() {
+        ModalAnswers answers;
+        QString asked;
+        answers.Then<QMessageBox>([&](QMessageBox& box) {
+            asked = box.text();
+            input.Key("Escape");
+        });
+        answers.Start();
+        input.Click(CloseButton(Main()));
+        if (!RunUntil([&] { return answers.Done() && !QApplication::activeModalWidget(); })) return QString();
+        Settle(500);
+        return asked;
+    }
+
     XInput input;
 };
 
@@ -175,7 +193,7 @@ struct ChangedModel : ShownProgram {
 
 // Runs the event loop until `done` holds (at most `ms`); true when it does.  A box or dialog that nothing
 // answered within that time is closed then (its loop runs inside this one), so a failure ends the test.
-bool RunUntil(const std::function<bool()>& done, int ms = 20000) {
+bool RunUntil(const std::function<bool()>& done, int ms) {
     QTimer rescue;
     bool rescued = false;
     QObject::connect(&rescue, &QTimer::timeout, [&rescued] {
@@ -360,17 +378,7 @@ TEST(FrontEndWindowManager, ASecondCloseWhileTheQuestionShowsIsThatSameQuestion)
         if (p.app.Terminated()) return;
 
         // The next close asks again.
-        ModalAnswers again;
-        QString asked;
-        again.Then<QMessageBox>([&](QMessageBox& box) {
-            asked = box.text();
-            p.input.Key("Escape");
-        });
-        again.Start();
-        p.input.Click(ShownProgram::CloseButton(p.Main()));
-        ASSERT_TRUE(RunUntil([&] { return again.Done() && !QApplication::activeModalWidget(); }));
-        EXPECT_EQ(asked.toStdString(), kQuestion);
-        ProgramWindows::Settle(500);
+        EXPECT_EQ(p.CloseAndEscape().toStdString(), kQuestion);
         p.ExpectKept();
     }
 }
@@ -493,17 +501,7 @@ TEST(FrontEndWindowManager, TheUsersDragOnTheDemosModelAsksOnClose) {
     p.app.Dispatch([&] { p.w().ObjectInspector.AllowUserControlCheckBox.ClickByUser(); });
     ASSERT_TRUE(p.w().ObjectInspector.AllowUserControlCheckBox.Checked());
     ASSERT_TRUE(p.DragACorner()) << "no corner could be dragged";
-    ModalAnswers answers;
-    QString asked;
-    answers.Then<QMessageBox>([&](QMessageBox& box) {
-        asked = box.text();
-        p.input.Key("Escape");
-    });
-    answers.Start();
-    p.input.Click(ShownProgram::CloseButton(p.Main()));
-    EXPECT_TRUE(RunUntil([&] { return answers.Done() && !QApplication::activeModalWidget(); }));
-    ProgramWindows::Settle(500);
-    EXPECT_EQ(asked.toStdString(), kQuestion);
+    EXPECT_EQ(p.CloseAndEscape().toStdString(), kQuestion);
     EXPECT_FALSE(p.app.Terminated());
     EXPECT_TRUE(p.w().ModelChanges.HasUnsavedChanges());
     ViewPanelHasKeyFocus = 0;
