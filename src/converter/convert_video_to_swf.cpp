@@ -89,6 +89,156 @@ class UnreadableFrames {
     std::string why_;
 };
 
+// The video's picture size, frame count and rate as its reader gives them.
+struct VideoFormat {
+    int width = 0, height = 0;
+    int frames = 0;
+    float rate = 0.0f;
+};
+
+// Reads the video's format; false, told, when the size or the rate is of no use.
+bool ReadVideoFormat(FrameReader* reader, const std::string& path, const MessageSink& report,
+                     VideoFormat* format) {
+    int size[2] = {0, 0};
+    int r = reader->GetSize(size);
+    format->width = size[0];
+    format->height = size[1];
+    if (r != kReaderOk || size[0] < 1 || size[1] < 1 || size[0] > kMaxFrameDimension ||
+        size[1] > kMaxFrameDimension) {
+        report("Vodrel: Cannot take the frame size of " + path + (r != kReaderOk ? Why(r) : std::string()));
+        return false;
+    }
+    format->frames = reader->GetFrameCount();
+    r = reader->GetFrameRate(&format->rate);
+    if (r != kReaderOk || !std::isfinite(format->rate) || !(format->rate > 0.0f)) {
+        report("Vodrel: Invalid frame rate in " + path + (r != kReaderOk ? Why(r) : std::string()));
+        return false;
+    }
+    return true;
+}
+
+// Frames of the movie: as many as the video lasts eighths of a second, at most kMaxMovieFrames (a longer
+// video is told as cut).
+int CountMovieFrames(const VideoFormat& format, const std::string& path, const MessageSink& report) {
+    const double outputFrames = double(format.frames) / double(format.rate) * kMovieRate;
+    if (!(outputFrames > 0.0)) return 0;
+    if (outputFrames < double(kMaxMovieFrames) + 1.0) return int(outputFrames);
+    report("Vodrel: Warning! Only the first " + std::to_string(kMaxMovieFrames) + " frames of " + path +
+           " are converted.");
+    return kMaxMovieFrames;
+}
+
+// The movie's frames and their pictures, one movie frame after another: each frame's picture compressed as
+// JPEG and written as the scratch JPEG goes into the movie as it was compressed, never read back from the
+// file (by then the name may be another process's link).  A frame without a new picture shows the last
+// picture this run took, or none.
+class MovieFrames {
+  public:
+    MovieFrames(FrameReader* reader, const VideoFormat& format, const std::string& path,
+                const MessageSink& report, SwfMovie* movie)
+        : reader_(reader),
+          format_(format),
+          path_(path),
+          report_(report),
+          movie_(movie),
+          unreadable_(path, report) {}
+
+    // Movie frame i shows source frame `index`.
+    void Add(int i, int index) {
+        const int r = reader_->ReadFrame(&frame_, index, 0);
+        const FrameReader::FrameLoss& loss = reader_->GetLastFrameLoss();
+        const bool read = r == kReaderOk;
+        if (read && !loss.lost) unreadable_.End();  // a run of unreadable frames before this one is over
+        const int picture = loss.lost ? loss.shown : index;  // the frame whose picture the record holds
+        if (read) TakePicture();
+        if (loss.lost)
+            unreadable_.Add(loss.first, loss.last, read ? picture : lastPicture_, std::string());
+        else if (!read)
+            unreadable_.Add(index, index, lastPicture_, Why(r));
+        if (read) lastPicture_ = picture;
+        ShowLastPicture(i);
+    }
+    // Tells the last run of unreadable frames, if one is open.
+    void End() { unreadable_.End(); }
+
+    bool HasPictures() const { return !items_.empty(); }
+    bool JpegFailed() const { return jpegFailed_; }
+
+  private:
+    // Compresses the frame record's picture and writes it as the scratch JPEG; when both succeed, takes it
+    // as the last picture.  A failure is told once.
+    bool TakePicture() {
+        if (!dib_.BuildFromFrame(&frame_)) return false;
+        auto fresh = std::make_shared<std::vector<uint8_t>>();
+        std::string error;
+        if (!CompressDibToJpeg(dib_.Dib(), dib_.DibSize(), kJpegQuality, fresh.get(), &error)) {
+            TellJpegFailure(std::string("Cannot write ") + kScratchJpegName + " (" + error + ")");
+            return false;
+        }
+        if (!WriteJpegFile(kScratchJpegName, *fresh, &error)) {
+            TellJpegFailure(error);
+            return false;
+        }
+        lastJpeg_ = std::move(fresh);
+        return true;
+    }
+
+    void TellJpegFailure(const std::string& error) {
+        if (!jpegFailed_) report_("Vodrel: " + error + "; frames without a new picture repeat the last one.");
+        jpegFailed_ = true;
+    }
+
+    // Movie frame i: the last picture taken, if any, then the red background.
+    void ShowLastPicture(int i) {
+        SwfFrame* target = movie_->GetFrame(i);
+        if (lastJpeg_) {
+            jpegs_.push_back(lastJpeg_);
+            items_.push_back(std::make_unique<JpegImageItem>(0, 0, movie_->width, movie_->height,
+                                                             format_.width, format_.height, lastJpeg_->data(),
+                                                             lastJpeg_->size()));
+            target->AddItem(items_.back().get());
+        }
+        target->AddBackgroundColor(kBackgroundRed);
+    }
+
+    FrameReader* reader_;
+    const VideoFormat& format_;
+    const std::string& path_;
+    const MessageSink& report_;
+    SwfMovie* movie_;
+    // One frame record and one DIB serve every frame, so their buffers are allocated once.
+    FrameBuffer frame_;
+    DibFrame dib_;
+    UnreadableFrames unreadable_;
+    // Image items and their JPEG bytes live until the movie is written: the movie refers to both.
+    std::vector<std::unique_ptr<JpegImageItem>> items_;
+    std::vector<JpegBytes> jpegs_;
+    JpegBytes lastJpeg_;       // the last picture taken
+    int lastPicture_ = -1;     // the source frame whose picture that is; -1 before the first
+    bool jpegFailed_ = false;  // "test.jpg" is reported once, not for every frame
+};
+
+// Why a movie of `movieFrames` frames holds no picture at all.
+std::string NoPictureReason(FrameReader* reader, const VideoFormat& format, int movieFrames,
+                            const MovieFrames& frames) {
+    if (movieFrames == 0 && format.frames <= 0) {
+        std::string reason = "the video holds no frames";
+        double seconds = 0.0;
+        char length[64];
+        if (reader->GetDuration(&seconds) == kReaderOk && seconds > 0.0) {
+            std::snprintf(length, sizeof length, " (it lasts %.3g s)", seconds);
+            reason += length;
+        }
+        return reason;
+    }
+    if (movieFrames == 0)
+        return Frames(format.frames) + " at " + Rate(format.rate) + " frames per second " +
+               (format.frames == 1 ? "lasts" : "last") + " less than one movie frame (1/" +
+               std::to_string(kMovieRate) + " s)";
+    if (frames.JpegFailed()) return std::string("no picture could be written to ") + kScratchJpegName;
+    return "none of the " + Frames(movieFrames) + " tried could be read";
+}
+
 }  // namespace
 
 int ConvertVideoToSwf(const std::string& path, const MessageSink& report) {
@@ -115,115 +265,32 @@ int ConvertVideoToSwf(const std::string& path, const MessageSink& report) {
 
 int ConvertFramesToSwf(FrameReader* reader, const std::string& path, const MessageSink& report) {
     // A movie name that the rename at the end would not be allowed to replace is told before any work.
-    std::string refused;
-    if (!MayTakeTheName(kMovieFileName, &refused)) {
-        report(std::string("Vodrel: Cannot write ") + kMovieFileName + ": " + refused);
+    std::string why;
+    if (!MayTakeTheName(kMovieFileName, &why)) {
+        report(std::string("Vodrel: Cannot write ") + kMovieFileName + ": " + why);
         return 1;
     }
-    int size[2] = {0, 0};
-    int r = reader->GetSize(size);
-    const int W = size[0], H = size[1];
-    if (r != kReaderOk || W < 1 || H < 1 || W > kMaxFrameDimension || H > kMaxFrameDimension) {
-        report("Vodrel: Cannot take the frame size of " + path + (r != kReaderOk ? Why(r) : std::string()));
-        return 1;
-    }
-    const int N = reader->GetFrameCount();
-    float F = 0.0f;
-    r = reader->GetFrameRate(&F);
-    if (r != kReaderOk || !std::isfinite(F) || !(F > 0.0f)) {
-        report("Vodrel: Invalid frame rate in " + path + (r != kReaderOk ? Why(r) : std::string()));
-        return 1;
-    }
-
+    VideoFormat format;
+    if (!ReadVideoFormat(reader, path, report, &format)) return 1;
     SwfMovie movie;
     movie.rate = kMovieRate;
-    movie.width = W * kTwipsPerPixel;
-    movie.height = H * kTwipsPerPixel;
+    movie.width = format.width * kTwipsPerPixel;
+    movie.height = format.height * kTwipsPerPixel;
 
-    // Output frame i shows the source frame at i / 8 seconds.
-    const double outputFrames = double(N) / double(F) * kMovieRate;
-    int M = outputFrames > 0.0 ? int(std::min(outputFrames, double(kMaxMovieFrames) + 1.0)) : 0;
-    if (M > kMaxMovieFrames) {
-        M = kMaxMovieFrames;
-        report("Vodrel: Warning! Only the first " + std::to_string(kMaxMovieFrames) + " frames of " + path +
-               " are converted.");
-    }
-    const float s = float(double(F) * 0.125);
-
-    // Image items and their JPEG bytes live until the movie is written: the movie refers to both.
-    std::vector<std::unique_ptr<JpegImageItem>> items;
-    std::vector<JpegBytes> jpegs;
-    JpegBytes lastJpeg;  // the last picture this run wrote
-    std::string errorText;
-    bool jpegFailed = false;  // "test.jpg" is reported once, not for every frame
-    // One frame record and one DIB serve every frame, so their buffers are allocated once.
-    FrameBuffer frame;
-    DibFrame dib;
-    UnreadableFrames unreadable(path, report);
-    int lastPicture = -1;  // the source frame whose picture the movie shows last; -1 before the first
-    for (int i = 0; i < M; ++i) {
-        const int index = int(double(i) * double(s));
-        r = reader->ReadFrame(&frame, index, 0);
-        const FrameReader::FrameLoss& loss = reader->GetLastFrameLoss();
-        if (loss.lost) {
-            unreadable.Add(loss.first, loss.last, r == kReaderOk ? loss.shown : lastPicture, std::string());
-        } else if (r != kReaderOk) {
-            unreadable.Add(index, index, lastPicture, Why(r));
-        } else {
-            unreadable.End();
-        }
-        if (r == kReaderOk) lastPicture = loss.lost ? loss.shown : index;
-        if (r == kReaderOk && dib.BuildFromFrame(&frame)) {
-            // The picture is the JPEG as compressed, never read back from the file: by then the name may
-            // be another process's link.
-            auto fresh = std::make_shared<std::vector<uint8_t>>();
-            if (WriteDibToJpeg(dib.Dib(), dib.DibSize(), kJpegQuality, kScratchJpegName, &errorText,
-                               fresh.get())) {
-                lastJpeg = std::move(fresh);
-            } else if (!jpegFailed) {
-                jpegFailed = true;
-                const bool named = errorText.find(kScratchJpegName) != std::string::npos;
-                report("Vodrel: " +
-                       (named ? errorText
-                              : std::string("Cannot write ") + kScratchJpegName + " (" + errorText + ")") +
-                       "; frames without a new picture repeat the last one.");
-            }
-        }
-        SwfFrame* target = movie.GetFrame(i);
-        if (lastJpeg) {
-            jpegs.push_back(lastJpeg);
-            items.push_back(std::make_unique<JpegImageItem>(0, 0, movie.width, movie.height, W, H,
-                                                            lastJpeg->data(), lastJpeg->size()));
-            target->AddItem(items.back().get());
-        }
-        target->AddBackgroundColor(kBackgroundRed);
-    }
-    unreadable.End();
+    // Movie frame i shows the source frame at i / 8 seconds.
+    const int movieFrames = CountMovieFrames(format, path, report);
+    const float step = float(double(format.rate) * 0.125);
+    MovieFrames frames(reader, format, path, report, &movie);
+    for (int i = 0; i < movieFrames; ++i) frames.Add(i, int(double(i) * double(step)));
+    frames.End();
     // A movie without a single picture is no conversion: nothing is written, an earlier movie stays.
-    if (items.empty()) {
-        std::string reason;
-        double seconds = 0.0;
-        if (M == 0 && N <= 0) {
-            reason = "the video holds no frames";
-            char length[64];
-            if (reader->GetDuration(&seconds) == kReaderOk && seconds > 0.0) {
-                std::snprintf(length, sizeof length, " (it lasts %.3g s)", seconds);
-                reason += length;
-            }
-        } else if (M == 0) {
-            reason = Frames(N) + " at " + Rate(F) + " frames per second " + (N == 1 ? "lasts" : "last") +
-                     " less than one movie frame (1/" + std::to_string(kMovieRate) + " s)";
-        } else if (jpegFailed) {
-            reason = std::string("no picture could be written to ") + kScratchJpegName;
-        } else {
-            reason = "none of the " + Frames(M) + " tried could be read";
-        }
-        report("Vodrel: No picture from " + path + ": " + reason + "; " + kMovieFileName +
+    if (!frames.HasPictures()) {
+        report("Vodrel: No picture from " + path + ": " +
+               NoPictureReason(reader, format, movieFrames, frames) + "; " + kMovieFileName +
                " is not written.");
         return 1;
     }
     // Written to a scratch name and renamed, so a movie that cannot be written whole leaves an earlier one.
-    std::string why;
     if (!movie.Write(kMovieFileName, &why)) {
         report(std::string("Vodrel: Cannot write ") + kMovieFileName + (why.empty() ? "" : ": " + why));
         return 1;

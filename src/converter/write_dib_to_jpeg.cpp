@@ -17,7 +17,7 @@ extern "C" {
 namespace vodrel {
 namespace {
 
-// libjpeg reports fatal errors through error_exit; ours jumps back into WriteDibToJpeg instead of ending the
+// libjpeg reports fatal errors through error_exit; ours jumps back into Compress instead of ending the
 // process, keeping the library's message.
 struct JpegErrorManager {
     jpeg_error_mgr pub;
@@ -130,6 +130,46 @@ bool Compress(const DibLayout& d, int quality, unsigned char** bytes, unsigned l
     return true;
 }
 
+// Sets the error text and answers false.
+bool Refuse(const char* why, std::string* errorText) {
+    *errorText = why;
+    return false;
+}
+
+// Reads the DIB's header and finds its palette and rows, each checked against the DIB's size.
+bool ReadDibLayout(const uint8_t* dib, size_t dibSize, DibLayout* d, std::string* errorText) {
+    if (dib == nullptr || !ReadDibInfoHeader(dib, dibSize, &d->header))
+        return Refuse("Invalid input data", errorText);
+    const int bits = d->header.biBitCount;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return Refuse("Invalid bitmap bit count", errorText);
+    const int64_t height = d->header.biHeight;
+    d->topDown = height < 0;
+    const int64_t rows = d->topDown ? -height : height;
+    if (d->header.biWidth < 1 || d->header.biWidth > kMaxFrameDimension || rows < 1 ||
+        rows > kMaxFrameDimension)
+        return Refuse("Invalid input data", errorText);
+    d->width = d->header.biWidth;
+    d->height = int(rows);
+    d->rowBytes = DibRowBytes(d->width, bits);
+    const int64_t paletteBytes = int64_t(DefaultPaletteEntries(bits)) * 4;
+    if (int64_t(d->header.biSize) + paletteBytes + d->rowBytes * rows > int64_t(dibSize))
+        return Refuse("Invalid input data", errorText);
+    d->palette = dib + d->header.biSize;
+    d->pixels = d->palette + paletteBytes;
+    return true;
+}
+
+// Writes all of `bytes` to the open file, through to the system; false with the first failure's reason, the
+// one the system gave ("File too large", "No space left on device").
+bool WriteAll(OutputFile* file, const std::vector<uint8_t>& bytes, std::string* why) {
+    std::FILE* stream = file->Stream();
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0)
+        return true;
+    *why = std::strerror(errno != 0 ? errno : EIO);
+    return false;
+}
+
 }  // namespace
 
 uint8_t ExpandFiveBitChannel(unsigned value) {
@@ -139,69 +179,49 @@ uint8_t ExpandFiveBitChannel(unsigned value) {
     return uint8_t(8 * value + 8);
 }
 
-bool WriteDibToJpeg(const uint8_t* dib, size_t dibSize, int quality, const std::string& fileName,
-                    std::string* errorText, std::vector<uint8_t>* jpeg) {
+bool CompressDibToJpeg(const uint8_t* dib, size_t dibSize, int quality, std::vector<uint8_t>* jpeg,
+                       std::string* errorText) {
     errorText->clear();
+    jpeg->clear();
+    if (quality < 0 || quality > 100) return Refuse("Invalid input data", errorText);
     DibLayout d;
-    if (quality < 0 || quality > 100 || dib == nullptr || fileName.empty() ||
-        !ReadDibInfoHeader(dib, dibSize, &d.header)) {
-        *errorText = "Invalid input data";
-        return false;
-    }
-    const int bits = d.header.biBitCount;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-        *errorText = "Invalid bitmap bit count";
-        return false;
-    }
-    // Sizes and the extent of palette and rows are checked against the DIB before anything is read.
-    const int64_t height = d.header.biHeight;
-    d.topDown = height < 0;
-    const int64_t rows = d.topDown ? -height : height;
-    if (d.header.biWidth < 1 || d.header.biWidth > kMaxFrameDimension || rows < 1 ||
-        rows > kMaxFrameDimension) {
-        *errorText = "Invalid input data";
-        return false;
-    }
-    d.width = d.header.biWidth;
-    d.height = int(rows);
-    d.rowBytes = DibRowBytes(d.width, bits);
-    const int64_t paletteBytes = int64_t(DefaultPaletteEntries(bits)) * 4;
-    if (int64_t(d.header.biSize) + paletteBytes + d.rowBytes * rows > int64_t(dibSize)) {
-        *errorText = "Invalid input data";
-        return false;
-    }
-    d.palette = dib + d.header.biSize;
-    d.pixels = d.palette + paletteBytes;
-
+    if (!ReadDibLayout(dib, dibSize, &d, errorText)) return false;
     char message[JMSG_LENGTH_MAX] = "";
     unsigned char* bytes = nullptr;
     unsigned long length = 0;
-    if (!Compress(d, quality, &bytes, &length, message)) {
-        std::free(bytes);
-        *errorText = message;
-        return false;
-    }
+    const bool compressed = Compress(d, quality, &bytes, &length, message);
+    if (compressed) jpeg->assign(bytes, bytes + length);
+    std::free(bytes);
+    if (!compressed) *errorText = message;
+    return compressed;
+}
+
+bool WriteJpegFile(const std::string& fileName, const std::vector<uint8_t>& jpeg, std::string* errorText) {
+    errorText->clear();
+    if (fileName.empty()) return Refuse("Invalid input data", errorText);
     OutputFile file;
     std::string why;
-    bool ok = file.Open(fileName, &why);
-    if (!ok) {
+    if (!file.Open(fileName, &why)) {
         *errorText = "Cannot open " + fileName + ": " + why;
-    } else {
-        // The first failure's reason is the one told ("File too large", "No space left on device").
-        int error = 0;
-        if (std::fwrite(bytes, 1, length, file.Stream()) != length) error = errno;
-        ok = error == 0;
-        if (!file.Close() && ok) error = errno;
-        ok = ok && error == 0;
-        if (!ok) {
-            // A partial picture must not be taken for a good one.
-            *errorText = "Cannot write " + fileName + ": " + std::strerror(error != 0 ? error : EIO);
-            file.Discard();
-        }
+        return false;
     }
-    if (ok && jpeg != nullptr) jpeg->assign(bytes, bytes + length);
-    std::free(bytes);
-    return ok;
+    // A partial picture is not left to be taken for a good one.
+    const auto fail = [&file, &fileName, errorText](const std::string& reason) {
+        *errorText = "Cannot write " + fileName + ": " + reason;
+        file.Discard();
+        return false;
+    };
+    if (!WriteAll(&file, jpeg, &why)) return fail(why);
+    if (!file.Close()) return fail(std::strerror(errno != 0 ? errno : EIO));
+    return true;
+}
+
+bool WriteDibToJpeg(const uint8_t* dib, size_t dibSize, int quality, const std::string& fileName,
+                    std::string* errorText) {
+    if (fileName.empty()) return Refuse("Invalid input data", errorText);
+    std::vector<uint8_t> jpeg;
+    return CompressDibToJpeg(dib, dibSize, quality, &jpeg, errorText) &&
+           WriteJpegFile(fileName, jpeg, errorText);
 }
 
 }  // namespace vodrel

@@ -197,6 +197,43 @@ TEST(WriteDibToJpeg, RefusalsNameTheirCauseAndLeaveNoFile) {
     for (const char* name : {"pipe.jpg", "link.jpg", "dangling.jpg", "victim.txt"}) std::remove(name);
 }
 
+// The picture in memory is the file's picture byte for byte, and what the file writing refuses it refuses
+// before compressing anything; a picture that cannot be compressed leaves no bytes behind.
+TEST(WriteDibToJpeg, ThePictureInMemoryIsTheFilesPicture) {
+    const Bytes dib = UniformRowsDib(24, 10, 24, {}, [](int r) { return Bytes{uint8_t(r * 20), 90, 200}; });
+    std::string error;
+    Bytes jpeg;
+    ASSERT_TRUE(CompressDibToJpeg(dib.data(), dib.size(), 75, &jpeg, &error)) << error;
+    ASSERT_TRUE(WriteDibToJpeg(dib.data(), dib.size(), 75, "picture.jpg", &error)) << error;
+    std::ifstream file("picture.jpg", std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(file), {}), jpeg);
+    EXPECT_TRUE(WriteJpegFile("again.jpg", jpeg, &error)) << error;
+    std::ifstream again("again.jpg", std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(again), {}), jpeg);
+    EXPECT_FALSE(WriteJpegFile("", jpeg, &error));
+    EXPECT_EQ(error, "Invalid input data");
+
+    Bytes badDepth = dib;
+    badDepth[14] = 2;
+    const struct {
+        const Bytes* dib;
+        int quality;
+        std::string error;
+    } refused[] = {
+        {&dib, 101, "Invalid input data"},
+        {nullptr, 50, "Invalid input data"},
+        {&badDepth, 50, "Invalid bitmap bit count"},
+    };
+    for (const auto& c : refused) {
+        jpeg = {1, 2, 3};
+        EXPECT_FALSE(CompressDibToJpeg(c.dib ? c.dib->data() : nullptr, c.dib ? c.dib->size() : 0, c.quality,
+                                       &jpeg, &error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(jpeg.empty());
+    }
+    for (const char* name : {"picture.jpg", "again.jpg"}) std::remove(name);
+}
+
 // Under a file-size limit with SIGXFSZ as a shell leaves it (its default action ends the process).
 TEST(WriteDibToJpeg, AFileSizeLimitIsAFailureNotTheEndOfTheProcess) {
     const Bytes dib = UniformRowsDib(64, 64, 24, {}, [](int r) { return Bytes{uint8_t(r * 4), 7, 200}; });
