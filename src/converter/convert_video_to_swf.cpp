@@ -129,17 +129,18 @@ int CountMovieFrames(const VideoFormat& format, const std::string& path, const M
 }
 
 // The movie's frames and their pictures, one movie frame after another: each frame's picture compressed as
-// JPEG and written as the scratch JPEG goes into the movie as it was compressed, never read back from the
-// file (by then the name may be another process's link).  A frame without a new picture shows the last
-// picture this run took, or none.
+// JPEG goes into the movie as it was compressed, and is also written as the scratch JPEG, which is never read
+// back (by then the name may be another process's link).  A frame without a new picture (unreadable, or its
+// picture not compressed) shows the last picture this run took, or none.
 class MovieFrames {
   public:
     MovieFrames(FrameReader* reader, const VideoFormat& format, const std::string& path,
-                const MessageSink& report, SwfMovie* movie)
+                const MessageSink& report, const JpegCompressor& compress, SwfMovie* movie)
         : reader_(reader),
           format_(format),
           path_(path),
           report_(report),
+          compress_(compress),
           movie_(movie),
           unreadable_(path, report) {}
 
@@ -150,42 +151,47 @@ class MovieFrames {
         const bool read = r == kReaderOk;
         if (read && !loss.lost) unreadable_.End();  // a run of unreadable frames before this one is over
         const int picture = loss.lost ? loss.shown : index;  // the frame whose picture the record holds
-        if (read) TakePicture();
+        const bool taken = read && TakePicture(picture);
         if (loss.lost)
-            unreadable_.Add(loss.first, loss.last, read ? picture : lastPicture_, std::string());
+            unreadable_.Add(loss.first, loss.last, taken ? picture : lastPicture_, std::string());
         else if (!read)
             unreadable_.Add(index, index, lastPicture_, Why(r));
-        if (read) lastPicture_ = picture;
+        if (taken) lastPicture_ = picture;
         ShowLastPicture(i);
     }
     // Tells the last run of unreadable frames, if one is open.
     void End() { unreadable_.End(); }
 
     bool HasPictures() const { return !items_.empty(); }
-    bool JpegFailed() const { return jpegFailed_; }
+    bool CompressionFailed() const { return compressionFailed_; }
 
   private:
-    // Compresses the frame record's picture and writes it as the scratch JPEG; when both succeed, takes it
-    // as the last picture.  A failure is told once.
-    bool TakePicture() {
+    // Compresses the frame record's picture (source frame `picture`) and takes it as the last picture; false,
+    // told once, when it cannot be compressed.
+    bool TakePicture(int picture) {
         if (!dib_.BuildFromFrame(&frame_)) return false;
         auto fresh = std::make_shared<std::vector<uint8_t>>();
         std::string error;
-        if (!CompressDibToJpeg(dib_.Dib(), dib_.DibSize(), kJpegQuality, fresh.get(), &error)) {
-            TellJpegFailure(std::string("Cannot write ") + kScratchJpegName + " (" + error + ")");
-            return false;
-        }
-        if (!WriteJpegFile(kScratchJpegName, *fresh, &error)) {
-            TellJpegFailure(error);
+        if (!compress_(dib_.Dib(), dib_.DibSize(), kJpegQuality, fresh.get(), &error)) {
+            if (!compressionFailed_)
+                report_("Vodrel: Warning! frame " + std::to_string(picture) + " of " + path_ +
+                        " cannot be compressed as JPEG: " + error + "; frames without a new picture repeat " +
+                        "the last one.");
+            compressionFailed_ = true;
             return false;
         }
         lastJpeg_ = std::move(fresh);
+        WriteScratchJpeg();
         return true;
     }
 
-    void TellJpegFailure(const std::string& error) {
-        if (!jpegFailed_) report_("Vodrel: " + error + "; frames without a new picture repeat the last one.");
-        jpegFailed_ = true;
+    // Writes the last picture as the scratch JPEG; a failure is told once and costs the movie nothing.
+    void WriteScratchJpeg() {
+        std::string error;
+        if (WriteJpegFile(kScratchJpegName, *lastJpeg_, &error) || scratchFailed_) return;
+        scratchFailed_ = true;
+        report_("Vodrel: Warning! " + error + "; " + kScratchJpegName +
+                " is not written, the movie takes every picture all the same.");
     }
 
     // Movie frame i: the last picture taken, if any, then the red background.
@@ -205,6 +211,7 @@ class MovieFrames {
     const VideoFormat& format_;
     const std::string& path_;
     const MessageSink& report_;
+    const JpegCompressor& compress_;
     SwfMovie* movie_;
     // One frame record and one DIB serve every frame, so their buffers are allocated once.
     FrameBuffer frame_;
@@ -213,9 +220,10 @@ class MovieFrames {
     // Image items and their JPEG bytes live until the movie is written: the movie refers to both.
     std::vector<std::unique_ptr<JpegImageItem>> items_;
     std::vector<JpegBytes> jpegs_;
-    JpegBytes lastJpeg_;       // the last picture taken
-    int lastPicture_ = -1;     // the source frame whose picture that is; -1 before the first
-    bool jpegFailed_ = false;  // "test.jpg" is reported once, not for every frame
+    JpegBytes lastJpeg_;              // the last picture taken
+    int lastPicture_ = -1;            // the source frame whose picture that is; -1 before the first
+    bool compressionFailed_ = false;  // each failure is told once, not for every frame
+    bool scratchFailed_ = false;
 };
 
 // Why a movie of `movieFrames` frames holds no picture at all.
@@ -235,7 +243,7 @@ std::string NoPictureReason(FrameReader* reader, const VideoFormat& format, int 
         return Frames(format.frames) + " at " + Rate(format.rate) + " frames per second " +
                (format.frames == 1 ? "lasts" : "last") + " less than one movie frame (1/" +
                std::to_string(kMovieRate) + " s)";
-    if (frames.JpegFailed()) return std::string("no picture could be written to ") + kScratchJpegName;
+    if (frames.CompressionFailed()) return "no picture could be compressed as JPEG";
     return "none of the " + Frames(movieFrames) + " tried could be read";
 }
 
@@ -263,7 +271,8 @@ int ConvertVideoToSwf(const std::string& path, const MessageSink& report) {
     return ConvertFramesToSwf(reader.get(), path, report);
 }
 
-int ConvertFramesToSwf(FrameReader* reader, const std::string& path, const MessageSink& report) {
+int ConvertFramesToSwf(FrameReader* reader, const std::string& path, const MessageSink& report,
+                       const JpegCompressor& compress) {
     // A movie name that the rename at the end would not be allowed to replace is told before any work.
     std::string why;
     if (!MayTakeTheName(kMovieFileName, &why)) {
@@ -280,7 +289,7 @@ int ConvertFramesToSwf(FrameReader* reader, const std::string& path, const Messa
     // Movie frame i shows the source frame at i / 8 seconds.
     const int movieFrames = CountMovieFrames(format, path, report);
     const float step = float(double(format.rate) * 0.125);
-    MovieFrames frames(reader, format, path, report, &movie);
+    MovieFrames frames(reader, format, path, report, compress, &movie);
     for (int i = 0; i < movieFrames; ++i) frames.Add(i, int(double(i) * double(step)));
     frames.End();
     // A movie without a single picture is no conversion: nothing is written, an earlier movie stays.

@@ -41,6 +41,9 @@ class OutputFile {
     std::FILE* Stream() const { return file_; }
     // Flushes and closes the stream; false when that or an earlier write failed, errno then saying why.
     bool Close();
+    // True when the name the file was opened under still names it, itself and not a link to it.  Asked while
+    // the file is open, the answer cannot be fooled by another file given the inode number of this one.
+    bool StillNamed() const { return Names(path_); }
     // Closes the stream without a report and removes the file it wrote, when its name still names that
     // file (whatever has taken the name since stays).  errno is kept.
     void Discard();

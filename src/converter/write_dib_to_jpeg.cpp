@@ -205,13 +205,15 @@ bool WriteJpegFile(const std::string& fileName, const std::vector<uint8_t>& jpeg
         *errorText = "Cannot open " + fileName + ": " + why;
         return false;
     }
-    // A partial picture is not left to be taken for a good one.
+    // A partial picture is not left to be taken for a good one; a name another process took stays as it is.
     const auto fail = [&file, &fileName, errorText](const std::string& reason) {
         *errorText = "Cannot write " + fileName + ": " + reason;
         file.Discard();
         return false;
     };
     if (!WriteAll(&file, jpeg, &why)) return fail(why);
+    // Looked at while the file is still open, when no other file can have its inode number.
+    if (!file.StillNamed()) return fail(fileName + " was removed or replaced while it was written");
     if (!file.Close()) return fail(std::strerror(errno != 0 ? errno : EIO));
     return true;
 }

@@ -17,7 +17,7 @@ bool CompressDibToJpeg(const uint8_t* dib, size_t dibSize, int quality, std::vec
                        std::string* errorText);
 
 // Writes `jpeg` to `fileName` as a new file (OutputFile: a regular file of that name is replaced, never
-// written through).  Returns true when the whole file was written.  Otherwise
+// written through).  Returns true when the whole file was written and the name still names it.  Otherwise
 // false with errorText set: "Invalid input data" (empty file name), "Cannot open " and the file name with the
 // reason after a colon ("Cannot open test.jpg: not a regular file" for a named pipe or a folder, refused at
 // once; "... (a symbolic link)" for a link, which is left as it is), or "Cannot write " and the file name

@@ -3,13 +3,20 @@
 #include "converter/convert_video_to_swf.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <limits>
+#include <memory>
 #include <set>
 
 #include "converter/swf_tags.h"
+#include "jpeg_decode.h"
 #include "swf_reading.h"
 #include "video_fixtures.h"
 
@@ -328,46 +335,181 @@ TEST_F(ConverterDriver, AMovieWithoutAPictureIsNotWrittenAndSaysWhy) {
     }
 }
 
-// A reader that takes the scratch JPEG's name away (a folder of that name) when it reads frame `from`.
-class JpegBlockingReader : public StubReader {
-  public:
-    JpegBlockingReader(int frames, int from) : StubReader(frames, 8.0f, 160, 120), from_(from) {}
-    int ReadFrame(FrameBuffer* out, int index, int reserved) override {
-        if (index == from_) {
+// What another process puts in place of the scratch JPEG.
+enum class Intruder { kLinkToAFile, kLinkToNothing, kNamedPipe, kFolder, kOtherFile };
+
+// Puts the intruder at "test.jpg" as another process would: made under a name of its own and renamed over
+// it in one step (a folder cannot be renamed over a file: the name is removed, then the folder made).
+bool PutIntruder(Intruder intruder) {
+    const char* made = "intruder.made";
+    switch (intruder) {
+        case Intruder::kLinkToAFile:
+            if (symlink("victim.txt", made) != 0) return false;
+            break;
+        case Intruder::kLinkToNothing:
+            if (symlink("nowhere.txt", made) != 0) return false;
+            break;
+        case Intruder::kNamedPipe:
+            if (mkfifo(made, 0644) != 0) return false;
+            break;
+        case Intruder::kFolder:
             std::remove(kScratchJpegName);
-            mkdir(kScratchJpegName, 0755);
-        }
+            return mkdir(kScratchJpegName, 0755) == 0;
+        case Intruder::kOtherFile:
+            std::ofstream(made) << "another process's file\n";
+            break;
+    }
+    return std::rename(made, kScratchJpegName) == 0;
+}
+
+// What "test.jpg" is, without following a link: "a link to victim.txt", "a named pipe", "a folder", "a
+// regular file holding <its text>".
+std::string Describe(const std::string& name) {
+    struct stat status {};
+    if (lstat(name.c_str(), &status) != 0) return "nothing";
+    char target[64] = {};
+    if (S_ISLNK(status.st_mode) && readlink(name.c_str(), target, sizeof target - 1) > 0)
+        return "a link to " + std::string(target);
+    if (S_ISFIFO(status.st_mode)) return "a named pipe";
+    if (S_ISDIR(status.st_mode)) return "a folder";
+    const std::vector<uint8_t> bytes = ReadBytes(name);
+    return "a regular file holding " + std::string(bytes.begin(), bytes.end());
+}
+
+// The stripe number of the picture in a JPEG file; -1 when it holds no JPEG.
+int JpegFileStripeNumber(const std::string& name, int width, int height) {
+    const DecodedJpeg jpeg = DecodeJpegFile(name);
+    if (!jpeg.ok || jpeg.width != width || jpeg.height != height) return -1;
+    std::vector<uint8_t> grey;
+    for (size_t i = 0; i < jpeg.rgb.size(); i += 3) grey.push_back(jpeg.rgb[i + 1]);
+    return StripeNumber(grey.data(), width, height);
+}
+
+// A reader that puts an intruder at the scratch JPEG's name when it reads frame `from`.
+class IntrudingReader : public StubReader {
+  public:
+    IntrudingReader(int frames, int from, Intruder intruder)
+        : StubReader(frames, 8.0f, 160, 120), from_(from), intruder_(intruder) {}
+    int ReadFrame(FrameBuffer* out, int index, int reserved) override {
+        if (index == from_) put = PutIntruder(intruder_);
         return StubReader::ReadFrame(out, index, reserved);
     }
+    bool put = false;
 
   private:
     int from_;
+    Intruder intruder_;
 };
 
-TEST_F(ConverterDriver, AScratchJpegThatCannotBeWrittenIsReportedOnceAndTheLastPictureRepeats) {
-    JpegBlockingReader reader(6, 3);
-    std::vector<std::string> lines;
-    ASSERT_EQ(ConvertFramesToSwf(&reader, "clip.avi", [&lines](const std::string& l) { lines.push_back(l); }),
-              0);
-    EXPECT_EQ(lines, std::vector<std::string>{"Vodrel: Cannot open test.jpg: not a regular file; frames "
-                                              "without a new picture repeat the last one."});
-    EXPECT_EQ(SwfStripeNumbers(kMovieFileName, 160, 120), (std::vector<int>{0, 1, 2, 2, 2, 2}));
-    rmdir(kScratchJpegName);
+// Whatever takes the scratch JPEG's name, before the first picture, between two of them or before the last,
+// costs the movie nothing: every movie frame shows its own source frame, and the run succeeds.  What is not a
+// regular file is told once as test.jpg not written, and left as it was put, never followed nor written
+// through; another process's regular file is a leftover to replace, like test.jpg of an earlier run.
+TEST_F(ConverterDriver, WhateverTakesTheScratchJpegsNameTheMovieTakesEveryPicture) {
+    const std::string notWritten = "; test.jpg is not written, the movie takes every picture all the same.";
+    const std::string link = "Vodrel: Warning! Cannot open test.jpg: not a regular file (a symbolic link)";
+    const std::string other = "Vodrel: Warning! Cannot open test.jpg: not a regular file";
+    const struct {
+        const char* what;
+        Intruder intruder;
+        std::vector<std::string> lines;
+        std::string left;  // what "test.jpg" is after the run; empty: the last picture
+    } cases[] = {
+        {"a link to a file", Intruder::kLinkToAFile, {link + notWritten}, "a link to victim.txt"},
+        {"a link to nothing", Intruder::kLinkToNothing, {link + notWritten}, "a link to nowhere.txt"},
+        {"a named pipe", Intruder::kNamedPipe, {other + notWritten}, "a named pipe"},
+        {"a folder", Intruder::kFolder, {other + notWritten}, "a folder"},
+        {"another file", Intruder::kOtherFile, {}, ""},
+    };
+    constexpr int kFrames = 6;
+    for (const auto& c : cases) {
+        for (const int from : {0, 2, kFrames - 1}) {
+            SCOPED_TRACE(std::string(c.what) + " at test.jpg from frame " + std::to_string(from));
+            RunProgram({"rm", "-rf", kScratchJpegName, kMovieFileName, "nowhere.txt"});
+            std::ofstream("victim.txt") << "the user's own file\n";
+            IntrudingReader reader(kFrames, from, c.intruder);
+            std::vector<std::string> lines;
+            EXPECT_EQ(ConvertFramesToSwf(&reader, "clip.avi",
+                                         [&lines](const std::string& l) { lines.push_back(l); }),
+                      0);
+            ASSERT_TRUE(reader.put) << std::strerror(errno);
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(SwfStripeNumbers(kMovieFileName, 160, 120), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+            if (c.left.empty()) {
+                EXPECT_EQ(JpegFileStripeNumber(kScratchJpegName, 160, 120), kFrames - 1);
+            } else {
+                EXPECT_EQ(Describe(kScratchJpegName), c.left);
+            }
+            EXPECT_EQ(Describe("victim.txt"), "a regular file holding the user's own file\n");
+            EXPECT_FALSE(FileExists("nowhere.txt"));
+        }
+    }
+    RunProgram({"rm", "-rf", kScratchJpegName});
+}
 
-    // No picture at all: said once, then why the movie is not written.
-    JpegBlockingReader blocked(6, 0);
-    lines.clear();
-    std::remove(kMovieFileName);
-    ASSERT_EQ(
-        ConvertFramesToSwf(&blocked, "clip.avi", [&lines](const std::string& l) { lines.push_back(l); }), 1);
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{
-                  "Vodrel: Cannot open test.jpg: not a regular file; frames without a new picture repeat the "
-                  "last one.",
-                  "Vodrel: No picture from clip.avi: no picture could be written to test.jpg; Sample.swf "
-                  "is not written."}));
-    EXPECT_FALSE(FileExists(kMovieFileName));
-    rmdir(kScratchJpegName);
+// A compressor that fails on the calls it is told, with libjpeg's words for running out of memory.
+JpegCompressor FailingOn(std::set<int> calls) {
+    auto call = std::make_shared<int>(0);
+    return [calls, call](const uint8_t* dib, size_t size, int quality, std::vector<uint8_t>* jpeg,
+                         std::string* error) {
+        if (calls.count((*call)++) == 0) return CompressDibToJpeg(dib, size, quality, jpeg, error);
+        *error = "Insufficient memory (case 4)";
+        return false;
+    };
+}
+
+// A picture that cannot be compressed is the one picture the movie goes without: told once, its movie frame
+// repeats the last picture taken, and an unreadable frame after it names that picture, not the lost one.
+// With no picture compressed at all, nothing is written and the reason says so.
+TEST_F(ConverterDriver, APictureThatCannotBeCompressedIsToldOnceAndTheLastPictureRepeats) {
+    const std::string cannot =
+        " of clip.avi cannot be compressed as JPEG: Insufficient memory (case 4); frames "
+        "without a new picture repeat the last one.";
+    const struct {
+        std::set<int> failingCalls;
+        std::set<int> unreadable;
+        int exitCode;
+        std::vector<std::string> lines;
+        std::vector<int> shown;
+    } cases[] = {
+        {{2}, {}, 0, {"Vodrel: Warning! frame 2" + cannot}, {0, 1, 1, 3, 4, 5}},
+        {{0}, {}, 0, {"Vodrel: Warning! frame 0" + cannot}, {1, 2, 3, 4, 5}},
+        {{5}, {}, 0, {"Vodrel: Warning! frame 5" + cannot}, {0, 1, 2, 3, 4, 4}},
+        // Calls 2 and 3 are frames 2 and 3; frame 4 is not read, so call 4 is frame 5's.
+        {{2, 3},
+         {4},
+         0,
+         {"Vodrel: Warning! frame 2" + cannot,
+          "Vodrel: Warning! frame 4 of clip.avi cannot be read: frame not available (error -510); frame 1 is "
+          "shown in its place."},
+         {0, 1, 1, 1, 1, 5}},
+        {{0, 1, 2, 3, 4, 5},
+         {},
+         1,
+         {"Vodrel: Warning! frame 0" + cannot,
+          "Vodrel: No picture from clip.avi: no picture could be compressed as JPEG; Sample.swf is not "
+          "written."},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("compression failing on " + std::to_string(c.failingCalls.size()) + " calls from " +
+                     std::to_string(*c.failingCalls.begin()));
+        std::ofstream(kMovieFileName) << "an earlier movie";
+        StubReader reader(6, 8.0f, 160, 120);
+        reader.failing = c.unreadable;
+        std::vector<std::string> lines;
+        EXPECT_EQ(ConvertFramesToSwf(
+                      &reader, "clip.avi", [&lines](const std::string& l) { lines.push_back(l); },
+                      FailingOn(c.failingCalls)),
+                  c.exitCode);
+        EXPECT_EQ(lines, c.lines);
+        if (c.exitCode == 0) {
+            EXPECT_EQ(SwfStripeNumbers(kMovieFileName, 160, 120), c.shown);
+        } else {
+            const std::vector<uint8_t> movie = ReadBytes(kMovieFileName);
+            EXPECT_EQ(std::string(movie.begin(), movie.end()), "an earlier movie");
+        }
+    }
 }
 
 }  // namespace

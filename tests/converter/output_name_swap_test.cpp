@@ -1,8 +1,8 @@
 // Output names that another process changes while vodrel runs: a symbolic link (to a file of the user's or
-// to nothing) or another file put in place of the scratch movie "Sample.swf.part" or the scratch picture
-// "test.jpg" between their writing and their use.  Nothing is ever written through nor read through such a
-// name, and only the file vodrel wrote becomes "Sample.swf": a run ends with exit 1 and the earlier movie as
-// it was, or with exit 0 and a whole movie of the clip's own pictures.
+// to nothing), a named pipe or another file put in place of the scratch movie "Sample.swf.part" or the
+// scratch picture "test.jpg" between their writing and their use.  Nothing is ever written through nor read
+// through such a name, and only the file vodrel wrote becomes "Sample.swf": a run ends with exit 1 and the
+// earlier movie as it was, or with exit 0 and a whole movie of every one of the clip's own pictures.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -47,9 +47,9 @@ std::set<std::string> FolderNames() {
     return names;
 }
 
-// What is put in place of a name: a symbolic link to the user's file, one to a name nothing has, or a
-// regular file of another process's.
-enum class Intruder { kLinkToAFile, kLinkToNothing, kOtherFile };
+// What is put in place of a name: a symbolic link to the user's file, one to a name nothing has, a named
+// pipe, or a regular file of another process's.
+enum class Intruder { kLinkToAFile, kLinkToNothing, kNamedPipe, kOtherFile };
 
 const char* Describe(Intruder intruder) {
     switch (intruder) {
@@ -57,6 +57,8 @@ const char* Describe(Intruder intruder) {
             return "a link to a file";
         case Intruder::kLinkToNothing:
             return "a link to nothing";
+        case Intruder::kNamedPipe:
+            return "a named pipe";
         case Intruder::kOtherFile:
             return "another file";
     }
@@ -67,6 +69,7 @@ const char* Describe(Intruder intruder) {
 bool MakeIntruder(Intruder intruder, const std::string& name) {
     if (intruder == Intruder::kLinkToAFile) return symlink("victim.txt", name.c_str()) == 0;
     if (intruder == Intruder::kLinkToNothing) return symlink("nowhere.txt", name.c_str()) == 0;
+    if (intruder == Intruder::kNamedPipe) return mkfifo(name.c_str(), 0644) == 0;
     std::ofstream(name) << kOtherText;
     return FileExists(name);
 }
@@ -77,6 +80,7 @@ bool IsIntruder(Intruder intruder, const std::string& name) {
     struct stat status {};
     if (lstat(name.c_str(), &status) != 0) return false;
     if (intruder == Intruder::kOtherFile) return S_ISREG(status.st_mode) && ReadText(name) == kOtherText;
+    if (intruder == Intruder::kNamedPipe) return S_ISFIFO(status.st_mode);
     char target[64] = {};
     const ssize_t length = readlink(name.c_str(), target, sizeof target - 1);
     return S_ISLNK(status.st_mode) && length > 0 &&
@@ -139,8 +143,9 @@ using OutputNameSwap = ScratchFolderTest;
 // The whole class of swaps at the scratch names, over clips of several lengths (8 frames per second, so that
 // movie frame i shows source frame i) and several runs each: what took a name is left as it was put there,
 // never followed nor written through; the user's file keeps every byte and a link to nothing stays one; the
-// run ends with exit 1 and the earlier movie kept, or with exit 0 and a whole movie, a regular file, whose
-// every frame shows its own source frame or, after test.jpg was refused, repeats the one before.
+// run ends with exit 1 and the earlier movie kept (only when the scratch movie was taken), or with exit 0 and
+// a whole movie, a regular file, whose every frame shows its own source frame: a picture that could not be
+// written as test.jpg is in the movie all the same, and test.jpg is told as not written, once.
 TEST_F(OutputNameSwap, ANameSwappedWhileTheMovieIsMadeIsNeverFollowedAndOnlyVodrelsOwnMovieIsPublished) {
     const int lengths[] = {8, 60, 200};
     for (const int frames : lengths) {
@@ -156,6 +161,7 @@ TEST_F(OutputNameSwap, ANameSwappedWhileTheMovieIsMadeIsNeverFollowedAndOnlyVodr
         {{"Sample.swf.part"}, Intruder::kOtherFile},
         {{"test.jpg"}, Intruder::kLinkToAFile},
         {{"test.jpg"}, Intruder::kLinkToNothing},
+        {{"test.jpg"}, Intruder::kNamedPipe},
         {{"test.jpg"}, Intruder::kOtherFile},
         {{"Sample.swf.part", "test.jpg"}, Intruder::kLinkToAFile},
     };
@@ -226,7 +232,8 @@ TEST_F(OutputNameSwap, ANameSwappedWhileTheMovieIsMadeIsNeverFollowedAndOnlyVodr
                 struct stat movie {};
                 ASSERT_EQ(lstat("Sample.swf", &movie), 0);
                 ASSERT_TRUE(S_ISREG(movie.st_mode)) << "Sample.swf is no longer a regular file";
-                if (result.exitCode == 1) {
+                const bool movieSwapped = c.names.front() == "Sample.swf.part";
+                if (result.exitCode == 1 && movieSwapped) {
                     ++refused;
                     EXPECT_EQ(ReadText("Sample.swf"), kEarlierMovie);
                     const std::string told =
@@ -246,18 +253,70 @@ TEST_F(OutputNameSwap, ANameSwappedWhileTheMovieIsMadeIsNeverFollowedAndOnlyVodr
                           bytes.size());
                 const std::vector<int> shown = SwfStripeNumbers("Sample.swf", 320, 32);
                 ASSERT_EQ(int(shown.size()), frames);
-                const bool jpegRefused = result.output.find("Cannot open test.jpg") != std::string::npos;
-                EXPECT_EQ(result.output.empty(), !jpegRefused) << result.output;
-                for (int i = 0; i < frames; ++i) {
-                    EXPECT_TRUE(shown[size_t(i)] == i ||
-                                (jpegRefused && i > 0 && shown[size_t(i)] == shown[size_t(i) - 1]))
-                        << "movie frame " << i << " shows " << shown[size_t(i)];
-                }
+                for (int i = 0; i < frames; ++i) EXPECT_EQ(shown[size_t(i)], i) << "movie frame " << i;
+                // Nothing told but test.jpg not written, at most once: refused at its opening (what took the
+                // name, or the system's reason when another file took it between the removal of the last
+                // picture and the creation of the next), or found taken when its writing was done.
+                const std::string notWritten =
+                    "; test.jpg is not written, the movie takes every picture all the same.\n";
+                const auto startsWith = [&result](const std::string& text) {
+                    return result.output.rfind(text, 0) == 0;
+                };
+                const bool told =
+                    startsWith("Vodrel: Warning! Cannot open test.jpg: ") ||
+                    startsWith(
+                        "Vodrel: Warning! Cannot write test.jpg: test.jpg was removed or replaced while "
+                        "it was written;");
+                const size_t end = result.output.size();
+                EXPECT_TRUE(
+                    result.output.empty() ||
+                    (told && result.output.find('\n') + 1 == end && end > notWritten.size() &&
+                     result.output.compare(end - notWritten.size(), notWritten.size(), notWritten) == 0))
+                    << result.output;
             }
         }
     }
     std::cout << swappedRuns << " runs with a name swapped; " << published << " movies published, " << refused
               << " refused\n";
+}
+
+// The scratch JPEG's name taken by a link, a pipe or another file the moment vodrel creates it, before a
+// byte is written, each time it is made (a library preloaded into vodrel does the renaming, so that every
+// swap lands): the movie still takes every picture and the run succeeds; test.jpg is told once as not
+// written, and what took its name is left as it was put, never followed nor written through.
+TEST_F(OutputNameSwap, TheScratchJpegTakenAsSoonAsItIsMadeCostsTheMovieNoPicture) {
+    constexpr int kFrames = 60;
+    MakeStripeVideo("clip.avi", 320, 32, "8", kFrames, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
+    const struct {
+        const char* kind;  // as the preloaded library names it
+        Intruder intruder;
+    } cases[] = {
+        {"link-to-file", Intruder::kLinkToAFile},
+        {"link-to-nothing", Intruder::kLinkToNothing},
+        {"pipe", Intruder::kNamedPipe},
+        {"file", Intruder::kOtherFile},
+    };
+    std::vector<int> everyFrame(kFrames);
+    for (int i = 0; i < kFrames; ++i) everyFrame[size_t(i)] = i;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("test.jpg swapped for ") + Describe(c.intruder));
+        for (const char* name : {"Sample.swf", "Sample.swf.grey", "test.jpg", "nowhere.txt"})
+            std::remove(name);
+        std::ofstream("victim.txt") << kVictim;
+        const BoundedRun run = RunWithTimeLimit({"env", std::string("LD_PRELOAD=") + ORVANE_SWAP_SCRATCH_JPEG,
+                                                 std::string("SWAP_INTRUDER=") + c.kind, kVodrel, "clip.avi"},
+                                                kRunSeconds);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(
+            run.output,
+            "Vodrel: Warning! Cannot write test.jpg: test.jpg was removed or replaced while it was written; "
+            "test.jpg is not written, the movie takes every picture all the same.\n");
+        EXPECT_TRUE(IsIntruder(c.intruder, "test.jpg")) << "what took test.jpg is left as it was put";
+        EXPECT_EQ(ReadText("victim.txt"), kVictim);
+        EXPECT_FALSE(FileExists("nowhere.txt"));
+        EXPECT_EQ(SwfStripeNumbers("Sample.swf", 320, 32), everyFrame);
+    }
 }
 
 // The scratch movie swapped for something else between its writing and its publishing, on a schedule of

@@ -342,19 +342,21 @@ TEST_F(VodrelBadInput, ALongClipWithZeroedFrameDataIsNotReadAgainForEveryFrame) 
 }
 
 // Where test.jpg or the movie's temporary file goes there is a named pipe: refused at once, whether or not
-// something holds the pipe open to read it; the pipe stays and an earlier movie is as it was.
+// something holds the pipe open to read it, and the pipe stays.  Without its temporary file the movie is not
+// written and an earlier one is as it was; without test.jpg the movie takes every picture all the same.
 TEST_F(VodrelBadInput, NamedPipesWhereItsOutputGoesAreRefusedAtOnce) {
     MakeStripeVideo("clip.avi", 64, 48, "25", 25, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
     const struct {
         std::string pipe;
+        int exitCode;
         std::vector<std::string> lines;
     } cases[] = {
         {"test.jpg",
-         {"Vodrel: Cannot open test.jpg: not a regular file; frames without a new picture repeat the last "
-          "one.",
-          "Vodrel: No picture from clip.avi: no picture could be written to test.jpg; Sample.swf is not "
-          "written."}},
-        {"Sample.swf.part", {"Vodrel: Cannot write Sample.swf: Sample.swf.part: not a regular file"}},
+         0,
+         {"Vodrel: Warning! Cannot open test.jpg: not a regular file; test.jpg is not written, the movie "
+          "takes "
+          "every picture all the same."}},
+        {"Sample.swf.part", 1, {"Vodrel: Cannot write Sample.swf: Sample.swf.part: not a regular file"}},
     };
     for (const auto& c : cases) {
         for (const bool reader : {false, true}) {
@@ -368,11 +370,11 @@ TEST_F(VodrelBadInput, NamedPipesWhereItsOutputGoesAreRefusedAtOnce) {
             const BoundedRun run = RunWithTimeLimit({kVodrel, "clip.avi"}, kRunSeconds);
             if (fd >= 0) close(fd);
             EXPECT_FALSE(run.timedOut);
-            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.exitCode, c.exitCode);
             EXPECT_EQ(Lines(run.output), c.lines);
             struct stat pipe {};
             EXPECT_TRUE(stat(c.pipe.c_str(), &pipe) == 0 && S_ISFIFO(pipe.st_mode));
-            EXPECT_EQ(ReadText("Sample.swf"), kEarlierMovie);
+            EXPECT_EQ(ReadText("Sample.swf") == kEarlierMovie, c.exitCode == 1);
             std::remove(c.pipe.c_str());
         }
     }
@@ -413,17 +415,17 @@ bool MakeSocket(const std::string& name) {
 
 // Whatever is at an output's name that is not a regular file is refused at once, left as it is, and never
 // written through: a symbolic link's target (a file of the user's, or a name not yet taken) keeps every
-// byte, and an earlier movie stays.  The movie's own name is checked before any work, so nothing is made.
+// byte.  Without the movie's temporary file an earlier movie stays; without test.jpg the movie is made all
+// the same.  The movie's own name is checked before any work, so nothing is made.
 TEST_F(VodrelBadInput, OutputNamesThatAreNotRegularFilesAreRefusedAndNeverWrittenThrough) {
     MakeStripeVideo("clip.avi", 64, 48, "25", 25, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"});
     const std::string victim = "the user's own file\n";
     const std::string linkAtPart =
         "Vodrel: Cannot write Sample.swf: Sample.swf.part: not a regular file (a symbolic link)";
     const std::vector<std::string> linkAtJpeg = {
-        "Vodrel: Cannot open test.jpg: not a regular file (a symbolic link); frames without a new picture "
-        "repeat the last one.",
-        "Vodrel: No picture from clip.avi: no picture could be written to test.jpg; Sample.swf is not "
-        "written."};
+        "Vodrel: Warning! Cannot open test.jpg: not a regular file (a symbolic link); test.jpg is not "
+        "written, "
+        "the movie takes every picture all the same."};
     const std::string notRegularMovie = "Vodrel: Cannot write Sample.swf: not a regular file";
     const std::string linkAtMovie = notRegularMovie + " (a symbolic link)";
     const struct {
@@ -472,14 +474,16 @@ TEST_F(VodrelBadInput, OutputNamesThatAreNotRegularFilesAreRefusedAndNeverWritte
 
         const BoundedRun run = RunWithTimeLimit({kVodrel, "clip.avi"}, kRunSeconds);
         EXPECT_FALSE(run.timedOut);
-        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.exitCode, c.name == "test.jpg" ? 0 : 1);
         EXPECT_EQ(Lines(run.output), c.lines);
         EXPECT_EQ(Kind(c.name), kind);
         EXPECT_EQ(ReadText("victim.txt"), victim);
         EXPECT_EQ(Kind("nowhere.txt"), "nothing");
         EXPECT_EQ(Kind("pipe"), "a named pipe");
-        if (c.name != "Sample.swf") {
+        if (c.name == "Sample.swf.part") {
             EXPECT_EQ(ReadText("Sample.swf"), kEarlierMovie);
+        } else if (c.name == "test.jpg") {
+            EXPECT_EQ(ReadText("Sample.swf").substr(0, 3), "FWS");
         }
         // No temporary file left, nothing new but the last picture where the conversion ran.
         std::set<std::string> expected = before;
@@ -701,11 +705,9 @@ TEST_P(VodrelFullFolder, NoRoomForAPictureFailsAndSaysSoOnce) {
     ASSERT_EQ(lines.size(), 2u) << run.output;
     // The system's reason, not the JPEG library's guess ("Output file write error --- out of disk space?").
     const std::string why = GetParam() == FullDisk::kTmpfs ? std::strerror(ENOSPC) : std::strerror(EFBIG);
-    EXPECT_EQ(lines[0], "Vodrel: Cannot write test.jpg: " + why +
-                            "; frames without a new picture repeat the last one.");
-    EXPECT_EQ(lines[1],
-              "Vodrel: No picture from ../clip.avi: no picture could be written to test.jpg; Sample.swf is "
-              "not written.");
+    EXPECT_EQ(lines[0], "Vodrel: Warning! Cannot write test.jpg: " + why +
+                            "; test.jpg is not written, the movie takes every picture all the same.");
+    EXPECT_EQ(lines[1], "Vodrel: Cannot write Sample.swf: " + why);
     // Neither a broken JPEG nor a partial movie is left; the earlier movie is as it was.
     std::set<std::string> expected = {"Sample.swf"};
     if (GetParam() == FullDisk::kTmpfs) expected.insert("filler");
