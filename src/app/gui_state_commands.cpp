@@ -444,8 +444,7 @@ void ArmNodeTranslation(TForm1& form, const std::string& keyword, int coordinate
     m.AnimateToTranslateNodePositionIndexEdit.SetText(indexText);
     edits[coordinate]->SetText(std::to_string(target));
     m.AnimateToTranslateNodePositionCheckBox.SetChecked(true);
-    form.ModelAnimationStartedByDemo[static_cast<int>(ModelAnimation::NodeTranslation)] =
-        form.ModelChanges.InDemoStep();
+    NoteModelAnimationStarted(form, ModelAnimation::NodeTranslation);
     EnterBusyMode(form);
 }
 
