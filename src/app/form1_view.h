@@ -84,8 +84,9 @@ enum class ModelAnimation { NodeTranslation, LoadIntensity, LoadPosition };
 // the user's otherwise (see DemoModelAnimationSettings).
 void NoteModelAnimationStarted(TForm1& form, ModelAnimation animation);
 // Everything the frames of `animation` read that the user can set, as one text: the node translation's node
-// index and X, Y, Z targets as the frame reads them, and for all three the load settings their form-finding
-// assembles the loads from (only those the load case reads).  Equal texts give equal frames.
+// index and X, Y, Z targets as the frame reads them, and for all three the model (which the user may load,
+// clear or save) and the load settings their form-finding assembles the loads from (only those the load
+// case reads).  Equal texts give equal frames.
 std::string ModelAnimationSettings(TForm1& form, ModelAnimation animation);
 // Notes whenever one of them starts whether a demo step started it, and makes an animation of the demo's the
 // user's once the user has changed one of its settings between two pieces of the demo's work.  Called once

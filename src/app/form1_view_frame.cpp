@@ -497,7 +497,9 @@ std::string LoadSettingsText(TForm1& form) {
 }  // namespace
 
 std::string ModelAnimationSettings(TForm1& form, ModelAnimation animation) {
-    std::string text = LoadSettingsText(form);
+    // A model the user loaded, cleared or saved is the user's, whatever moves it.
+    std::string text =
+        "model " + std::to_string(form.ModelChanges.UserMarks()) + " " + LoadSettingsText(form);
     if (animation == ModelAnimation::NodeTranslation) {
         TasksMiscSection& m = form.TasksMisc;
         Form1ViewReaders& r = *form.viewReaders;

@@ -10,10 +10,12 @@ ModelChangeTracker::ModelChangeTracker(const OrvaneDynamicModel& model)
 void ModelChangeTracker::MarkUnchanged() {
     baseline_ = StoredModelContent::Of(model_);
     changed_before_demo_ = false;
+    if (!InDemoStep()) ++user_marks_;
 }
 
 void ModelChangeTracker::MarkSaved(StoredModelContent::Kept kept) {
     baseline_.Take(StoredModelContent::Of(model_), kept);
+    if (!InDemoStep()) ++user_marks_;
 }
 
 bool ModelChangeTracker::HasUnsavedChanges() const { return StoredModelContent::Of(model_) != baseline_; }

@@ -35,6 +35,9 @@ class ModelChangeTracker {
     bool HasUnsavedChanges() const;
     // True while the demo's own work runs.
     bool InDemoStep() const { return demo_depth_ > 0; }
+    // How many times the model was marked loaded, saved or cleared outside the demo's work: a change of it
+    // says the model shown is now one the user chose or saved.
+    int UserMarks() const { return user_marks_; }
     // `began` runs just before each piece of the demo's own work (the outermost DemoStepScope) begins,
     // `ended` just after it ended; either may be empty.  Whatever changed between an `ended` and the next
     // `began` was not the demo's doing.
@@ -56,6 +59,7 @@ class ModelChangeTracker {
     const OrvaneDynamicModel& model_;
     StoredModelContent baseline_;
     int demo_depth_ = 0;
+    int user_marks_ = 0;
     std::function<void()> demo_work_began_, demo_work_ended_;
     // Whether the model held unsaved changes when the outermost demo scope began (or when a demo step last
     // loaded or cleared one).

@@ -448,7 +448,8 @@ void NewValue(Edit& edit, int by) { edit.SetText(std::to_string(std::stoi(edit.T
 // target); the value it already held, whatever its text, is no new target: the frames are the tour's, the
 // model ends where the tour takes it, and nothing is asked.  Swept over every field of every animation that
 // changes the model (the node translation of step 92, the load intensity of step 152, the mask position of
-// step 160 with its wind load read through the Cp picture and the intensity mask).
+// step 160 with its wind load read through the Cp picture and the intensity mask), and over the model itself:
+// once the user saved it or loaded another, what the tour's animation does to it counts.
 TEST(UnsavedModelChanges, AValueTheUserSetsOnATourAnimationCounts) {
     struct Setting {
         const char* what;
@@ -484,6 +485,19 @@ TEST(UnsavedModelChanges, AValueTheUserSetsOnATourAnimationCounts) {
          [&](auto& f) { NewValue(misc(f).AnimateToTranslateNodePositionYEdit, -15); }, true},
         {"a new Z target", 90, 92,
          [&](auto& f) { NewValue(misc(f).AnimateToTranslateNodePositionZEdit, 20); }, true},
+        {"the model, saved", 90, 92,
+         [&](auto& f) {
+             f.Choose(f.File("saved.ovm"), 2);
+             f.w().TopPanel.TeSaveButton.ClickByUser();
+             ASSERT_FALSE(f.w().ModelChanges.HasUnsavedChanges());
+         },
+         true},
+        {"another model, loaded", 90, 92,
+         [&](auto& f) {
+             f.w().LibraryModels.TeEffectSpeedButton7.ClickByUser();  // "Arch"
+             ASSERT_FALSE(f.w().ModelChanges.HasUnsavedChanges());
+         },
+         true},
         {"the node it moves", 90, 92,
          [&](auto& f) { SameValueOtherText(misc(f).AnimateToTranslateNodePositionIndexEdit); }, false},
         {"the X target it has", 90, 92,
