@@ -63,7 +63,7 @@ struct Form1ViewState {
     // never makes the model count as changed: for each, the settings its frames read (ModelAnimationSettings)
     // as the demo's work last left them.  None for an animation of the user's: one the user started, or one
     // the demo started whose settings the user has since changed.
-    std::array<std::optional<std::string>, 3> DemoModelAnimationSettings;
+    std::array<std::optional<std::string>, 5> DemoModelAnimationSettings;
 
     ViewDisplayLists Lists;
     ViewTextures Textures;
@@ -77,9 +77,10 @@ struct Form1ViewState {
     std::unique_ptr<Form1ViewReaders> viewReaders;
 };
 
-// The view animations whose frames change the model: the node translation (with its form-finding) and the
-// load intensity and load position animations (each frame finds the loaded shape).
-enum class ModelAnimation { NodeTranslation, LoadIntensity, LoadPosition };
+// The view animations whose frames change the model: the node translation (with its form-finding), the load
+// intensity and load position animations (each frame finds the loaded shape) and the two tracing image
+// targets (their bars' handler re-runs form-finding too).
+enum class ModelAnimation { NodeTranslation, LoadIntensity, LoadPosition, TracingImageX, TracingImageY };
 // Notes that `animation` has just been started (its box ticked): the demo's work when a demo step started it,
 // the user's otherwise (see DemoModelAnimationSettings).
 void NoteModelAnimationStarted(TForm1& form, ModelAnimation animation);

@@ -68,6 +68,10 @@ CheckBox& BoxOf(TForm1& form, ModelAnimation animation) {
             return form.TasksMisc.AnimateToTranslateNodePositionCheckBox;
         case ModelAnimation::LoadIntensity:
             return form.Loading.AnimateLoadIntensityCheckBox;
+        case ModelAnimation::TracingImageX:
+            return form.TasksMisc.AnimateToTracingImageXCheckBox;
+        case ModelAnimation::TracingImageY:
+            return form.TasksMisc.AnimateToTracingImageYCheckBox;
         case ModelAnimation::LoadPosition:
             break;
     }
@@ -75,7 +79,8 @@ CheckBox& BoxOf(TForm1& form, ModelAnimation animation) {
 }
 
 constexpr ModelAnimation kModelAnimations[] = {ModelAnimation::NodeTranslation, ModelAnimation::LoadIntensity,
-                                               ModelAnimation::LoadPosition};
+                                               ModelAnimation::LoadPosition, ModelAnimation::TracingImageX,
+                                               ModelAnimation::TracingImageY};
 
 std::optional<std::string>& DemoSettingsOf(TForm1& form, ModelAnimation animation) {
     return form.DemoModelAnimationSettings[static_cast<int>(animation)];
@@ -201,6 +206,15 @@ void StepBarTarget(CheckBox& box, TrackBar& bar, int target, const BarStep& step
         bar.SetPosition(s.value);
 }
 
+// The same for a bar whose handler changes the model: the frame is the demo's work while the animation is.
+void StepModelBarTarget(TForm1& form, ModelAnimation animation, TrackBar& bar, int target,
+                        const BarStep& step) {
+    CheckBox& box = BoxOf(form, animation);
+    if (!box.Checked()) return;
+    DemoFrame demo(form, animation);
+    StepBarTarget(box, bar, target, step);
+}
+
 // One position a frame, wrapping at the ends (the camera bars in tenths).
 const BarStep kOnePositionWrapping = StepBarTowardTarget;
 
@@ -307,10 +321,12 @@ void AdvanceTargetAnimations(TForm1& form) {
     StepNodeTranslationTarget(form);
     StepBarTarget(m.AnimateToTransparencyCheckBox, form.Display.TransparencyTrackBar,
                   ReadIntegerEdit(form, r.transparencyTarget, m.AnimateToTransparencyEdit), PositionsPerFrame(1));
-    StepBarTarget(m.AnimateToTracingImageXCheckBox, form.ReferenceImages.TracingImageXTrackBar,
-                  ReadIntegerEdit(form, r.tracingXTarget, m.AnimateToTracingImageXEdit), PositionsPerFrame(20));
-    StepBarTarget(m.AnimateToTracingImageYCheckBox, form.ReferenceImages.TracingImageYTrackBar,
-                  ReadIntegerEdit(form, r.tracingYTarget, m.AnimateToTracingImageYEdit), PositionsPerFrame(20));
+    StepModelBarTarget(form, ModelAnimation::TracingImageX, form.ReferenceImages.TracingImageXTrackBar,
+                       ReadIntegerEdit(form, r.tracingXTarget, m.AnimateToTracingImageXEdit),
+                       PositionsPerFrame(20));
+    StepModelBarTarget(form, ModelAnimation::TracingImageY, form.ReferenceImages.TracingImageYTrackBar,
+                       ReadIntegerEdit(form, r.tracingYTarget, m.AnimateToTracingImageYEdit),
+                       PositionsPerFrame(20));
 }
 
 // Steps 16 to 20: the continuous animations.

@@ -580,6 +580,32 @@ TEST(UnsavedModelChanges, AValueTheUserSetsOnATourAnimationCounts) {
     }
 }
 
+// The tracing image bars re-run form-finding, so the frames of the tour's tracing image animations (steps 101
+// and 102) are the tour's work too: when they find the shape again after the tour left it off its
+// equilibrium, nothing counts.
+TEST(UnsavedModelChanges, TheToursTracingImageFramesThatReFindTheShapeNeverCount) {
+    for (const int step : {101, 102}) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        UnsavedChangesWithView f;
+        TourTo(f, step, step, 0);
+        TasksMiscSection& m = f.w().TasksMisc;
+        ASSERT_TRUE(
+            (step == 101 ? m.AnimateToTracingImageXCheckBox : m.AnimateToTracingImageYCheckBox).Checked());
+        ASSERT_GT(CurrentModel.NumberOfFreeOrPartiallyFixedNodes, 0);
+        {
+            ModelChangeTracker::DemoStepScope tour(f.w().ModelChanges);
+            CurrentModel.NodePositionZ[1] += 1.0;  // a free node, off its equilibrium
+        }
+        ASSERT_FALSE(f.w().ModelChanges.HasUnsavedChanges());
+        const StoredModelContent left = StoredModelContent::Of(CurrentModel);
+        f.RunAnimations(12);
+        EXPECT_FALSE(StoredModelContent::Of(CurrentModel) == left) << "the frames found the shape again";
+        EXPECT_FALSE(f.w().ModelChanges.HasUnsavedChanges());
+        EXPECT_TRUE(f.w().CloseQuery());
+        EXPECT_TRUE(f.services.save_changes_questions.empty());
+    }
+}
+
 // A tour step that loads or clears a model first asks about the user's changes to the one shown, whether the
 // step comes from "Next", "Beginning" or the autorun: "Cancel" keeps the model and the tour where they were
 // (and ends the autorun), "Don't save" and "Save" go on, "Save" after writing the changed model.  A step that
