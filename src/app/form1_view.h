@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,11 @@ struct Form1ViewState {
     float SurfaceAlpha = 0.5f;  // alpha of the transparent textile surface
     unsigned char TransparencyRising = 1;  // direction of the transparency oscillation
     int HighlightedNode = 0;    // node of CurrentModel highlighted by inspection (0 none)
-    // The view animations that change the model (ModelAnimation): whether each was last started by a demo
-    // step.  Its frames are then the demo's own work, which never makes the model count as changed.
-    std::array<bool, 3> ModelAnimationStartedByDemo{};
+    // The view animations that change the model (ModelAnimation) whose frames are the demo's own work, which
+    // never makes the model count as changed: for each, the settings its frames read (ModelAnimationSettings)
+    // as the demo's work last left them.  None for an animation of the user's: one the user started, or one
+    // the demo started whose settings the user has since changed.
+    std::array<std::optional<std::string>, 5> DemoModelAnimationSettings;
 
     ViewDisplayLists Lists;
     ViewTextures Textures;
@@ -74,11 +77,21 @@ struct Form1ViewState {
     std::unique_ptr<Form1ViewReaders> viewReaders;
 };
 
-// The view animations whose frames change the model: the node translation (with its form-finding) and the
-// load intensity and load position animations (each frame finds the loaded shape).
-enum class ModelAnimation { NodeTranslation, LoadIntensity, LoadPosition };
-// Notes, whenever one of them starts, whether a demo step started it (see ModelAnimationStartedByDemo).
-// Called once the window's handlers are installed.
+// The view animations whose frames change the model: the node translation (with its form-finding), the load
+// intensity and load position animations (each frame finds the loaded shape) and the two tracing image
+// targets (their bars' handler re-runs form-finding too).
+enum class ModelAnimation { NodeTranslation, LoadIntensity, LoadPosition, TracingImageX, TracingImageY };
+// Notes that `animation` has just been started (its box ticked): the demo's work when a demo step started it,
+// the user's otherwise (see DemoModelAnimationSettings).
+void NoteModelAnimationStarted(TForm1& form, ModelAnimation animation);
+// Everything the frames of `animation` read that the user can set, as one text: the node translation's node
+// index and X, Y, Z targets as the frame reads them, and for all three the model (which the user may load,
+// clear or save) and the load settings their form-finding assembles the loads from (only those the load
+// case reads).  Equal texts give equal frames.
+std::string ModelAnimationSettings(TForm1& form, ModelAnimation animation);
+// Notes whenever one of them starts whether a demo step started it, and makes an animation of the demo's the
+// user's once the user has changed one of its settings between two pieces of the demo's work.  Called once
+// the window's handlers are installed.
 void WatchModelAnimations(TForm1& form);
 
 // True after a left click on the 3D panel, false after one elsewhere: the panel then takes the arrow keys.

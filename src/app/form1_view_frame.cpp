@@ -6,7 +6,10 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/form1.h"
 #include "app/form1_view.h"
@@ -65,17 +68,49 @@ CheckBox& BoxOf(TForm1& form, ModelAnimation animation) {
             return form.TasksMisc.AnimateToTranslateNodePositionCheckBox;
         case ModelAnimation::LoadIntensity:
             return form.Loading.AnimateLoadIntensityCheckBox;
+        case ModelAnimation::TracingImageX:
+            return form.TasksMisc.AnimateToTracingImageXCheckBox;
+        case ModelAnimation::TracingImageY:
+            return form.TasksMisc.AnimateToTracingImageYCheckBox;
         case ModelAnimation::LoadPosition:
             break;
     }
     return form.Loading.AnimateLoadPositionCheckBox;
 }
 
-// One frame of a model animation: the demo's own work when a demo step started it.
+constexpr ModelAnimation kModelAnimations[] = {ModelAnimation::NodeTranslation, ModelAnimation::LoadIntensity,
+                                               ModelAnimation::LoadPosition, ModelAnimation::TracingImageX,
+                                               ModelAnimation::TracingImageY};
+
+std::optional<std::string>& DemoSettingsOf(TForm1& form, ModelAnimation animation) {
+    return form.DemoModelAnimationSettings[static_cast<int>(animation)];
+}
+
+// Before a piece of the demo's work or a frame of a model animation: an animation of the demo's whose
+// settings are no longer those the demo's work left is the user's from now on (so is one that has ended; a
+// new start decides anew).
+void HandOverChangedAnimations(TForm1& form) {
+    for (ModelAnimation animation : kModelAnimations) {
+        std::optional<std::string>& demo = DemoSettingsOf(form, animation);
+        if (demo && (!BoxOf(form, animation).Checked() || ModelAnimationSettings(form, animation) != *demo))
+            demo.reset();
+    }
+}
+
+// After a piece of the demo's work: what it set is the demo's.
+void NoteDemoAnimationSettings(TForm1& form) {
+    for (ModelAnimation animation : kModelAnimations) {
+        std::optional<std::string>& demo = DemoSettingsOf(form, animation);
+        if (demo) demo = ModelAnimationSettings(form, animation);
+    }
+}
+
+// One frame of a model animation: the demo's own work while the animation is the demo's.
 class DemoFrame {
   public:
     DemoFrame(TForm1& form, ModelAnimation animation) {
-        if (form.ModelAnimationStartedByDemo[static_cast<int>(animation)]) scope_.emplace(form.ModelChanges);
+        if (!form.ModelChanges.InDemoStep()) HandOverChangedAnimations(form);
+        if (DemoSettingsOf(form, animation)) scope_.emplace(form.ModelChanges);
     }
 
   private:
@@ -169,6 +204,15 @@ void StepBarTarget(CheckBox& box, TrackBar& bar, int target, const BarStep& step
         box.SetChecked(false);
     else
         bar.SetPosition(s.value);
+}
+
+// The same for a bar whose handler changes the model: the frame is the demo's work while the animation is.
+void StepModelBarTarget(TForm1& form, ModelAnimation animation, TrackBar& bar, int target,
+                        const BarStep& step) {
+    CheckBox& box = BoxOf(form, animation);
+    if (!box.Checked()) return;
+    DemoFrame demo(form, animation);
+    StepBarTarget(box, bar, target, step);
 }
 
 // One position a frame, wrapping at the ends (the camera bars in tenths).
@@ -277,10 +321,12 @@ void AdvanceTargetAnimations(TForm1& form) {
     StepNodeTranslationTarget(form);
     StepBarTarget(m.AnimateToTransparencyCheckBox, form.Display.TransparencyTrackBar,
                   ReadIntegerEdit(form, r.transparencyTarget, m.AnimateToTransparencyEdit), PositionsPerFrame(1));
-    StepBarTarget(m.AnimateToTracingImageXCheckBox, form.ReferenceImages.TracingImageXTrackBar,
-                  ReadIntegerEdit(form, r.tracingXTarget, m.AnimateToTracingImageXEdit), PositionsPerFrame(20));
-    StepBarTarget(m.AnimateToTracingImageYCheckBox, form.ReferenceImages.TracingImageYTrackBar,
-                  ReadIntegerEdit(form, r.tracingYTarget, m.AnimateToTracingImageYEdit), PositionsPerFrame(20));
+    StepModelBarTarget(form, ModelAnimation::TracingImageX, form.ReferenceImages.TracingImageXTrackBar,
+                       ReadIntegerEdit(form, r.tracingXTarget, m.AnimateToTracingImageXEdit),
+                       PositionsPerFrame(20));
+    StepModelBarTarget(form, ModelAnimation::TracingImageY, form.ReferenceImages.TracingImageYTrackBar,
+                       ReadIntegerEdit(form, r.tracingYTarget, m.AnimateToTracingImageYEdit),
+                       PositionsPerFrame(20));
 }
 
 // Steps 16 to 20: the continuous animations.
@@ -426,17 +472,87 @@ void PerspectiveTeTrackBar1Change(TForm1& form) {
 
 // [SECTION] Hooks ----------------------------------------------------------------------------------------------
 
+namespace {
+
+// A picture as its size and a digest of its pixels.
+std::string PictureText(const BmpImage& picture) {
+    const std::string_view pixels(reinterpret_cast<const char*>(picture.rgba.data()), picture.rgba.size());
+    return std::to_string(picture.width) + "x" + std::to_string(picture.height) + ":" +
+           std::to_string(std::hash<std::string_view>{}(pixels));
+}
+
+std::string PlacementText(const ImageFieldPlacement& p, bool withOriginX) {
+    std::ostringstream text;
+    text << std::hexfloat;
+    if (withOriginX) text << p.originX << ' ';
+    text << p.originY << ' ' << p.width << ' ' << p.height;
+    return text.str();
+}
+
+// What the load assembly reads of the Loading panel for the load case chosen (none: nothing).
+std::string LoadSettingsText(TForm1& form) {
+    const LoadingSettings s = form.CurrentLoadingSettings();
+    std::ostringstream text;
+    text << std::hexfloat << "loads " << static_cast<int>(s.loadCase);
+    if (s.superimposeLoadsInFile || s.loadCase == LoadCase::FromFile) text << " file " << s.lastFilePath;
+    if (s.loadCase == LoadCase::None) return text.str();
+    text << " a " << s.globalIntensity << " phi " << s.intensityPhase;
+    if (s.loadCase != LoadCase::FromFile) text << " invert " << s.invertLoads;
+    if (s.loadCase == LoadCase::Normal) text << " pressure " << s.pressureFactor;
+    const LoadImageFields f = form.CurrentLoadImageFields();
+    if (s.useCpDistributionImage)
+        text << " cp " << f.cp.useArray << ' ' << PictureText(*f.cp.image) << ' '
+             << PlacementText(f.cp.placement, true);
+    // The mask's origin x follows the mask position bar (AssembleNodalLoads writes it into its edit).
+    if (s.applyIntensityMask)
+        text << " mask " << PictureText(*f.intensityMask) << ' ' << PlacementText(f.maskPlacement, false)
+             << " at " << form.Loading.LoadPositionTrackBar.Position();
+    return text.str();
+}
+
+}  // namespace
+
+std::string ModelAnimationSettings(TForm1& form, ModelAnimation animation) {
+    // A model the user loaded, cleared or saved is the user's, whatever moves it.
+    std::string text =
+        "model " + std::to_string(form.ModelChanges.UserMarks()) + " " + LoadSettingsText(form);
+    if (animation == ModelAnimation::NodeTranslation) {
+        TasksMiscSection& m = form.TasksMisc;
+        Form1ViewReaders& r = *form.viewReaders;
+        // The node's index, then its X, Y and Z targets.
+        const std::pair<DecimalFieldReader*, const Edit*> fields[] = {
+            {&r.nodeTargetIndex, &m.AnimateToTranslateNodePositionIndexEdit},
+            {&r.nodeTargetX, &m.AnimateToTranslateNodePositionXEdit},
+            {&r.nodeTargetY, &m.AnimateToTranslateNodePositionYEdit},
+            {&r.nodeTargetZ, &m.AnimateToTranslateNodePositionZEdit}};
+        text += " node";
+        for (const auto& [reader, edit] : fields)
+            text += " " + std::to_string(ReadIntegerEdit(form, *reader, *edit));
+    }
+    return text;
+}
+
+void NoteModelAnimationStarted(TForm1& form, ModelAnimation animation) {
+    std::optional<std::string>& demo = DemoSettingsOf(form, animation);
+    if (form.ModelChanges.InDemoStep())
+        demo = ModelAnimationSettings(form, animation);
+    else
+        demo.reset();
+}
+
 void WatchModelAnimations(TForm1& form) {
-    for (ModelAnimation animation :
-         {ModelAnimation::NodeTranslation, ModelAnimation::LoadIntensity, ModelAnimation::LoadPosition}) {
+    TForm1* f = &form;
+    for (ModelAnimation animation : kModelAnimations) {
         CheckBox& box = BoxOf(form, animation);
-        TForm1* f = &form;
         box.OnClick = [f, &box, animation, handler = box.OnClick] {
-            if (box.Checked())
-                f->ModelAnimationStartedByDemo[static_cast<int>(animation)] = f->ModelChanges.InDemoStep();
+            if (box.Checked()) NoteModelAnimationStarted(*f, animation);
             if (handler) handler();
         };
     }
+    // What the user changed between two pieces of the demo's work is the user's, what the demo's work set is
+    // the demo's.
+    form.ModelChanges.SetDemoWorkHooks([f] { HandOverChangedAnimations(*f); },
+                                       [f] { NoteDemoAnimationSettings(*f); });
 }
 
 void InstallForm1View(TForm1& form) {

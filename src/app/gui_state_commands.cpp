@@ -316,12 +316,17 @@ void SetGuiStateCommandInt(TForm1& form, const std::string& keyword, int value) 
     if (keyword == "AnimateToTransparency")
         return ArmBarTarget(form, m.AnimateToTransparencyEdit, form.Display.TransparencyTrackBar,
                             m.AnimateToTransparencyCheckBox, value);
-    if (keyword == "AnimateToTracingImageX")
-        return ArmBarTarget(form, m.AnimateToTracingImageXEdit, form.ReferenceImages.TracingImageXTrackBar,
-                            m.AnimateToTracingImageXCheckBox, value);
-    if (keyword == "AnimateToTracingImageY")
-        return ArmBarTarget(form, m.AnimateToTracingImageYEdit, form.ReferenceImages.TracingImageYTrackBar,
-                            m.AnimateToTracingImageYCheckBox, value);
+    // The tracing image bars re-run form-finding: whoever arms the animation owns what its frames change.
+    if (keyword == "AnimateToTracingImageX") {
+        ArmBarTarget(form, m.AnimateToTracingImageXEdit, form.ReferenceImages.TracingImageXTrackBar,
+                     m.AnimateToTracingImageXCheckBox, value);
+        return NoteModelAnimationStarted(form, ModelAnimation::TracingImageX);
+    }
+    if (keyword == "AnimateToTracingImageY") {
+        ArmBarTarget(form, m.AnimateToTracingImageYEdit, form.ReferenceImages.TracingImageYTrackBar,
+                     m.AnimateToTracingImageYCheckBox, value);
+        return NoteModelAnimationStarted(form, ModelAnimation::TracingImageY);
+    }
     if (keyword == "WatchNode") {
         const int index = NodeIndexOrReport(form, prefix, keyword, value);
         if (index == 0) return;
@@ -444,8 +449,7 @@ void ArmNodeTranslation(TForm1& form, const std::string& keyword, int coordinate
     m.AnimateToTranslateNodePositionIndexEdit.SetText(indexText);
     edits[coordinate]->SetText(std::to_string(target));
     m.AnimateToTranslateNodePositionCheckBox.SetChecked(true);
-    form.ModelAnimationStartedByDemo[static_cast<int>(ModelAnimation::NodeTranslation)] =
-        form.ModelChanges.InDemoStep();
+    NoteModelAnimationStarted(form, ModelAnimation::NodeTranslation);
     EnterBusyMode(form);
 }
 

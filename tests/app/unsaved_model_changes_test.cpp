@@ -315,6 +315,9 @@ struct UnsavedChangesWithView : UnsavedChanges {
         }
         return drawn;
     }
+    void DrawFrames(int frames) {
+        for (int k = 0; k < frames; ++k) w().RenderAndPresentFrame();
+    }
     testing::EglTestSurface surface;
 };
 
@@ -417,6 +420,189 @@ TEST(UnsavedModelChanges, TheUsersChangesToTheDemosModelAsk) {
             EXPECT_FALSE(f.w().CloseQuery());
             EXPECT_EQ(f.services.save_changes_questions.size(), 1u);
         }
+    }
+}
+
+// The tour from step `from` on to step `step`, each step's view animations run to their ends but those of
+// `step`, which run `frames` frames; then the demo controller closed, as the user closes it to work on.
+void TourTo(UnsavedChangesWithView& f, int from, int step, int frames) {
+    f.w().ShowForm();  // demo mode, the tour at step 1
+    ASSERT_TRUE(f.demo.Visible());
+    f.RunAnimations(12);
+    f.demo.DemoStepCounter = from - 1;
+    while (f.demo.DemoStepCounter < step) {
+        f.RunAnimations(12);
+        f.demo.NextButton.ClickByUser();
+    }
+    ASSERT_EQ(f.demo.DemoStepCounter, step);
+    f.DrawFrames(frames);
+    f.demo.Close();
+}
+
+// The value an edit holds, written as the user may write it: the same number in another text.
+void SameValueOtherText(Edit& edit) { edit.SetText(edit.Text() + ",0"); }
+void NewValue(Edit& edit, int by) { edit.SetText(std::to_string(std::stoi(edit.Text()) + by)); }
+
+// A value the user sets on an animation the tour started, outside any step of the tour: a new value makes the
+// animation the user's, so what its frames change from then on counts (and the node goes to the user's
+// target); the value it already held, whatever its text, is no new target: the frames are the tour's, the
+// model ends where the tour takes it, and nothing is asked.  Swept over every field of every animation that
+// changes the model (the node translation of step 92, the load intensity of step 152, the mask position of
+// step 160 with its wind load read through the Cp picture and the intensity mask), and over the model itself:
+// once the user saved it or loaded another, what the tour's animation does to it counts.
+TEST(UnsavedModelChanges, AValueTheUserSetsOnATourAnimationCounts) {
+    struct Setting {
+        const char* what;
+        int from, step;  // the tour from `from` to `step`, which starts the animation
+        std::function<void(UnsavedChangesWithView&)> set;
+        bool counts;
+    };
+    const auto misc = [](UnsavedChangesWithView& f) -> TasksMiscSection& { return f.w().TasksMisc; };
+    const auto loading = [](UnsavedChangesWithView& f) -> LoadingSection& { return f.w().Loading; };
+    const auto picture = [](const char* file, Image& (*of)(UnsavedChangesWithView&)) {
+        return [file, of](UnsavedChangesWithView& f) {
+            f.Choose(f.File(std::string("Library/Images/") + file), 1);
+            of(f).Click();
+        };
+    };
+    Image& (*cp)(UnsavedChangesWithView&) = [](UnsavedChangesWithView& f) -> Image& {
+        return f.w().Loading.CpDistributionImage;
+    };
+    Image& (*mask)(UnsavedChangesWithView&) = [](UnsavedChangesWithView& f) -> Image& {
+        return f.w().Loading.IntensityMaskImage;
+    };
+    const Setting settings[] = {
+        // Step 92 drags corner 4 (X, Y, Z).
+        {"another node", 90, 92,
+         [&](UnsavedChangesWithView& f) {
+             misc(f).AnimateToTranslateNodePositionIndexEdit.SetText(
+                 std::to_string(CurrentModel.FindNodeIndex(99000006)));
+         },
+         true},
+        {"a new X target", 90, 92,
+         [&](auto& f) { NewValue(misc(f).AnimateToTranslateNodePositionXEdit, 15); }, true},
+        {"a new Y target", 90, 92,
+         [&](auto& f) { NewValue(misc(f).AnimateToTranslateNodePositionYEdit, -15); }, true},
+        {"a new Z target", 90, 92,
+         [&](auto& f) { NewValue(misc(f).AnimateToTranslateNodePositionZEdit, 20); }, true},
+        {"the model, saved", 90, 92,
+         [&](auto& f) {
+             f.Choose(f.File("saved.ovm"), 2);
+             f.w().TopPanel.TeSaveButton.ClickByUser();
+             ASSERT_FALSE(f.w().ModelChanges.HasUnsavedChanges());
+         },
+         true},
+        {"another model, loaded", 90, 92,
+         [&](auto& f) {
+             f.w().LibraryModels.TeEffectSpeedButton7.ClickByUser();  // "Arch"
+             ASSERT_FALSE(f.w().ModelChanges.HasUnsavedChanges());
+         },
+         true},
+        {"the node it moves", 90, 92,
+         [&](auto& f) { SameValueOtherText(misc(f).AnimateToTranslateNodePositionIndexEdit); }, false},
+        {"the X target it has", 90, 92,
+         [&](auto& f) { SameValueOtherText(misc(f).AnimateToTranslateNodePositionXEdit); }, false},
+        {"the Y target it has", 90, 92,
+         [&](auto& f) { SameValueOtherText(misc(f).AnimateToTranslateNodePositionYEdit); }, false},
+        {"the Z target it has", 90, 92,
+         [&](auto& f) { SameValueOtherText(misc(f).AnimateToTranslateNodePositionZEdit); }, false},
+        // Step 152 varies the intensity of a uniform snow load.
+        {"a new global intensity", 151, 152,
+         [&](auto& f) { loading(f).GlobalLoadIntensityTrackBar.SetPosition(40); }, true},
+        {"loads not inverted", 151, 152, [&](auto& f) { loading(f).InvertLoadsCheckBox.ClickByUser(); },
+         true},
+        {"a normal load", 151, 152, [&](auto& f) { loading(f).NormalLoadRadioButton.SetChecked(true); },
+         true},
+        // Step 160 moves the intensity mask over a wind load read from the Cp picture.
+        {"a new Cp origin x", 160, 160, [&](auto& f) { NewValue(loading(f).CpDistributionOriginXEdit, 3); },
+         true},
+        {"a new Cp origin y", 160, 160, [&](auto& f) { NewValue(loading(f).CpDistributionOriginYEdit, -3); },
+         true},
+        {"a new Cp width", 160, 160, [&](auto& f) { NewValue(loading(f).CpDistributionRealWidthEdit, 5); },
+         true},
+        {"a new Cp height", 160, 160, [&](auto& f) { NewValue(loading(f).CpDistributionRealHeightEdit, -5); },
+         true},
+        {"the Cp array", 160, 160, [&](auto& f) { loading(f).UseArrayForCpCheckBox.ClickByUser(); }, true},
+        {"a new Cp picture", 160, 160, picture("Grid.bmp", cp), true},
+        {"a new Cp width, then the tour's next step before any frame", 160, 160,
+         [&](auto& f) {
+             NewValue(loading(f).CpDistributionRealWidthEdit, 5);
+             f.demo.NextButtonClick();  // as the autorun presses it
+             ASSERT_EQ(f.demo.DemoStepCounter, 161);
+         },
+         true},
+        {"a new mask origin y", 160, 160, [&](auto& f) { NewValue(loading(f).IntensityMaskOriginYEdit, 4); },
+         true},
+        {"a new mask width", 160, 160, [&](auto& f) { NewValue(loading(f).IntensityMaskRealWidthEdit, 6); },
+         true},
+        {"a new mask height", 160, 160, [&](auto& f) { NewValue(loading(f).IntensityMaskRealHeightEdit, 6); },
+         true},
+        {"a new mask picture", 160, 160, picture("Grid.bmp", mask), true},
+        {"a new global intensity", 160, 160,
+         [&](auto& f) { loading(f).GlobalLoadIntensityTrackBar.SetPosition(40); }, true},
+        {"the Cp origin x it has", 160, 160,
+         [&](auto& f) { SameValueOtherText(loading(f).CpDistributionOriginXEdit); }, false},
+        {"the Cp width it has", 160, 160,
+         [&](auto& f) { SameValueOtherText(loading(f).CpDistributionRealWidthEdit); }, false},
+        {"the mask height it has", 160, 160,
+         [&](auto& f) { SameValueOtherText(loading(f).IntensityMaskRealHeightEdit); }, false},
+        {"the Cp picture it has", 160, 160, picture("CpDistribution.bmp", cp), false},
+        {"the mask picture it has", 160, 160, picture("IntensityMask.bmp", mask), false},
+        // The mask's origin x follows the mask position bar: the next frame writes over what the user typed.
+        {"a mask origin x", 160, 160, [&](auto& f) { NewValue(loading(f).IntensityMaskOriginXEdit, 4); },
+         false},
+    };
+    for (const Setting& s : settings) {
+        SCOPED_TRACE(std::string(s.what) + " set while step " + std::to_string(s.step) + "'s animation runs");
+        UnsavedChangesWithView f;
+        TourTo(f, s.from, s.step, 2);
+        ASSERT_FALSE(f.w().ModelChanges.HasUnsavedChanges()) << "the tour's own frames";
+        TasksMiscSection& m = f.w().TasksMisc;
+        const bool translation = s.step == 92;
+        ASSERT_EQ(m.AnimateToTranslateNodePositionCheckBox.Checked(), translation) << "the node moves";
+        s.set(f);
+        if (translation) {
+            f.RunAnimations(12);
+            const int i = std::stoi(m.AnimateToTranslateNodePositionIndexEdit.Text());
+            const double at[3] = {CurrentModel.NodePositionX[i], CurrentModel.NodePositionY[i],
+                                  CurrentModel.NodePositionZ[i]};
+            const Edit* targets[3] = {&m.AnimateToTranslateNodePositionXEdit,
+                                      &m.AnimateToTranslateNodePositionYEdit,
+                                      &m.AnimateToTranslateNodePositionZEdit};
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(at[k], std::stod(targets[k]->Text()) / 10, 1e-9) << k;
+        } else {
+            f.DrawFrames(4);
+        }
+        EXPECT_EQ(f.w().ModelChanges.HasUnsavedChanges(), s.counts);
+        f.services.save_changes_replies = {SaveChangesAnswer::Cancel};
+        EXPECT_EQ(f.w().CloseQuery(), !s.counts);
+        EXPECT_EQ(f.services.save_changes_questions.size(), s.counts ? 1u : 0u);
+    }
+}
+
+// The tracing image bars re-run form-finding, so the frames of the tour's tracing image animations (steps 101
+// and 102) are the tour's work too: when they find the shape again after the tour left it off its
+// equilibrium, nothing counts.
+TEST(UnsavedModelChanges, TheToursTracingImageFramesThatReFindTheShapeNeverCount) {
+    for (const int step : {101, 102}) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        UnsavedChangesWithView f;
+        TourTo(f, step, step, 0);
+        TasksMiscSection& m = f.w().TasksMisc;
+        ASSERT_TRUE(
+            (step == 101 ? m.AnimateToTracingImageXCheckBox : m.AnimateToTracingImageYCheckBox).Checked());
+        ASSERT_GT(CurrentModel.NumberOfFreeOrPartiallyFixedNodes, 0);
+        {
+            ModelChangeTracker::DemoStepScope tour(f.w().ModelChanges);
+            CurrentModel.NodePositionZ[1] += 1.0;  // a free node, off its equilibrium
+        }
+        ASSERT_FALSE(f.w().ModelChanges.HasUnsavedChanges());
+        const StoredModelContent left = StoredModelContent::Of(CurrentModel);
+        f.RunAnimations(12);
+        EXPECT_FALSE(StoredModelContent::Of(CurrentModel) == left) << "the frames found the shape again";
+        EXPECT_FALSE(f.w().ModelChanges.HasUnsavedChanges());
+        EXPECT_TRUE(f.w().CloseQuery());
+        EXPECT_TRUE(f.services.save_changes_questions.empty());
     }
 }
 
