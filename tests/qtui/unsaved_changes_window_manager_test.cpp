@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QOpenGLWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <array>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "../converter/file_size_limit.h"
 #include "app/form1_picking.h"
@@ -47,35 +49,44 @@ using testing::ModelFileTextWithoutName;
 
 // Answers the program's modal windows as they come, from within their own event loops: every 20 ms it looks
 // at the active modal window and, once it is a W framed by the window manager, has the focus and (when `when`
-// is given) is the window meant, runs the step for it (once).
+// is given) is the window meant, runs the step for it (once; the next step waits for another window).
 class ModalAnswers {
   public:
     template <class W>
     void Then(std::function<void(W&)> step, std::function<bool(W&)> when = nullptr) {
         steps_.push_back([step, when](QWidget* modal) {
             auto* window = qobject_cast<W*>(modal);
-            if (!window || !window->isVisible() || !window->isActiveWindow() || !window->windowHandle() ||
-                window->windowHandle()->frameMargins().isNull() || (when && !when(*window)))
-                return false;
+            if (!window || (when && !when(*window))) return false;
             step(*window);
             return true;
         });
     }
     void Start() {
         timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (answered_ >= steps_.size()) return timer_.stop();
-            if (steps_[answered_](QApplication::activeModalWidget())) ++answered_;
-        });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
         timer_.start();
     }
+    void Stop() { timer_.stop(); }
     std::size_t Answered() const { return answered_; }
     bool Done() const { return answered_ == steps_.size(); }
 
   private:
+    void Look() {
+        if (answered_ >= steps_.size()) return timer_.stop();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !modal->isActiveWindow() || !modal->windowHandle() ||
+            modal->windowHandle()->frameMargins().isNull() || modal == last_)
+            return;
+        if (steps_[answered_](modal)) {
+            ++answered_;
+            last_ = modal;  // the next step is for the next window
+        }
+    }
+
     std::vector<std::function<bool(QWidget*)>> steps_;
     std::size_t answered_ = 0;
     QTimer timer_;
+    QPointer<QWidget> last_;
 };
 
 // The program, its main window maximised, boxes shown, under a window manager.
@@ -367,12 +378,19 @@ TEST(FrontEndWindowManager, ASecondCloseWhileTheQuestionShowsIsThatSameQuestion)
                 answered = true;
             });
         });
+        // A question asked again past the answer is counted and cancelled.
+        answers.Then<QMessageBox>([&](QMessageBox&) {
+            ++questions;
+            p.input.Key("Escape");
+        });
         answers.Start();
         p.input.Click(ShownProgram::CloseButton(p.Main()));
         ASSERT_TRUE(RunUntil([&] { return answered && !QApplication::activeModalWidget(); }))
             << "the question was not answered";
-        ProgramWindows::Settle(
-            1500);  // a close carried out past the answer would have ended the program by now
+        // A close carried out past the answer would have ended the program, or asked again, by now.
+        ProgramWindows::Settle(1500);
+        WaitUntil([] { return !QApplication::activeModalWidget(); }, 5000);
+        answers.Stop();
         EXPECT_EQ(questions, 1);
         p.ExpectKept();
         if (p.app.Terminated()) return;
