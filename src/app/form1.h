@@ -238,6 +238,8 @@ public:
     // True when the action may go on: nothing to ask, "Don't save", or a save that was written; false, with
     // everything as it was, on "Cancel" or a save that was cancelled or failed.
     bool AskToSaveModelChanges();
+    // Whether AskToSaveModelChanges would ask now.
+    bool WouldAskToSaveModelChanges() const;
     // The "Save" button's work (TeSaveButtonClick): true when the chosen file was written.
     bool SaveModelAs();
     // Clears the model: inspection state, textile elements, CurrentModel and ReferenceModel, the constant-volume

@@ -213,8 +213,12 @@ void TForm1::TeClearButtonClick() {
     ModelChanges.MarkUnchanged();  // nothing left to lose
 }
 
+bool TForm1::WouldAskToSaveModelChanges() const {
+    return !ModelChanges.InDemoStep() && ModelChanges.HasUnsavedChanges();
+}
+
 bool TForm1::AskToSaveModelChanges() {
-    if (ModelChanges.InDemoStep() || !ModelChanges.HasUnsavedChanges()) return true;
+    if (!WouldAskToSaveModelChanges()) return true;
     switch (App().Services().AskSaveChanges("The model has changes that are not saved. Save them first?",
                                             App().title)) {
         case SaveChangesAnswer::Save:

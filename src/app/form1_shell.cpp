@@ -99,6 +99,7 @@ TForm1::~TForm1() {
 void TForm1::WireShellHandlers() {
     OnShow = [this] { FormShow(); };
     OnCloseQuery = [this](bool& can_close) { can_close = AskToSaveModelChanges(); };
+    OnCloseQueryAsks = [this] { return WouldAskToSaveModelChanges(); };
     OnResize = [this] { FormResize(); };
     OglPanel1.OnResize = [this] { FormResize(); };
     OglPanel1.OnRepaint = [this] {

@@ -39,6 +39,9 @@ public:
     // Asks OnCloseQuery whether the window may close now (true when there is none).  The front end asks it
     // before it closes the main window, which ends the program.
     bool CloseQuery();
+    // Whether CloseQuery would ask the user now (OnCloseQueryAsks; false when there is none).  A close that
+    // asks nothing has nothing to wait for.
+    bool CloseQueryAsks() const { return OnCloseQueryAsks && OnCloseQueryAsks(); }
 
     WindowState State() const { return state_; }
     void SetWindowState(WindowState state);
@@ -68,6 +71,7 @@ public:
     std::function<void(bool& close)> OnClose;
     // May keep the window open by clearing `can_close` (the user cancelled).
     std::function<void(bool& can_close)> OnCloseQuery;
+    std::function<bool()> OnCloseQueryAsks;
 
 protected:
     void VisibilityChanged() override;

@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace orvane {
 
@@ -25,24 +27,28 @@ uint32_t InternAtom(xcb_connection_t* connection, const std::string& name) {
     return atom;
 }
 
+// How often a close waiting for the work that opened a box looks whether it can be carried out.
+constexpr int kWaitTickMs = 20;
+
 }  // namespace
 
-BlockedCloseRequests::BlockedCloseRequests(QWidget* main) : QObject(main), main_(main) {
+BlockedCloseRequests::BlockedCloseRequests(QWidget* main, std::function<bool()> asks)
+    : QObject(main), main_(main), asks_(std::move(asks)) {
+    wait_.setInterval(kWaitTickMs);
+    connect(&wait_, &QTimer::timeout, this, [this] { TryCarryOut(); });
     const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return;
     wm_protocols_ = InternAtom(x11->connection(), "WM_PROTOCOLS");
     wm_delete_window_ = InternAtom(x11->connection(), "WM_DELETE_WINDOW");
-    if (wm_protocols_ && wm_delete_window_) QCoreApplication::instance()->installNativeEventFilter(this);
+    if (!wm_protocols_ || !wm_delete_window_) return;
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 BlockedCloseRequests::~BlockedCloseRequests() {
-    if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
-}
-
-void BlockedCloseRequests::WatchMainWindow() {
-    if (QWindow* window = main_ ? main_->windowHandle() : nullptr) {
-        window->removeEventFilter(this);  // at most once
-        window->installEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->removeNativeEventFilter(this);
+        app->removeEventFilter(this);
     }
 }
 
@@ -50,7 +56,6 @@ void BlockedCloseRequests::BeginCloseQuery() {
     in_query_ = true;
     question_noted_ = false;
     question_ = nullptr;
-    WatchMainWindow();
 }
 
 void BlockedCloseRequests::EndCloseQuery(bool closing) {
@@ -59,10 +64,20 @@ void BlockedCloseRequests::EndCloseQuery(bool closing) {
     if (closing) pending_ = false;  // the program ends: nothing more to carry out
     // The close that asked has ended (and kept the program, or it would not be running): a close asked for
     // meanwhile asks again, once the close event that ran the question is over.
-    if (pending_)
-        QTimer::singleShot(0, this, [this] {
-            if (!in_query_ && !QApplication::activeModalWidget()) CarryOut();
-        });
+    if (pending_) Wait();
+}
+
+void BlockedCloseRequests::Wait() {
+    if (!wait_.isActive()) wait_.start();
+}
+
+void BlockedCloseRequests::TryCarryOut() {
+    if (!pending_ || !main_) return wait_.stop();
+    if (in_query_ || QApplication::activeModalWidget() ||
+        QThread::currentThread()->loopLevel() > opener_level_)
+        return;  // a box shows, or the work that opened the last one has not finished yet
+    wait_.stop();
+    CarryOut();
 }
 
 void BlockedCloseRequests::CarryOut() {
@@ -82,26 +97,35 @@ bool BlockedCloseRequests::nativeEventFilter(const QByteArray& type, void* messa
     QWidget* modal = QApplication::activeModalWidget();
     if (in_query_) {
         // The question's own box: the same close.  Anything else: once the question has ended.
-        if (!modal || modal != question_) {
-            pending_ = true;
-            WatchMainWindow();
-        }
+        if (!modal || modal != question_) pending_ = true;
         return true;
     }
     if (!modal) return false;  // Qt closes the window as usual
-    // Qt drops this request while the modal window is open; it is carried out once none is.
+    // Qt drops this request while the modal window is open; it is carried out later.
     pending_ = true;
-    WatchMainWindow();
     return false;
 }
 
 bool BlockedCloseRequests::eventFilter(QObject* watched, QEvent* event) {
-    if (!main_ || watched != main_->windowHandle()) return false;
-    if (event->type() == QEvent::WindowBlocked && in_query_ && !question_noted_) {
-        question_noted_ = true;
-        question_ = QApplication::activeModalWidget();
-    } else if (event->type() == QEvent::WindowUnblocked && pending_ && !in_query_) {
-        CarryOut();
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::WindowBlocked && type != QEvent::WindowUnblocked) || !main_ ||
+        watched != main_->windowHandle())
+        return false;
+    if (type == QEvent::WindowBlocked) {
+        // Sent as the modal window shows, before its own event loop runs: the level of the code that opens
+        // it.
+        opener_level_ = QThread::currentThread()->loopLevel();
+        if (in_query_ && !question_noted_) {
+            question_noted_ = true;
+            question_ = QApplication::activeModalWidget();
+        }
+    } else if (pending_ && !in_query_) {
+        // A close that asks nothing ends the program now; one that asks waits for the work to finish.
+        if (asks_ && asks_()) {
+            Wait();
+        } else {
+            CarryOut();
+        }
     }
     return false;
 }

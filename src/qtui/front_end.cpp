@@ -575,8 +575,9 @@ FormWindow* FrontEnd::BuildWindow(Form& form) {
     windows_[&form] = window;
     if (window->is_main) {
         services_.SetDialogParent(window);
-        // A close asked for while a modal box is open is carried out once the box has gone.
-        window->blocked_close = new BlockedCloseRequests(window);
+        // A close asked for while a modal box is open is carried out once the box has gone and the work that
+        // opened it has finished.
+        window->blocked_close = new BlockedCloseRequests(window, [&form] { return form.CloseQueryAsks(); });
     }
 
     LayoutChildren(form, window, window);

@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
 #include <QOpenGLWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <array>
@@ -20,10 +24,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "../converter/file_size_limit.h"
 #include "app/form1_picking.h"
+#include "app/form1_scene.h"
 #include "app/form1_view.h"
 #include "app/other_forms.h"
 #include "model/globals.h"
@@ -35,47 +44,104 @@
 namespace orvane {
 namespace {
 
+using testing::CloseRequestWatch;
 using testing::ProgramWindows;
+using testing::StackingOrder;
 using testing::UnderDisplay;
 using testing::WaitUntil;
 using testing::WindowManagerRuns;
+using testing::WindowProperty;
 using testing::XInput;
 
 constexpr const char* kQuestion = "The model has changes that are not saved. Save them first?";
 
 using testing::ModelFileTextWithoutName;
 
+// What a modal window of the program is, as the user would name it.
+std::string KindOf(const QWidget* modal) {
+    if (const auto* box = qobject_cast<const QMessageBox*>(modal))
+        return box->text().toStdString() == kQuestion ? "question" : "box";
+    if (const auto* dialog = qobject_cast<const QFileDialog*>(modal))
+        return dialog->acceptMode() == QFileDialog::AcceptSave ? "save dialog" : "open dialog";
+    if (qobject_cast<const QColorDialog*>(modal)) return "colour dialog";
+    return "window";
+}
+
+// What the window manager draws beside the modal window `modal` that the user must not see then: a window of
+// the program's process that the program no longer shows (a dialog that has gone, still drawn beneath) or
+// another dialog or box.
+std::vector<std::string> DrawnBeside(const QWidget* modal) {
+    std::set<unsigned long> shown;
+    for (const QWindow* window : QGuiApplication::allWindows())
+        if (window->isVisible() && window->handle()) shown.insert(window->winId());
+    std::vector<std::string> beside;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != modal && w->isVisible() && qobject_cast<const QDialog*>(w))
+            beside.push_back("another dialog: " + w->windowTitle().toStdString());
+    const QString ours = " = " + QString::number(QCoreApplication::applicationPid());
+    for (const unsigned long id : StackingOrder())
+        if (!shown.count(id) && WindowProperty(id, "_NET_WM_PID").trimmed().endsWith(ours))
+            beside.push_back("drawn, though the program has closed it: " +
+                             WindowProperty(id, "WM_NAME").trimmed().toStdString());
+    return beside;
+}
+
 // Answers the program's modal windows as they come, from within their own event loops: every 20 ms it looks
 // at the active modal window and, once it is a W framed by the window manager, has the focus and (when `when`
-// is given) is the window meant, runs the step for it (once).
+// is given) is the window meant, runs the step for it (once; the next step waits for another window).  With
+// NoteEveryWindow, every modal window met is noted (what it is, what is drawn beside it) and, past the last
+// step, cancelled with Escape.
 class ModalAnswers {
   public:
     template <class W>
     void Then(std::function<void(W&)> step, std::function<bool(W&)> when = nullptr) {
         steps_.push_back([step, when](QWidget* modal) {
             auto* window = qobject_cast<W*>(modal);
-            if (!window || !window->isVisible() || !window->isActiveWindow() || !window->windowHandle() ||
-                window->windowHandle()->frameMargins().isNull() || (when && !when(*window)))
-                return false;
+            if (!window || (when && !when(*window))) return false;
             step(*window);
             return true;
         });
     }
+    // A modal window met (framed, with the focus).
+    struct Met {
+        std::string kind;
+        std::vector<std::string> drawn_beside;
+    };
+    void NoteEveryWindow(const XInput& input) { noting_ = &input; }
+    const std::vector<Met>& MetWindows() const { return met_; }
     void Start() {
         timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (answered_ >= steps_.size()) return timer_.stop();
-            if (steps_[answered_](QApplication::activeModalWidget())) ++answered_;
-        });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
         timer_.start();
     }
+    void Stop() { timer_.stop(); }
     std::size_t Answered() const { return answered_; }
     bool Done() const { return answered_ == steps_.size(); }
 
   private:
+    void Look() {
+        if (!noting_ && answered_ >= steps_.size()) return timer_.stop();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !modal->isActiveWindow() || !modal->windowHandle() ||
+            modal->windowHandle()->frameMargins().isNull() || modal == last_)
+            return;
+        if (noting_) {
+            last_ = modal;
+            met_.push_back({KindOf(modal), DrawnBeside(modal)});
+            if (answered_ >= steps_.size()) return noting_->Key("Escape");
+        }
+        if (answered_ < steps_.size() && steps_[answered_](modal)) {
+            ++answered_;
+            last_ = modal;  // the next step is for the next window
+        }
+    }
+
     std::vector<std::function<bool(QWidget*)>> steps_;
     std::size_t answered_ = 0;
     QTimer timer_;
+    const XInput* noting_ = nullptr;
+    QPointer<QWidget> last_;
+    std::vector<Met> met_;
 };
 
 // The program, its main window maximised, boxes shown, under a window manager.
@@ -86,6 +152,8 @@ struct ShownProgram : ProgramWindows {
         MaximiseMain();
         SettleFrames();
         services.SetUnattended(false);
+        closes = std::make_unique<CloseRequestWatch>(Main()->internalWinId());
+        close_wait.setInterval(20);
     }
     TForm1& w() const { return *forms->form1; }
     QOpenGLWidget* ViewWidget() const { return Main()->findChild<QOpenGLWidget*>(); }
@@ -167,7 +235,29 @@ struct ShownProgram : ProgramWindows {
         return asked;
     }
 
+    // Clicks the main window's close button and runs `then` once the close request has reached the program
+    // and the modal window that shows (if one does) has the focus again (at most 10 s later).
+    void CloseThen(std::function<void()> then) {
+        const int before = closes->Count();
+        input.Click(CloseButton(Main()));
+        close_clock.start();
+        QObject::disconnect(&close_wait, nullptr, nullptr, nullptr);
+        QObject::connect(&close_wait, &QTimer::timeout, [this, before, then] {
+            const QWidget* modal = QApplication::activeModalWidget();
+            if ((closes->Count() == before || (modal && !modal->isActiveWindow())) &&
+                close_clock.elapsed() < 10000)
+                return;
+            close_wait.stop();
+            EXPECT_GT(closes->Count(), before) << "the close request did not reach the program";
+            then();
+        });
+        close_wait.start();
+    }
+
     XInput input;
+    std::unique_ptr<CloseRequestWatch> closes;  // after the program's own filters: sees every request
+    QTimer close_wait;
+    QElapsedTimer close_clock;
 };
 
 // The program with the sample model, shown; the model then changed as a node drag changes it.
@@ -367,12 +457,19 @@ TEST(FrontEndWindowManager, ASecondCloseWhileTheQuestionShowsIsThatSameQuestion)
                 answered = true;
             });
         });
+        // A question asked again past the answer is counted and cancelled.
+        answers.Then<QMessageBox>([&](QMessageBox&) {
+            ++questions;
+            p.input.Key("Escape");
+        });
         answers.Start();
         p.input.Click(ShownProgram::CloseButton(p.Main()));
         ASSERT_TRUE(RunUntil([&] { return answered && !QApplication::activeModalWidget(); }))
             << "the question was not answered";
-        ProgramWindows::Settle(
-            1500);  // a close carried out past the answer would have ended the program by now
+        // A close carried out past the answer would have ended the program, or asked again, by now.
+        ProgramWindows::Settle(1500);
+        WaitUntil([] { return !QApplication::activeModalWidget(); }, 5000);
+        answers.Stop();
         EXPECT_EQ(questions, 1);
         p.ExpectKept();
         if (p.app.Terminated()) return;
@@ -436,6 +533,157 @@ TEST(FrontEndWindowManager, ACloseWhileTheFailedSavesBoxShowsAsksTheQuestionAfte
     ProgramWindows::Settle(500);
     p.ExpectKept();
     EXPECT_FALSE(fs::exists(target));
+}
+
+// A close asked for (the main window's close button) while a dialog or box shows is carried out once the work
+// that opened it has finished, and then asks only when the model is still unsaved: the save dialog's name and
+// Return write the file once with the changed model and the program ends without a question; a dialog
+// cancelled, a save that failed (its box shows), the colour dialog and "Import Dre..." with its own question
+// cancelled leave the model unsaved, and the question comes alone, once every box has gone (none left drawn),
+// where a second close is that same question; "Don't save" in the import's question reads the file and the
+// program ends.
+TEST(FrontEndWindowManager, ACloseDuringADialogWaitsForItsWorkAndAsksOnlyWhatIsStillUnsaved) {
+    if (!UnderDisplay() || !WindowManagerRuns()) GTEST_SKIP() << "needs a window manager";
+    namespace fs = std::filesystem;
+    enum class Opens { kSaveButton, kColourSwatch, kImportDre };
+    struct Step {
+        const char* kind;   // the modal window met
+        bool close_first;   // the main window's close button is clicked before the answer
+        const char* typed;  // typed into it first (null: nothing)
+        const char* key;    // the answer
+    };
+    const struct {
+        const char* name;
+        Opens opens;
+        bool full_disk;
+        std::vector<Step> steps;
+        bool ends;
+    } cases[] = {
+        {"save dialog, a name and Return",
+         Opens::kSaveButton,
+         false,
+         {{"save dialog", true, "closed_while_saving.ovm", "Return"}},
+         true},
+        {"save dialog cancelled",
+         Opens::kSaveButton,
+         false,
+         {{"save dialog", true, nullptr, "Escape"}, {"question", true, nullptr, "Escape"}},
+         false},
+        {"the failed save's box",
+         Opens::kSaveButton,
+         true,
+         {{"save dialog", false, "failed_while_saving.ovm", "Return"},
+          {"box", true, nullptr, "Return"},
+          {"question", true, nullptr, "Escape"}},
+         false},
+        {"colour dialog cancelled",
+         Opens::kColourSwatch,
+         false,
+         {{"colour dialog", true, nullptr, "Escape"}, {"question", true, nullptr, "Escape"}},
+         false},
+        {"colour dialog, a colour taken",
+         Opens::kColourSwatch,
+         false,
+         {{"colour dialog", true, nullptr, "Return"}, {"question", false, nullptr, "Escape"}},
+         false},
+        {"Import Dre, its question answered Don't save",
+         Opens::kImportDre,
+         false,
+         {{"open dialog", true, "own.dre", "Return"}, {"question", false, nullptr, "d"}},
+         true},
+        {"Import Dre, its question cancelled",
+         Opens::kImportDre,
+         false,
+         {{"open dialog", true, "own.dre", "Return"},
+          {"question", false, nullptr, "Escape"},
+          {"question", true, nullptr, "Escape"}},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChangedModel p;
+        ASSERT_TRUE(p.input.Usable()) << "the X server offers no XTest";
+        const std::string reference = fs::absolute("changed_reference.ovm").string();
+        ASSERT_TRUE(CurrentModel.SaveToFile(reference, 1, nullptr));
+        ASSERT_TRUE(CurrentModel.SaveTrianglesToDreiFile(p.Path() + "/Projects/own.dre", nullptr));
+        std::vector<std::string> typed_paths;
+        ModalAnswers answers;
+        answers.NoteEveryWindow(p.input);
+        std::vector<std::string> expected;
+        for (const Step& step : c.steps) {
+            expected.push_back(step.kind);
+            answers.Then<QWidget>([&p, &typed_paths, step](QWidget& modal) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(&modal); dialog && step.typed) {
+                    typed_paths.push_back(dialog->directory().absoluteFilePath(step.typed).toStdString());
+                    if (dialog->acceptMode() == QFileDialog::AcceptSave) fs::remove(typed_paths.back());
+                }
+                // Events run on inside the modal window's own event loop for a while after the answer, as
+                // they do when more are queued behind it: the close waits for the code that opened it.
+                const auto answer = [&p, step] {
+                    if (step.typed) p.input.Type(step.typed);
+                    p.input.Key(step.key);
+                    QEventLoop events;
+                    QTimer::singleShot(300, &events, &QEventLoop::quit);
+                    events.exec();
+                };
+                if (step.close_first) {
+                    p.CloseThen(answer);
+                } else {
+                    answer();
+                }
+            });
+        }
+        answers.Start();
+        std::optional<vodrel::FileSizeLimit> full_disk;
+        const auto previous_signal = std::signal(SIGXFSZ, SIG_IGN);  // as the program's start-up leaves it
+        if (c.full_disk) full_disk.emplace(16, vodrel::FileSizeLimit::kAsTheProgramLeftIt);
+        switch (c.opens) {
+            case Opens::kSaveButton:
+                p.input.Click(ShownProgram::Centre(p.Find(p.w(), "TeSaveButton")));
+                break;
+            case Opens::kColourSwatch:
+                QTimer::singleShot(0, [&] { p.app.Dispatch([&] { BackgroundColorShapeMouseUp(p.w()); }); });
+                break;
+            case Opens::kImportDre:
+                QTimer::singleShot(0, [&] { p.app.Dispatch([&] { p.w().TopPanel.ImportDre1.Click(); }); });
+                break;
+        }
+        const auto settled = [&] {
+            if (answers.MetWindows().size() > c.steps.size()) return true;  // one too many: fails below
+            return answers.Done() && !QApplication::activeModalWidget() && (!c.ends || p.app.Terminated());
+        };
+        EXPECT_TRUE(RunUntil(settled, 30000));
+        // A close carried out past its time would have asked, or a box shown, by now.
+        ProgramWindows::Settle(1000);
+        WaitUntil([] { return !QApplication::activeModalWidget(); }, 5000);
+        answers.Stop();
+        full_disk.reset();
+        std::signal(SIGXFSZ, previous_signal);
+
+        std::vector<std::string> met;
+        for (const auto& window : answers.MetWindows()) {
+            met.push_back(window.kind);
+            EXPECT_TRUE(window.drawn_beside.empty())
+                << "beside the " << window.kind << ": " << ::testing::PrintToString(window.drawn_beside);
+        }
+        EXPECT_EQ(met, expected) << "the modal windows met, in order";
+        if (c.ends) {
+            EXPECT_TRUE(p.app.Terminated()) << "the program ends";
+            ConsumeTheEndOfTheProgram();
+        } else {
+            p.ExpectKept();
+        }
+        if (c.opens == Opens::kSaveButton) {
+            for (const std::string& saved : typed_paths) {
+                EXPECT_EQ(fs::is_regular_file(saved), !c.full_disk);
+                if (!c.full_disk)
+                    EXPECT_EQ(ModelFileTextWithoutName(saved), ModelFileTextWithoutName(reference))
+                        << "the file holds the changed model";
+                fs::remove(saved);
+            }
+        }
+        fs::remove(reference);
+    }
 }
 
 // After a click in the view, and after a corner dragged in it, the question (asked by Alt+F4 on the main

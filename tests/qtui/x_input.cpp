@@ -1,8 +1,18 @@
 #include "x_input.h"
 
+// Qt's headers first: Xlib's macros (None, Status, Bool) would break them.
+// clang-format off
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
+// clang-format on
+
+#include <cstdlib>
+#include <cstring>
 
 namespace orvane::testing {
 
@@ -76,6 +86,41 @@ void XInput::Type(const std::string& text) const {
                                             : std::string(1, c);
         Key(name.c_str(), c == '_');
     }
+}
+
+namespace {
+
+uint32_t Atom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const uint32_t atom = reply ? reply->atom : 0;
+    std::free(reply);
+    return atom;
+}
+
+}  // namespace
+
+CloseRequestWatch::CloseRequestWatch(unsigned long window) : window_(window) {
+    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return;
+    wm_protocols_ = Atom(x11->connection(), "WM_PROTOCOLS");
+    wm_delete_window_ = Atom(x11->connection(), "WM_DELETE_WINDOW");
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+CloseRequestWatch::~CloseRequestWatch() {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool CloseRequestWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+    const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+    if (client->format == 32 && client->window == window_ && client->type == wm_protocols_ &&
+        client->data.data32[0] == wm_delete_window_)
+        ++count_;
+    return false;
 }
 
 }  // namespace orvane::testing

@@ -4,7 +4,9 @@
 // window lies under the pointer or has the focus (a window manager's frame and title bar included), as the
 // window manager stacks and focuses them.  Xlib's headers stay in x_input.cpp: their macros (None, Status,
 // ...) would clash with the program's names.
+#include <QAbstractNativeEventFilter>
 #include <QPoint>
+#include <cstdint>
 #include <string>
 
 struct _XDisplay;
@@ -40,6 +42,24 @@ class XInput {
 
   private:
     _XDisplay* display_;
+};
+
+// Counts the close requests (WM_DELETE_WINDOW: the window manager's close button or close key) that reach
+// this process for one window, before the program's own filters see them (it is installed after them).
+class CloseRequestWatch : public QAbstractNativeEventFilter {
+  public:
+    explicit CloseRequestWatch(unsigned long window);
+    ~CloseRequestWatch() override;
+    CloseRequestWatch(const CloseRequestWatch&) = delete;
+    CloseRequestWatch& operator=(const CloseRequestWatch&) = delete;
+
+    int Count() const { return count_; }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+
+  private:
+    unsigned long window_;
+    uint32_t wm_protocols_ = 0, wm_delete_window_ = 0;
+    int count_ = 0;
 };
 
 }  // namespace orvane::testing
