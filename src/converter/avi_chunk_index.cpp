@@ -40,6 +40,20 @@ bool AviChunkIndex::HeaderIntact(size_t k) const {
     return c.header == 1;
 }
 
+const AviChunkIndex::Chunk* AviChunkIndex::ListedAt(int64_t dataPos, int size) const {
+    const auto listed = atPos.find(dataPos - 8);
+    if (listed == atPos.end() || chunks[listed->second].size != size || !HeaderIntact(listed->second))
+        return nullptr;
+    return &chunks[listed->second];
+}
+
+const AviChunkIndex::Chunk* AviChunkIndex::FirstIntactIn(int64_t from, int64_t to) const {
+    for (auto k = atPos.lower_bound(from); k != atPos.end() && k->first < to; ++k) {
+        if (HeaderIntact(k->second)) return &chunks[k->second];
+    }
+    return nullptr;
+}
+
 const AviChunkIndex::Chunk* AviChunkIndex::IntactKeyAtOrBefore(int64_t time, int64_t after) const {
     auto k = std::upper_bound(chunks.begin(), chunks.end(), time,
                               [](int64_t t, const Chunk& c) { return t < c.time; });

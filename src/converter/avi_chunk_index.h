@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 namespace vodrel {
@@ -28,10 +28,10 @@ struct AviChunkIndex {
         bool key = false;
         mutable int8_t header = -1;  // -1 not looked at yet, 0 damaged, 1 intact
     };
-    std::vector<Chunk> chunks;  // rising time
-    bool keyed = false;         // some chunk is marked a key frame
-    std::unordered_map<int64_t, size_t> atPos;
-    FileBytesAt read;  // the file, for reading chunk headers
+    std::vector<Chunk> chunks;        // rising time
+    bool keyed = false;               // some chunk is marked a key frame
+    std::map<int64_t, size_t> atPos;  // chunk by the position of its header
+    FileBytesAt read;                 // the file, for reading chunk headers
     int stream = 0;
 
     bool empty() const { return chunks.empty(); }
@@ -41,6 +41,14 @@ struct AviChunkIndex {
     void MoveBy(int64_t by);
     // Whether chunk k still starts with its header: the stream's number and the size the index gives.
     bool HeaderIntact(size_t k) const;
+    // The chunk whose `size` bytes of data the demuxer read at `dataPos` (after its 8-byte header), when the
+    // index lists one there of that size and its header is intact; null otherwise.  A demuxer that reads by
+    // an index takes the bytes where it lists a chunk whatever they hold: over a damaged stretch that is no
+    // frame of the file, nor is a part of a chunk read by an entry of another.
+    const Chunk* ListedAt(int64_t dataPos, int size) const;
+    // The first chunk whose header lies in [from, to) and is intact; null when there is none.  A header made
+    // by damage may claim bytes that hold chunks of the file.
+    const Chunk* FirstIntactIn(int64_t from, int64_t to) const;
     // The last key chunk at or before `time` whose header is intact and that lies after `after`; null when
     // there is none.
     const Chunk* IntactKeyAtOrBefore(int64_t time, int64_t after) const;

@@ -248,6 +248,84 @@ TEST(AviChunkIndex, StartsDecodingAtTheLastKeyChunkWhoseHeaderSurvives) {
     EXPECT_FALSE(other.HeaderIntact(3));
 }
 
+TEST(AviChunkIndex, TakesAChunkReadThroughTheIndexOnlyWhereItsHeaderAndSizeHold) {
+    // Stream 0's chunks between stream 1's, of two sizes.
+    const std::vector<MoviChunk> chunks = Repeat({{"00dc", 64}, {"01wb", 32}, {"00dc", 48}}, 6);
+    const AviBytes intact = MakeAvi(chunks);
+    const AviChunkIndex listed = IndexOf(intact, chunks, 0, 0);
+    const int64_t data = 8;  // the demuxer gives the position of a chunk's data, after its header
+    // What is written where the index lists chunk 4 (file chunk 6), how many bytes the demuxer read there,
+    // and whether they are taken as that chunk.
+    const struct {
+        const char* name;
+        const char* tag;
+        uint32_t size;
+        int read;
+        bool taken;
+    } headers[] = {
+        {"intact", "00dc", 64, 64, true},
+        {"intact, another kind of chunk of the stream", "00db", 64, 64, true},
+        {"intact, read by an entry of a smaller chunk", "00dc", 64, 48, false},
+        {"intact, read by an entry of a larger chunk", "00dc", 64, 65, false},
+        {"zeroed", "\0\0\0\0", 0, 64, false},
+        {"random bytes", "\x9c\x3f\xe1\x07", 0x5a17c2e3u, 64, false},
+        {"another stream's number", "01dc", 64, 64, false},
+        {"the stream's number, another size", "00dc", 63, 64, false},
+        {"the stream's number, a size claiming the rest of the file", "00dc", 100000, 64, false},
+    };
+    for (const auto& h : headers) {
+        SCOPED_TRACE(h.name);
+        AviBytes avi = intact;
+        std::memcpy(&avi.bytes[size_t(avi.chunkHeaders[6])], h.tag, 4);
+        std::memcpy(&avi.bytes[size_t(avi.chunkHeaders[6]) + 4], &h.size, 4);
+        AviChunkIndex index = listed;
+        index.read = ReaderOf(&avi.bytes);
+        const AviChunkIndex::Chunk* chunk = index.ListedAt(avi.chunkHeaders[6] + data, h.read);
+        EXPECT_EQ(chunk != nullptr, h.taken);
+        if (chunk != nullptr) {
+            EXPECT_EQ(chunk->time, 4);
+        }
+        // The chunks around it are taken, each as its own frame.
+        for (const auto& [k, size] : {std::pair<size_t, int>{5, 48}, {8, 48}, {9, 64}}) {
+            const AviChunkIndex::Chunk* other = index.ListedAt(avi.chunkHeaders[k] + data, size);
+            ASSERT_NE(other, nullptr);
+            EXPECT_EQ(other->pos, avi.chunkHeaders[k]);
+        }
+    }
+    // No chunk is listed where the index lists none: another stream's chunk, the middle of a chunk.
+    EXPECT_EQ(listed.ListedAt(intact.chunkHeaders[1] + data, 32), nullptr);
+    EXPECT_EQ(listed.ListedAt(intact.chunkHeaders[0] + data + 16, 48), nullptr);
+    EXPECT_EQ(listed.ListedAt(intact.chunkHeaders[0], 64), nullptr);
+}
+
+TEST(AviChunkIndex, FindsTheFirstIntactChunkABogusHeaderClaims) {
+    const std::vector<MoviChunk> chunks = Repeat({{"00dc", 64}, {"01wb", 32}}, 10);
+    AviBytes avi = MakeAvi(chunks);
+    // Chunks 0 to 5 (stream 0's 0 to 2) lose their headers and data.
+    DamageStart(&avi, 6);
+    const AviChunkIndex index = IndexOf(avi, chunks, 0, 0);
+    const int64_t start = avi.moviStart + 4;
+    const struct {
+        const char* name;
+        int64_t from, to;
+        int64_t frame;  // -1: none
+    } cases[] = {
+        {"within the damage", start + 8, avi.chunkHeaders[4], -1},
+        {"up to the first intact header, not including it", start, avi.chunkHeaders[6], -1},
+        {"over it", start, avi.chunkHeaders[6] + 1, 3},
+        {"from it", avi.chunkHeaders[6], avi.chunkHeaders[6] + 1, 3},
+        {"from the middle of a chunk", avi.chunkHeaders[6] + 8, avi.chunkHeaders[10] + 1, 4},
+        {"over another stream's chunk only", avi.chunkHeaders[7], avi.chunkHeaders[8], -1},
+        {"past the last chunk", avi.chunkHeaders[19] + 1, int64_t(avi.bytes.size()), -1},
+        {"an empty range", avi.chunkHeaders[8], avi.chunkHeaders[8], -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AviChunkIndex::Chunk* chunk = index.FirstIntactIn(c.from, c.to);
+        EXPECT_EQ(chunk == nullptr ? -1 : chunk->time, c.frame);
+    }
+}
+
 TEST(StoredAviFrames, CountsTheFramesTheIndexOrTheMoviListHolds) {
     using Scanned = std::vector<std::pair<int64_t, bool>>;  // (frame or -1, holds data)
     const struct {
