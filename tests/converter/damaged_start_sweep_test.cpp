@@ -301,10 +301,13 @@ TEST_F(DamagedStartSweep, AviClipsUnderRandomBytesShowOnlyTheFramesLeft) {
         const uint32_t seed = uint32_t(1000 + 10 * k);
         const std::vector<StartDamage> damages = {
             // A bogus first chunk that claims 40 chunks.
-            {fraction(0), Damage::kRandomBytes, seed, {{0.0, 40}}},
+            {fraction(0), Damage::kRandomBytes, seed + 1, {{0.0, 40}}},
+            // (MJPEG: the first chunk left claims more bytes than the index gives the first chunk, so the
+            // demuxer reads by the index; its first packet, read before the index is placed, is a part of
+            // that chunk.)
+            {fraction(1), Damage::kRandomBytes, seed, {}},
             // A bogus first chunk that claims less than one, and one near the end that claims 60.
-            {fraction(1), Damage::kRandomBytes, seed + 1, {{0.0, 0.5}, {0.97, 60}}},
-            {fraction(2), Damage::kRandomBytes, seed + 2, {}},
+            {fraction(2), Damage::kRandomBytes, seed + 2, {{0.0, 0.5}, {0.97, 60}}},
             {0.20, Damage::kRandomBytes, seed + 3, {}},
             {fraction(3), Damage::kZeroes, 42, {}},
         };
