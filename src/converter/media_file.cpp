@@ -576,8 +576,7 @@ bool MediaFile::OpenVideo(int i) {
         for (const std::vector<AVIndexEntry>& entries : decoder->demuxer.entriesAtOpen) {
             for (const AVIndexEntry& e : entries) firstListed = std::min(firstListed, e.pos);
         }
-        const int64_t moved = AviIndexCorrection(
-            s.aviChunks, FindAviMoviList(s.aviChunks.read, avio_size(s.probe.format->pb)), firstListed);
+        const int64_t moved = AviIndexCorrection(s.aviChunks, FindAviMoviList(s.aviChunks.read), firstListed);
         if (moved != 0) {
             // The demuxer seeks by its own index: it gets the right positions too.
             s.aviChunks.MoveBy(moved);
