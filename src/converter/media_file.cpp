@@ -256,10 +256,10 @@ struct StreamDecoder {
     }
 
     // A chunk header made by damage may claim bytes that hold chunks the index lists: reading goes on from
-    // the first of them whose header is intact.
+    // the first of them whose header is intact (after the packet's own header, so that it always moves on).
     void ResumeAtSwallowedChunk() {
         const AviChunkIndex::Chunk* swallowed =
-            aviChunks->FirstIntactIn(packet->pos - 8, packet->pos + packet->size);
+            aviChunks->FirstIntactIn(packet->pos - 7, packet->pos + packet->size);
         if (swallowed != nullptr)
             av_seek_frame(demuxer.format, index, swallowed->time, AVSEEK_FLAG_ANY | AVSEEK_FLAG_BACKWARD);
     }
