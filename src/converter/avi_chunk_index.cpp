@@ -31,13 +31,27 @@ bool AviChunkIndex::HeaderIntact(size_t k) const {
     const Chunk& c = chunks[k];
     if (c.header < 0) {
         uint8_t h[8] = {};
-        const bool read8 = c.pos >= 0 && read && read(c.pos, h, 8);
+        const bool read8 = read(c.pos, h, 8);
         c.header = read8 && h[0] == '0' + stream / 10 % 10 && h[1] == '0' + stream % 10 &&
                            Le32(h + 4) == uint32_t(c.size)
                        ? 1
                        : 0;
     }
     return c.header == 1;
+}
+
+const AviChunkIndex::Chunk* AviChunkIndex::ListedAt(int64_t dataPos, int size) const {
+    const auto listed = atPos.find(dataPos - 8);
+    if (listed == atPos.end() || chunks[listed->second].size != size || !HeaderIntact(listed->second))
+        return nullptr;
+    return &chunks[listed->second];
+}
+
+const AviChunkIndex::Chunk* AviChunkIndex::FirstIntactIn(int64_t from, int64_t to) const {
+    for (auto k = atPos.lower_bound(from); k != atPos.end() && k->first < to; ++k) {
+        if (HeaderIntact(k->second)) return &chunks[k->second];
+    }
+    return nullptr;
 }
 
 const AviChunkIndex::Chunk* AviChunkIndex::IntactKeyAtOrBefore(int64_t time, int64_t after) const {
@@ -51,35 +65,21 @@ const AviChunkIndex::Chunk* AviChunkIndex::IntactKeyAtOrBefore(int64_t time, int
     return nullptr;
 }
 
-AviMoviList FindAviMoviList(const FileBytesAt& read, int64_t fileSize) {
-    AviMoviList movi;
+int64_t FindAviMoviList(const FileBytesAt& read) {
     int64_t at = 12;  // after "RIFF", its size and "AVI "
-    for (int chunk = 0; chunk < 64; ++chunk) {
-        uint8_t h[12] = {};
-        if (at + 12 > fileSize || !read(at, h, 12)) return movi;
+    uint8_t h[12] = {};
+    while (read(at, h, 12)) {
+        if (std::memcmp(h, "LIST", 4) == 0 && std::memcmp(h + 8, "movi", 4) == 0) return at + 8;
         const int64_t size = Le32(h + 4);
-        if (std::memcmp(h, "LIST", 4) == 0 && std::memcmp(h + 8, "movi", 4) == 0) {
-            movi.start = at + 8;
-            movi.end = size >= 4 && movi.start + size <= fileSize ? movi.start + size : fileSize;
-            return movi;
-        }
         at += 8 + size + (size & 1);
     }
-    return movi;
+    return -1;
 }
 
-int64_t AviIndexCorrection(const AviChunkIndex& index, const AviMoviList& movi, int64_t firstListed) {
-    if (index.chunks.empty() || movi.start < 0) return 0;
-    const int64_t moved = movi.start + 4 - firstListed;
+int64_t AviIndexCorrection(const AviChunkIndex& index, int64_t moviStart, int64_t firstListed) {
+    if (moviStart < 0) return 0;
+    const int64_t moved = moviStart + 4 - firstListed;
     if (moved == 0) return 0;
-    auto fits = [&index, &movi](int64_t by) {
-        for (const AviChunkIndex::Chunk& c : index.chunks) {
-            if (c.pos + by < movi.start + 4 || c.pos + by + 8 + c.size > movi.end) return false;
-        }
-        return true;
-    };
-    const bool givenFits = fits(0), movedFits = fits(moved);
-    if (givenFits != movedFits) return movedFits ? moved : 0;
     AviChunkIndex shifted = index;
     shifted.MoveBy(moved);
     size_t given = 0, shiftedFound = 0;
@@ -87,21 +87,18 @@ int64_t AviIndexCorrection(const AviChunkIndex& index, const AviMoviList& movi, 
         given += index.HeaderIntact(k) ? 1 : 0;
         shiftedFound += shifted.HeaderIntact(k) ? 1 : 0;
     }
-    return shiftedFound > 0 && shiftedFound >= given ? moved : 0;
+    return shiftedFound >= given ? moved : 0;
 }
 
 int64_t StoredAviFrames(int64_t start, const std::vector<int64_t>& indexedTimes,
                         const std::function<bool(int64_t* time, bool* hasData)>& nextChunk,
                         std::vector<int64_t>* listed) {
     int64_t end = start;
-    if (!indexedTimes.empty()) {
-        for (const int64_t time : indexedTimes) end = std::max(end, time + 1);
-        return end - start;
-    }
+    if (!indexedTimes.empty()) return std::max(end, indexedTimes.back() + 1) - start;
     int64_t time = -1;
     bool hasData = false;
     while (nextChunk && nextChunk(&time, &hasData)) {
-        end = time >= 0 ? std::max(end, time + 1) : end + 1;
+        end = time >= 0 ? time + 1 : end + 1;
         if (hasData) listed->push_back(end - 1);
     }
     return end - start;

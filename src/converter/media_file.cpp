@@ -239,15 +239,46 @@ struct StreamDecoder {
     }
 
     // For an AVI file with an index: places the packet read by the chunk the index lists at its position
-    // (the frame it holds, whatever number the demuxer gave it); false for a chunk the index does not list.
+    // (the frame it holds, whatever number the demuxer gave it); false for a chunk the index does not list,
+    // whose header is gone, or that the demuxer read with another size (by an index not yet placed).
     bool TakeListedChunk() {
         if (aviChunks == nullptr || aviChunks->empty()) return true;
-        // The demuxer gives the position of the chunk's data, after its 8-byte header.
-        const auto listed = aviChunks->atPos.find(packet->pos - 8);
-        if (listed == aviChunks->atPos.end()) return false;
-        packet->dts = aviChunks->chunks[listed->second].time;
-        sendingKey = aviChunks->chunks[listed->second].key;
+        const AviChunkIndex::Chunk* listed = aviChunks->ListedAt(packet->pos, packet->size);
+        if (listed == nullptr) {
+            KeepPalette();
+            ResumeAtSwallowedChunk();
+            return false;
+        }
+        GivePalette();
+        packet->dts = listed->time;
+        sendingKey = listed->key;
         return true;
+    }
+
+    // A chunk header made by damage may claim bytes that hold chunks the index lists: reading goes on from
+    // the first of them whose header is intact (after the packet's own header, so that it always moves on).
+    void ResumeAtSwallowedChunk() {
+        const AviChunkIndex::Chunk* swallowed =
+            aviChunks->FirstIntactIn(packet->pos - 7, packet->pos + packet->size);
+        if (swallowed != nullptr)
+            av_seek_frame(demuxer.format, index, swallowed->time, AVSEEK_FLAG_ANY | AVSEEK_FLAG_BACKWARD);
+    }
+
+    // The demuxer hands a file's palette out with the first packet it reads: where that one is not taken,
+    // the palette goes with the next one that is.
+    std::vector<uint8_t> palette;
+    void KeepPalette() {
+        size_t size = 0;
+        const uint8_t* held = av_packet_get_side_data(packet.get(), AV_PKT_DATA_PALETTE, &size);
+        if (held != nullptr) palette.assign(held, held + size);
+    }
+    void GivePalette() {
+        if (!palette.empty() &&
+            av_packet_get_side_data(packet.get(), AV_PKT_DATA_PALETTE, nullptr) == nullptr) {
+            uint8_t* given = av_packet_new_side_data(packet.get(), AV_PKT_DATA_PALETTE, palette.size());
+            if (given != nullptr) std::memcpy(given, palette.data(), palette.size());
+        }
+        palette.clear();
     }
 
     int seeks = 0;
@@ -545,8 +576,7 @@ bool MediaFile::OpenVideo(int i) {
         for (const std::vector<AVIndexEntry>& entries : decoder->demuxer.entriesAtOpen) {
             for (const AVIndexEntry& e : entries) firstListed = std::min(firstListed, e.pos);
         }
-        const int64_t moved = AviIndexCorrection(
-            s.aviChunks, FindAviMoviList(s.aviChunks.read, avio_size(s.probe.format->pb)), firstListed);
+        const int64_t moved = AviIndexCorrection(s.aviChunks, FindAviMoviList(s.aviChunks.read), firstListed);
         if (moved != 0) {
             // The demuxer seeks by its own index: it gets the right positions too.
             s.aviChunks.MoveBy(moved);

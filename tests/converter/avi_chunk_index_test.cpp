@@ -157,21 +157,22 @@ TEST(AviIndexCorrection, PlacesTheIndexWhereTheFileHoldsItsChunks) {
         const int64_t firstWritten = c.chunks[0].tag[0] == 'J' ? avi.chunkHeaders[1] : avi.chunkHeaders[0];
         const int64_t off = avi.chunkHeaders[c.placedBy] - firstWritten;
         const AviChunkIndex index = IndexOf(avi, c.chunks, 0, off);
-        const AviMoviList movi = FindAviMoviList(index.read, int64_t(avi.bytes.size()));
-        ASSERT_EQ(movi.start, avi.moviStart);
+        const int64_t movi = FindAviMoviList(index.read);
+        ASSERT_EQ(movi, avi.moviStart);
         const int64_t moved = AviIndexCorrection(index, movi, firstWritten + off);
         if (!c.moved) {
             ASSERT_EQ(off, 0);
         }
         EXPECT_EQ(moved, c.moved ? -off : 0);
-        // Where it lands, every chunk after the damage finds its header.
+        // Where it lands, every chunk after the damage is read where the file holds it.
         AviChunkIndex placed = index;
         placed.MoveBy(moved);
-        const int64_t firstIntact =
-            avi.chunkHeaders[std::min(c.lost + (c.into > 0 ? 1 : 0), c.chunks.size() - 1)];
+        const size_t firstIntact = std::min(c.lost + (c.into > 0 ? 1 : 0), c.chunks.size() - 1);
         size_t missed = 0;
-        for (size_t k = 0; k < placed.chunks.size(); ++k) {
-            if (placed.chunks[k].pos >= firstIntact && !placed.HeaderIntact(k)) ++missed;
+        for (size_t k = firstIntact; k < c.chunks.size(); ++k) {
+            if (c.chunks[k].tag[0] == '0' && c.chunks[k].tag[1] == '0' &&
+                placed.ListedAt(avi.chunkHeaders[k] + 8, int(c.chunks[k].size)) == nullptr)
+                ++missed;
         }
         EXPECT_EQ(missed, 0u);
     }
@@ -183,38 +184,64 @@ TEST(AviIndexCorrection, AnIndexListedRightStaysWhereItIs) {
     const std::vector<MoviChunk> chunks = {{"JUNK", 120}, {"00db", 120}, {"00db", 120}, {"00db", 120}};
     AviBytes avi = MakeAvi(chunks);
     const AviChunkIndex index = IndexOf(avi, chunks, 0, 0);
-    const AviMoviList movi = FindAviMoviList(index.read, int64_t(avi.bytes.size()));
-    EXPECT_EQ(AviIndexCorrection(index, movi, avi.chunkHeaders[1]), 0);
-    // No movi list found, or no chunk listed: nothing to place by.
-    EXPECT_EQ(AviIndexCorrection(index, AviMoviList(), avi.chunkHeaders[1]), 0);
-    EXPECT_EQ(AviIndexCorrection(AviChunkIndex(), movi, avi.chunkHeaders[1]), 0);
+    EXPECT_EQ(AviIndexCorrection(index, FindAviMoviList(index.read), avi.chunkHeaders[1]), 0);
 }
 
-TEST(FindAviMoviList, TakesTheListEndFromItsHeaderWhereTheFileHoldsIt) {
-    const std::vector<MoviChunk> chunks = Repeat({{"00db", 50}}, 4);
+TEST(AviIndexCorrection, ReadsNoChunkHeaderWhereThereIsNothingToChoose) {
+    // An intact file of many chunks: opening it costs no read of its chunk headers.
+    const std::vector<MoviChunk> chunks = Repeat({{"00dc", 100}, {"01wb", 40}}, 500);
     const AviBytes avi = MakeAvi(chunks);
-    const int64_t listEnd = avi.chunkHeaders.back() + 8 + 50;
+    AviChunkIndex index = IndexOf(avi, chunks, 0, 0);
+    int reads = 0;
+    index.read = [&avi, &reads](int64_t pos, uint8_t* out, size_t size) {
+        ++reads;
+        return ReaderOf(&avi.bytes)(pos, out, size);
+    };
     const struct {
         const char* name;
-        int64_t cutTo;      // the file's length
-        uint32_t listSize;  // 0: as written
-        int64_t start, end;
+        int64_t moviStart;
+        int64_t firstListed;
     } cases[] = {
-        {"whole", int64_t(avi.bytes.size()), 0, avi.moviStart, listEnd},
-        {"list size past the end", int64_t(avi.bytes.size()), 0x7FFFFFF0u, avi.moviStart,
-         int64_t(avi.bytes.size())},
-        {"list size too small", int64_t(avi.bytes.size()), 2, avi.moviStart, int64_t(avi.bytes.size())},
-        {"cut inside the list", avi.chunkHeaders[2], 0, avi.moviStart, avi.chunkHeaders[2]},
-        {"cut before the list", avi.moviStart - 2, 0, -1, -1},
+        {"listed from right after movi", avi.moviStart, avi.chunkHeaders[0]},
+        {"no movi list", -1, avi.chunkHeaders[2]},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<uint8_t> bytes = avi.bytes;
-        if (c.listSize != 0) std::memcpy(&bytes[size_t(avi.moviStart - 4)], &c.listSize, 4);
-        bytes.resize(size_t(c.cutTo));
-        const AviMoviList movi = FindAviMoviList(ReaderOf(&bytes), int64_t(bytes.size()));
-        EXPECT_EQ(movi.start, c.start);
-        EXPECT_EQ(movi.end, c.end);
+        reads = 0;
+        EXPECT_EQ(AviIndexCorrection(index, c.moviStart, c.firstListed), 0);
+        EXPECT_EQ(reads, 0);
+    }
+}
+
+TEST(FindAviMoviList, FollowsTheTopLevelChunksToTheMoviList) {
+    const std::vector<MoviChunk> chunks = Repeat({{"00db", 50}}, 4);
+    const AviBytes avi = MakeAvi(chunks);
+    // The same file with a chunk of odd size (and its pad byte) before the movi list, and with a chunk that
+    // is no list but whose data read "movi".
+    std::vector<uint8_t> padded(avi.bytes.begin(), avi.bytes.begin() + avi.moviStart - 8);
+    PutTag(&padded, "JUNK");
+    PutLe32(&padded, 27);
+    padded.insert(padded.end(), 28, 0);
+    padded.insert(padded.end(), avi.bytes.begin() + avi.moviStart - 8, avi.bytes.end());
+    std::vector<uint8_t> junkMovi(avi.bytes.begin(), avi.bytes.begin() + avi.moviStart - 8);
+    PutTag(&junkMovi, "JUNK");
+    PutLe32(&junkMovi, 4);
+    PutTag(&junkMovi, "movi");
+    junkMovi.insert(junkMovi.end(), avi.bytes.begin() + avi.moviStart - 8, avi.bytes.end());
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int64_t start;
+    } cases[] = {
+        {"whole", avi.bytes, avi.moviStart},
+        {"an odd-sized chunk before it", padded, avi.moviStart + 36},
+        {"cut inside the list", {avi.bytes.begin(), avi.bytes.begin() + avi.chunkHeaders[2]}, avi.moviStart},
+        {"cut before the list", {avi.bytes.begin(), avi.bytes.begin() + avi.moviStart - 2}, -1},
+        {"a chunk before it whose data begin with movi", junkMovi, avi.moviStart + 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FindAviMoviList(ReaderOf(&c.bytes)), c.start);
     }
 }
 
@@ -224,6 +251,14 @@ TEST(AviChunkIndex, StartsDecodingAtTheLastKeyChunkWhoseHeaderSurvives) {
     // Chunks 10 to 14 lose their headers (a key chunk at 10).
     std::fill(avi.bytes.begin() + avi.chunkHeaders[10], avi.bytes.begin() + avi.chunkHeaders[15], 0);
     const AviChunkIndex index = IndexOf(avi, chunks, 0, 0, 5);
+    // Whether the index marks any chunk a key frame (one that marks none says nothing of where to start).
+    EXPECT_TRUE(index.keyed);
+    AviChunkIndex unkeyed;
+    for (AviChunkIndex::Chunk c : index.chunks) {
+        c.key = false;
+        unkeyed.Add(c);
+    }
+    EXPECT_FALSE(unkeyed.keyed);
     const struct {
         int64_t time, after;
         int64_t key;  // -1: none
@@ -248,6 +283,88 @@ TEST(AviChunkIndex, StartsDecodingAtTheLastKeyChunkWhoseHeaderSurvives) {
     EXPECT_FALSE(other.HeaderIntact(3));
 }
 
+TEST(AviChunkIndex, TakesAChunkReadThroughTheIndexOnlyWhereItsHeaderAndSizeHold) {
+    // Stream 0's chunks between stream 1's, of two sizes.
+    const std::vector<MoviChunk> chunks = Repeat({{"00dc", 64}, {"01wb", 32}, {"00dc", 48}}, 6);
+    const AviBytes intact = MakeAvi(chunks);
+    const AviChunkIndex listed = IndexOf(intact, chunks, 0, 0);
+    const int64_t data = 8;  // the demuxer gives the position of a chunk's data, after its header
+    // What is written where the index lists chunk 4 (file chunk 6), how many bytes the demuxer read there,
+    // and whether they are taken as that chunk.
+    const struct {
+        const char* name;
+        const char* tag;
+        uint32_t size;
+        int read;
+        bool taken;
+    } headers[] = {
+        {"intact", "00dc", 64, 64, true},
+        {"intact, another kind of chunk of the stream", "00db", 64, 64, true},
+        {"intact, read by an entry of a smaller chunk", "00dc", 64, 48, false},
+        {"stream 10's number", "10dc", 64, 64, false},
+        {"intact, read by an entry of a larger chunk", "00dc", 64, 65, false},
+        {"zeroed", "\0\0\0\0", 0, 64, false},
+        {"random bytes", "\x9c\x3f\xe1\x07", 0x5a17c2e3u, 64, false},
+        {"another stream's number", "01dc", 64, 64, false},
+        {"the stream's number, another size", "00dc", 63, 64, false},
+        {"the stream's number, a size claiming the rest of the file", "00dc", 100000, 64, false},
+    };
+    for (const auto& h : headers) {
+        SCOPED_TRACE(h.name);
+        AviBytes avi = intact;
+        std::memcpy(&avi.bytes[size_t(avi.chunkHeaders[6])], h.tag, 4);
+        std::memcpy(&avi.bytes[size_t(avi.chunkHeaders[6]) + 4], &h.size, 4);
+        AviChunkIndex index = listed;
+        index.read = ReaderOf(&avi.bytes);
+        const AviChunkIndex::Chunk* chunk = index.ListedAt(avi.chunkHeaders[6] + data, h.read);
+        EXPECT_EQ(chunk != nullptr, h.taken);
+        if (chunk != nullptr) {
+            EXPECT_EQ(chunk->time, 4);
+        }
+        // The chunks around it are taken, each as its own frame.
+        for (const auto& [k, size] : {std::pair<size_t, int>{5, 48}, {8, 48}, {9, 64}}) {
+            const AviChunkIndex::Chunk* other = index.ListedAt(avi.chunkHeaders[k] + data, size);
+            ASSERT_NE(other, nullptr);
+            EXPECT_EQ(other->pos, avi.chunkHeaders[k]);
+        }
+    }
+    // No chunk is listed where the index lists none: another stream's chunk, the middle of a chunk.
+    EXPECT_EQ(listed.ListedAt(intact.chunkHeaders[1] + data, 32), nullptr);
+    EXPECT_EQ(listed.ListedAt(intact.chunkHeaders[0] + data + 16, 48), nullptr);
+    EXPECT_EQ(listed.ListedAt(intact.chunkHeaders[0], 64), nullptr);
+}
+
+TEST(AviChunkIndex, FindsTheFirstIntactChunkABogusHeaderClaims) {
+    const std::vector<MoviChunk> chunks = Repeat({{"00dc", 64}, {"01wb", 32}}, 10);
+    AviBytes avi = MakeAvi(chunks);
+    // Chunks 0 to 5 (stream 0's 0 to 2) lose their headers and data; the index, placed by the first chunk
+    // left, is moved back where it belongs.
+    DamageStart(&avi, 6);
+    const int64_t late = avi.chunkHeaders[6] - avi.chunkHeaders[0];
+    AviChunkIndex index = IndexOf(avi, chunks, 0, late);
+    index.MoveBy(-late);
+    const int64_t start = avi.moviStart + 4;
+    const struct {
+        const char* name;
+        int64_t from, to;
+        int64_t frame;  // -1: none
+    } cases[] = {
+        {"within the damage", start + 8, avi.chunkHeaders[4], -1},
+        {"up to the first intact header, not including it", start, avi.chunkHeaders[6], -1},
+        {"over it", start, avi.chunkHeaders[6] + 1, 3},
+        {"from it", avi.chunkHeaders[6], avi.chunkHeaders[6] + 1, 3},
+        {"from the middle of a chunk", avi.chunkHeaders[6] + 8, avi.chunkHeaders[10] + 1, 4},
+        {"over another stream's chunk only", avi.chunkHeaders[7], avi.chunkHeaders[8], -1},
+        {"past the last chunk", avi.chunkHeaders[19] + 1, int64_t(avi.bytes.size()), -1},
+        {"an empty range", avi.chunkHeaders[8], avi.chunkHeaders[8], -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AviChunkIndex::Chunk* chunk = index.FirstIntactIn(c.from, c.to);
+        EXPECT_EQ(chunk == nullptr ? -1 : chunk->time, c.frame);
+    }
+}
+
 TEST(StoredAviFrames, CountsTheFramesTheIndexOrTheMoviListHolds) {
     using Scanned = std::vector<std::pair<int64_t, bool>>;  // (frame or -1, holds data)
     const struct {
@@ -261,6 +378,7 @@ TEST(StoredAviFrames, CountsTheFramesTheIndexOrTheMoviListHolds) {
         {"indexed", 0, {0, 1, 2, 3}, {}, 4, {}},
         {"indexed with a gap", 0, {0, 1, 5}, {}, 6, {}},
         {"indexed from a later start", 2, {2, 3, 4}, {}, 3, {}},
+        {"indexed, all before a later start", 5, {0, 1, 2}, {}, 0, {}},
         {"nothing at all", 0, {}, {}, 0, {}},
         {"scanned", 0, {}, {{0, true}, {1, true}, {2, true}}, 3, {0, 1, 2}},
         {"scanned with a dropped frame", 0, {}, {{0, true}, {1, false}, {2, true}}, 3, {0, 2}},

@@ -105,11 +105,40 @@ std::vector<Packet> Packets(const std::string& file) {
 
 enum class Damage { kZeroes, kRandomBytes };
 
-// Overwrites [from, from + length) of `bytes`.
-void Overwrite(std::vector<uint8_t>* bytes, size_t from, size_t length, Damage damage) {
-    std::mt19937 random(42);
+// How a clip's frame data lose their start: the fraction lost, to what, and (in random bytes) what may look
+// like a chunk header of the video stream ("00dc" and the bytes it claims) where the random bytes hold one.
+struct StartDamage {
+    double fraction = 0;
+    Damage bytes = Damage::kZeroes;
+    uint32_t seed = 42;  // of the random bytes
+    struct BogusHeader {
+        double at;      // where in the damaged stretch, as a fraction of it
+        double claims;  // the bytes it claims, in chunks of the clip
+    };
+    std::vector<BogusHeader> headers;
+};
+
+// Overwrites [from, from + length) of `bytes` as `damage` says; `chunkBytes` is a chunk's length in the
+// clip (for the bytes a bogus header claims).
+void Overwrite(std::vector<uint8_t>* bytes, size_t from, size_t length, const StartDamage& damage,
+               size_t chunkBytes) {
+    std::mt19937 random(damage.seed);
     for (size_t k = from; k < from + length && k < bytes->size(); ++k)
-        (*bytes)[k] = damage == Damage::kZeroes ? 0 : uint8_t(random());
+        (*bytes)[k] = damage.bytes == Damage::kZeroes ? 0 : uint8_t(random());
+    for (const StartDamage::BogusHeader& h : damage.headers) {
+        // Inside the damaged stretch, header and all.
+        const size_t at = from + std::min(size_t(h.at * double(length)), length - 8);
+        const uint32_t claims = uint32_t(h.claims * double(chunkBytes));
+        const uint8_t header[8] = {'0',
+                                   '0',
+                                   'd',
+                                   'c',
+                                   uint8_t(claims),
+                                   uint8_t(claims >> 8),
+                                   uint8_t(claims >> 16),
+                                   uint8_t(claims >> 24)};
+        std::copy(header, header + 8, bytes->begin() + ptrdiff_t(at));
+    }
 }
 
 // Where the frame data of `bytes` start and how long they run: an AVI file's movi list (after its type), a
@@ -143,26 +172,29 @@ Conversion Convert(const std::string& clip) {
 }
 
 // Each fraction of `zeroed` with zeroes, then each of `random` with random bytes.
-std::vector<std::pair<double, Damage>> Damages(const std::vector<double>& zeroed,
-                                               const std::vector<double>& random) {
-    std::vector<std::pair<double, Damage>> damages;
-    for (const double f : zeroed) damages.emplace_back(f, Damage::kZeroes);
-    for (const double f : random) damages.emplace_back(f, Damage::kRandomBytes);
+std::vector<StartDamage> Damages(const std::vector<double>& zeroed, const std::vector<double>& random) {
+    std::vector<StartDamage> damages;
+    for (const double f : zeroed) damages.push_back({f, Damage::kZeroes, 42, {}});
+    for (const double f : random) damages.push_back({f, Damage::kRandomBytes, 42, {}});
     return damages;
 }
 
 // Writes `intact` with its frame data [start, start + fraction of length) damaged to a file named after the
-// clip, the fraction and the damage (with `extension`); returns the name and the number of bytes damaged.
+// clip and the damage (with `extension`); returns the name and the number of bytes damaged.
 std::pair<std::string, size_t> WriteDamaged(const std::string& clip, const std::vector<uint8_t>& intact,
-                                            std::pair<size_t, size_t> data, std::pair<double, Damage> damage,
-                                            const std::string& extension) {
-    const std::string name = clip + "_" + std::to_string(int(damage.first * 100)) +
-                             (damage.second == Damage::kZeroes ? "_zeroes" : "_random") + extension;
+                                            std::pair<size_t, size_t> data, const StartDamage& damage,
+                                            size_t chunkBytes, const std::string& extension) {
+    std::string name = clip + "_" + std::to_string(int(damage.fraction * 100)) +
+                       (damage.bytes == Damage::kZeroes ? "_zeroes" : "_random");
+    if (damage.bytes == Damage::kRandomBytes && damage.seed != 42)
+        name += "_seed" + std::to_string(damage.seed);
+    for (const StartDamage::BogusHeader& h : damage.headers)
+        name += "_header" + std::to_string(int(h.at * 100)) + "claims" + std::to_string(int(h.claims * 10));
     std::vector<uint8_t> damaged = intact;
-    const size_t lost = size_t(damage.first * double(data.second));
-    Overwrite(&damaged, data.first, lost, damage.second);
-    WriteFile(name, damaged);
-    return {name, lost};
+    const size_t lost = size_t(damage.fraction * double(data.second));
+    Overwrite(&damaged, data.first, lost, damage, chunkBytes);
+    WriteFile(name + extension, damaged);
+    return {name + extension, lost};
 }
 
 // Checks a movie of `movieFrames` frames, movie frame i standing for source frame sourceOf(i), whose frames
@@ -186,6 +218,45 @@ int CheckPictures(const std::vector<int>& pictures, int movieFrames, int first,
     return read;
 }
 
+// Makes an AVI clip of `frames` frames with `encode`, writes it damaged by each of `damages` in turn and
+// converts it: every frame whose chunk is whole is shown in its own place, the frames before it are told
+// once as a run without a picture, nothing else is told.
+void SweepAviClip(const std::string& clip, int frames, const std::vector<std::string>& encode,
+                  const std::vector<StartDamage>& damages) {
+    const std::string intact = clip + ".avi";
+    MakeNumberedClip(intact, frames, encode);
+    const std::vector<uint8_t> bytes = ReadBytes(intact);
+    const std::vector<Packet> packets = Packets(intact);
+    ASSERT_EQ(packets.size(), size_t(frames));
+    const auto [dataStart, dataLength] = FrameData(bytes, true);
+    const int movieFrames = frames * 8 / 25;
+    auto sourceOf = [](int i) { return int(double(i) * double(float(25 * 0.125))); };
+    for (const StartDamage& damage : damages) {
+        const auto [name, lost] =
+            WriteDamaged(clip, bytes, {dataStart, dataLength}, damage, dataLength / size_t(frames), ".avi");
+        SCOPED_TRACE(name);
+        // The first frame whose chunk (its 8-byte header and its data) is whole.
+        int first = 0;
+        while (first < frames && size_t(packets[size_t(first)].pos) - 8 < dataStart + lost) ++first;
+        ASSERT_LT(first, frames);
+        // ffmpeg's reading of the damaged file, where a fifth is lost to bytes that hold no chunk header (it
+        // is slow on these; a bogus header has it read the damaged chunks, or lose those it claims).
+        const bool oracle = damage.fraction == 0.20 && damage.headers.empty();
+        const std::vector<int> decoded = oracle ? DecodedNumbers(name) : std::vector<int>();
+        const std::set<int> readable(decoded.begin(), decoded.end());
+
+        const Conversion c = Convert(name);
+        EXPECT_EQ(c.exitCode, 0);
+        EXPECT_EQ(c.lines, std::vector<std::string>{ToldRunLine({0, first - 1, -1}, name)});
+        // Every frame from `first` on is whole in the file; ffmpeg reads them too (it may read fewer: it
+        // places the index as the damage left it).
+        const int read = CheckPictures(c.pictures, movieFrames, first, sourceOf, readable);
+        if (oracle) {
+            EXPECT_GT(read, int(c.pictures.size()) / 2);
+        }
+    }
+}
+
 using DamagedStartSweep = ScratchFolderTest;
 
 // Rawvideo (chunks of equal size: every placement of the index a whole number of chunks off finds chunk
@@ -206,37 +277,41 @@ TEST_F(DamagedStartSweep, AviClipsShowEveryFrameLeftInItsPlaceAndTellTheLostRunO
         {"raw8000", 8000, raw, {0.20}, {}},
         {"mjpeg1000", 1000, mjpeg, all, {0.20}},
     };
-    for (const auto& clip : clips) {
-        const std::string intact = std::string(clip.name) + ".avi";
-        MakeNumberedClip(intact, clip.frames, clip.encode);
-        const std::vector<uint8_t> bytes = ReadBytes(intact);
-        const std::vector<Packet> packets = Packets(intact);
-        ASSERT_EQ(packets.size(), size_t(clip.frames));
-        const auto [dataStart, dataLength] = FrameData(bytes, true);
-        const int movieFrames = clip.frames * 8 / 25;
-        auto sourceOf = [](int i) { return int(double(i) * double(float(25 * 0.125))); };
-        for (const std::pair<double, Damage>& damage : Damages(clip.zeroed, clip.random)) {
-            const auto [name, lost] = WriteDamaged(clip.name, bytes, {dataStart, dataLength}, damage, ".avi");
-            SCOPED_TRACE(name);
-            // The first frame whose chunk (its 8-byte header and its data) is whole.
-            int first = 0;
-            while (first < clip.frames && size_t(packets[size_t(first)].pos) - 8 < dataStart + lost) ++first;
-            ASSERT_LT(first, clip.frames);
-            // ffmpeg's reading of the damaged file, where the damage is a fifth (it is slow on these).
-            const bool oracle = damage.first == 0.20;
-            const std::vector<int> decoded = oracle ? DecodedNumbers(name) : std::vector<int>();
-            const std::set<int> readable(decoded.begin(), decoded.end());
+    for (const auto& clip : clips)
+        SweepAviClip(clip.name, clip.frames, clip.encode, Damages(clip.zeroed, clip.random));
+}
 
-            const Conversion c = Convert(name);
-            EXPECT_EQ(c.exitCode, 0);
-            EXPECT_EQ(c.lines, std::vector<std::string>{ToldRunLine({0, first - 1, -1}, name)});
-            // Every frame from `first` on is whole in the file; ffmpeg reads them too (it may read fewer: it
-            // places the index as the damage left it).
-            const int read = CheckPictures(c.pictures, movieFrames, first, sourceOf, readable);
-            if (oracle) {
-                EXPECT_GT(read, int(c.pictures.size()) / 2);
-            }
-        }
+// Rawvideo clips of every pixel format the reader turns into rows, and an MJPEG clip, their movi data lost
+// from the start to random bytes (deterministic seeds).  Random bytes may hold what the demuxer takes for a
+// chunk header of the video stream: taken for the first chunk, one that claims more than a chunk has it
+// read every chunk where the index lists it, whatever the bytes there hold; one further on that claims
+// more bytes than are left of the damage covers the first chunks left.  Neither shows a damaged chunk or
+// hides an intact one.  The fractions are sampled per clip.
+TEST_F(DamagedStartSweep, AviClipsUnderRandomBytesShowOnlyTheFramesLeft) {
+    // pal8 first: the demuxer hands its palette out with the first chunk it reads, a damaged one here.
+    const std::vector<const char*> formats = {"pal8", "bgr24", "rgb555le", "bgra", "gray", "mjpeg"};
+    const std::vector<double> fractions = {0.05, 0.20, 0.40, 0.70};
+    constexpr int kFrames = 300;
+    for (size_t k = 0; k < formats.size(); ++k) {
+        const std::string format = formats[k];
+        const std::vector<std::string> encode =
+            format == "mjpeg" ? std::vector<std::string>{"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"}
+                              : std::vector<std::string>{"-c:v", "rawvideo", "-pix_fmt", format};
+        auto fraction = [&](size_t n) { return fractions[(k + n) % fractions.size()]; };
+        const uint32_t seed = uint32_t(1000 + 10 * k);
+        const std::vector<StartDamage> damages = {
+            // A bogus first chunk that claims 40 chunks.
+            {fraction(0), Damage::kRandomBytes, seed + 1, {{0.0, 40}}},
+            // (MJPEG: the first chunk left claims more bytes than the index gives the first chunk, so the
+            // demuxer reads by the index; its first packet, read before the index is placed, is a part of
+            // that chunk.)
+            {fraction(1), Damage::kRandomBytes, seed, {}},
+            // A bogus first chunk that claims less than one, and one near the end that claims 60.
+            {fraction(2), Damage::kRandomBytes, seed + 2, {{0.0, 0.5}, {0.97, 60}}},
+            {0.20, Damage::kRandomBytes, seed + 3, {}},
+            {fraction(3), Damage::kZeroes, 42, {}},
+        };
+        SweepAviClip("random_" + format, kFrames, encode, damages);
     }
 }
 
@@ -274,8 +349,9 @@ TEST_F(DamagedStartSweep, QuickTimeMoviesShowNoLaterFrameAndTellTheLostSamples) 
         ASSERT_EQ(packets.size(), size_t(kFrames));
         const auto [dataStart, dataLength] = FrameData(bytes, false);
         auto sourceOf = [&sourceOfSample](int i) { return sourceOfSample(int(double(i) * 1.25)); };
-        for (const std::pair<double, Damage>& damage : Damages(clip.zeroed, clip.random)) {
-            const auto [name, lost] = WriteDamaged(clip.name, bytes, {dataStart, dataLength}, damage, ".mov");
+        for (const StartDamage& damage : Damages(clip.zeroed, clip.random)) {
+            const auto [name, lost] =
+                WriteDamaged(clip.name, bytes, {dataStart, dataLength}, damage, dataLength / kFrames, ".mov");
             SCOPED_TRACE(name);
             int first = 0;  // the first frame left: a key frame whose bytes are whole
             while (first < kFrames &&
