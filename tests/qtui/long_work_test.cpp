@@ -5,8 +5,9 @@
 // closing it while a frame is being encoded or the converter runs ends the whole process (started for the
 // purpose) without waiting for the work.  The checks are of what happens (the window's events ran while the
 // work went on, the work and the process ended, nothing was left), with time limits far beyond what a busy
-// two-core machine needs and far below the work's own length; the times themselves are measured by
-// bench/qtui/process_events_bench.cpp and bench/view/video_export_bench.cpp and printed here.
+// two-core machine needs and far below the work's own length, and the export's longest wait of the window's
+// events against the same run's event loop drawing frames without an export; the times themselves are
+// measured by bench/qtui/process_events_bench.cpp and bench/view/video_export_bench.cpp and printed here.
 #include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -39,6 +41,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/form1_save_view_images.h"
 #include "app/frame_encoding.h"
 #include "app/other_forms.h"
 #include "app/script/orvane_script_server_form.h"
@@ -159,12 +162,41 @@ struct Deadline {
 // processes per core beside it).
 constexpr int kEndsWithoutWaitingMs = 60000;
 
+// The peer of the export's longest wait of the window's events: the longest wait over `ms` of the same
+// run's event loop, in which Timer1 draws the view and every 150 ms the view draws and reads back a frame as
+// each exported frame does (the timeline's step, then the panel's pixels), without an export.
+qint64 FrameWorkLongestWait(LargeViewExport& p, int ms) {
+    EventProbe probe(nullptr);
+    QTimer frames;
+    frames.setInterval(150);
+    QObject::connect(&frames, &QTimer::timeout, [&p] {
+        p.app.Dispatch([&p] {
+            p.forms->form3->AnimationTimelineTrackBarChange();
+            BmpImage picture;
+            ReadDisplayPanelImage(*p.forms->form1, picture);
+        });
+    });
+    frames.start();
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return probe.longest_gap_ms;
+}
+constexpr int kPeerMs = 2000;
+
+// How long the window's events may wait during the export, against its peer in the same run: twice the
+// peer's wait and 300 ms.  An export of the large view waits 55-83 ms beside a peer's 74-140 ms on eight
+// cores at load 16-22, 400-790 ms beside 440-810 ms with five busy processes per core beside it; a window
+// that stalls a second per frame waits 1040 ms and more, against bounds of 356-370 ms at load 16.
+qint64 AnsweringBoundMs(qint64 peer_longest_ms) { return 2 * peer_longest_ms + 300; }
+
 TEST(FrontEndLongWork, AviExportOfALargeViewKeepsTheWindowAnswering) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
     LargeViewExport p(2, "answering.avi");
     QWidget* view = p.Find(*p.forms->form1, "OglPanel1");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->size(), QSize(kLargeWidth, kLargeHeight));
+    const qint64 peer_longest_ms = FrameWorkLongestWait(p, kPeerMs);
     // Frames the view draws during the export: only the export's own (the first is the view as it stands),
     // not Timer1's, which would advance the view's animations between two exported frames.
     TForm1& w = *p.forms->form1;
@@ -191,8 +223,12 @@ TEST(FrontEndLongWork, AviExportOfALargeViewKeepsTheWindowAnswering) {
     EXPECT_TRUE(std::filesystem::exists(p.avi));
     EXPECT_EQ(frames_encoded, 2);
     EXPECT_EQ(frames_with_events, 2) << "the window's events did not run while a frame was encoded";
-    std::printf("the longest wait of the window's events: %lld ms\n",
-                static_cast<long long>(probe.longest_gap_ms));
+    std::printf(
+        "the longest wait of the window's events: %lld ms (drawing frames without an export: %lld ms)\n",
+        static_cast<long long>(probe.longest_gap_ms), static_cast<long long>(peer_longest_ms));
+    EXPECT_LT(probe.longest_gap_ms, AnsweringBoundMs(peer_longest_ms))
+        << "ms the window's events waited during the export, against " << peer_longest_ms
+        << " ms drawing frames without an export";
     // The progress shows each frame while it is made.
     EXPECT_EQ(probe.captions.count("Rendering frame 1 of 2"), 1u);
     EXPECT_EQ(probe.captions.count("Rendering frame 2 of 2"), 1u);
