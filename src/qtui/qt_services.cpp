@@ -9,9 +9,11 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
@@ -147,32 +149,55 @@ SaveChangesAnswer QtServices::AskSaveChanges(const std::string& text, const std:
 
 namespace {
 
-// Names a listed file's type from its name alone and gives it that type's icon: a file dialog never opens a
-// file it lists (reading one such as /proc/kmsg, or a device, would never end, and the dialog asks from the
-// window's thread).
+// Names a listed file's type from the last suffix of its name alone and gives it that type's icon: a file
+// dialog never opens a file it lists (reading one such as /proc/kmsg, or a device, would never end, and the
+// dialog asks from the window's thread).  The dialog asks for every entry it lists, on the window's thread,
+// so a suffix is looked up in the type database once and kept: a folder of thousands of files of a few
+// kinds costs a few look-ups (a look-up per file stalled the window over a second on 20,000 files).  Types
+// the database tells by more of a name than its last suffix ("a.tar.gz", "Makefile") are named by that
+// suffix alone (a gzip archive; a file of unknown type).
 class NameOnlyIconProvider : public QFileIconProvider {
   public:
+    NameOnlyIconProvider()
+        : drive_(QFileIconProvider::icon(Drive)),
+          folder_(QFileIconProvider::icon(Folder)),
+          file_(QFileIconProvider::icon(File)) {}
     using QFileIconProvider::icon;
     QIcon icon(const QFileInfo& info) const override {
-        if (info.isRoot()) return QFileIconProvider::icon(Drive);
-        if (info.isDir()) return QFileIconProvider::icon(Folder);
-        const QMimeType mime = NameType(info);
-        QIcon found = QIcon::fromTheme(mime.iconName());
-        if (found.isNull()) found = QIcon::fromTheme(mime.genericIconName());
-        return found.isNull() ? QFileIconProvider::icon(File) : found;
+        if (info.isDir()) return info.isRoot() ? drive_ : folder_;
+        return KindOf(info).icon;
     }
     QString type(const QFileInfo& info) const override {
-        if (info.isRoot()) return QStringLiteral("Drive");
-        if (info.isDir()) return QStringLiteral("Folder");
-        const QMimeType mime = NameType(info);
-        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+        if (info.isDir()) return info.isRoot() ? QStringLiteral("Drive") : QStringLiteral("Folder");
+        return KindOf(info).name;
     }
 
   private:
-    QMimeType NameType(const QFileInfo& info) const {
-        return mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    struct Kind {
+        QIcon icon;
+        QString name;
+    };
+    // The kind of the files whose names end in "." and `info`'s suffix (which keeps its case: some types
+    // differ by it), as the type database names a file by its name.
+    Kind KindOf(const QFileInfo& info) const {
+        const QString suffix = info.suffix();
+        QMutexLocker lock(&mutex_);
+        const auto known = kinds_.constFind(suffix);
+        if (known != kinds_.cend()) return *known;
+        const QMimeType mime = mimes_.mimeTypeForFile(
+            suffix.isEmpty() ? QStringLiteral("file") : QStringLiteral("file.") + suffix,
+            QMimeDatabase::MatchExtension);
+        Kind kind;
+        kind.name = mime.comment().isEmpty() ? mime.name() : mime.comment();
+        kind.icon = QIcon::fromTheme(mime.iconName());
+        if (kind.icon.isNull()) kind.icon = QIcon::fromTheme(mime.genericIconName());
+        if (kind.icon.isNull()) kind.icon = file_;
+        return *kinds_.insert(suffix, kind);
     }
+    const QIcon drive_, folder_, file_;
     QMimeDatabase mimes_;
+    mutable QMutex mutex_;  // for a Qt that asks from its listing thread as well
+    mutable QHash<QString, Kind> kinds_;
 };
 
 // Runs Qt's own file dialog (the desktop's native one could not be kept on top) with the filter pair

@@ -5,8 +5,9 @@
 // closing it while a frame is being encoded or the converter runs ends the whole process (started for the
 // purpose) without waiting for the work.  The checks are of what happens (the window's events ran while the
 // work went on, the work and the process ended, nothing was left), with time limits far beyond what a busy
-// two-core machine needs and far below the work's own length; the times themselves are measured by
-// bench/qtui/process_events_bench.cpp and bench/view/video_export_bench.cpp and printed here.
+// two-core machine needs and far below the work's own length, and the export's longest wait of the window's
+// events against the same run's event loop drawing frames without an export; the times themselves are
+// measured by bench/qtui/process_events_bench.cpp and bench/view/video_export_bench.cpp and printed here.
 #include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,8 +21,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -33,15 +38,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/form1_save_view_images.h"
 #include "app/frame_encoding.h"
 #include "app/other_forms.h"
 #include "app/script/orvane_script_server_form.h"
+#include "dialog_listing.h"
 #include "model/globals.h"
 #include "program_windows.h"
 
@@ -50,7 +60,11 @@ extern char** environ;
 namespace orvane {
 namespace {
 
+using testing::DialogListing;
+using testing::ListInDialog;
+using testing::LooksNothingUpIconProvider;
 using testing::ProgramWindows;
+using testing::QtApp;
 using testing::UnderDisplay;
 
 constexpr int kLargeWidth = 1600, kLargeHeight = 928;
@@ -159,12 +173,41 @@ struct Deadline {
 // processes per core beside it).
 constexpr int kEndsWithoutWaitingMs = 60000;
 
+// The peer of the export's longest wait of the window's events: the longest wait over `ms` of the same
+// run's event loop, in which Timer1 draws the view and every 150 ms the view draws and reads back a frame as
+// each exported frame does (the timeline's step, then the panel's pixels), without an export.
+qint64 FrameWorkLongestWait(LargeViewExport& p, int ms) {
+    EventProbe probe(nullptr);
+    QTimer frames;
+    frames.setInterval(150);
+    QObject::connect(&frames, &QTimer::timeout, [&p] {
+        p.app.Dispatch([&p] {
+            p.forms->form3->AnimationTimelineTrackBarChange();
+            BmpImage picture;
+            ReadDisplayPanelImage(*p.forms->form1, picture);
+        });
+    });
+    frames.start();
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return probe.longest_gap_ms;
+}
+constexpr int kPeerMs = 2000;
+
+// How long the window's events may wait during the export, against its peer in the same run: twice the
+// peer's wait and 300 ms.  An export of the large view waits 55-83 ms beside a peer's 74-140 ms on eight
+// cores at load 16-22, 400-790 ms beside 440-810 ms with five busy processes per core beside it; a window
+// that stalls a second per frame waits 1040 ms and more, against bounds of 356-370 ms at load 16.
+qint64 AnsweringBoundMs(qint64 peer_longest_ms) { return 2 * peer_longest_ms + 300; }
+
 TEST(FrontEndLongWork, AviExportOfALargeViewKeepsTheWindowAnswering) {
     if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
     LargeViewExport p(2, "answering.avi");
     QWidget* view = p.Find(*p.forms->form1, "OglPanel1");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->size(), QSize(kLargeWidth, kLargeHeight));
+    const qint64 peer_longest_ms = FrameWorkLongestWait(p, kPeerMs);
     // Frames the view draws during the export: only the export's own (the first is the view as it stands),
     // not Timer1's, which would advance the view's animations between two exported frames.
     TForm1& w = *p.forms->form1;
@@ -191,8 +234,12 @@ TEST(FrontEndLongWork, AviExportOfALargeViewKeepsTheWindowAnswering) {
     EXPECT_TRUE(std::filesystem::exists(p.avi));
     EXPECT_EQ(frames_encoded, 2);
     EXPECT_EQ(frames_with_events, 2) << "the window's events did not run while a frame was encoded";
-    std::printf("the longest wait of the window's events: %lld ms\n",
-                static_cast<long long>(probe.longest_gap_ms));
+    std::printf(
+        "the longest wait of the window's events: %lld ms (drawing frames without an export: %lld ms)\n",
+        static_cast<long long>(probe.longest_gap_ms), static_cast<long long>(peer_longest_ms));
+    EXPECT_LT(probe.longest_gap_ms, AnsweringBoundMs(peer_longest_ms))
+        << "ms the window's events waited during the export, against " << peer_longest_ms
+        << " ms drawing frames without an export";
     // The progress shows each frame while it is made.
     EXPECT_EQ(probe.captions.count("Rendering frame 1 of 2"), 1u);
     EXPECT_EQ(probe.captions.count("Rendering frame 2 of 2"), 1u);
@@ -644,6 +691,95 @@ TEST(FrontEndLongWork, ClosingDuringAScriptWithAChangedModelAsksFirstAndCancelLe
     EXPECT_FALSE(server.ScriptRunning());
     ASSERT_FALSE(w.Console.Lines().empty());
     EXPECT_EQ(w.Console.Lines().back(), "Error running script!");
+}
+
+// A Save dialog on a folder of 20,000 files (and one folder): the window's thread works no longer than for
+// Qt's own dialog given an icon provider that looks nothing up (what Qt's listing, sorting and view cost
+// alone) on the same folder in the same run, with a margin (twice its work and 150 ms), and each entry's type
+// is the one its name gives.  Processor time, which a busy machine leaves steady where the waits it causes
+// are not: at load 16-25 on eight cores both work 176-252 ms, and a dialog that looked each file's name up in
+// the type database worked 1088-1153 ms; with five busy processes per core beside them both work 340-500 ms
+// (and the window's events wait 0.9-1.9 s).  bench/qtui/save_dialog_bench.cpp measures the waits.
+constexpr int kManyFiles = 20000;
+// The suffixes of the folder's files, in turn: types told by their suffix, two that differ by case only.
+const char* const kListedSuffixes[] = {"ovm", "png", "txt", "C", "c", "ein", "jpeg"};
+
+TEST(FrontEndLongWork, TheSaveDialogListsTwentyThousandFilesWithNoMoreWindowWorkThanQtsOwnListing) {
+    if (!UnderDisplay()) GTEST_SKIP() << "needs a display";
+    QtApp();
+    QtServices services;
+    const std::string folder = (std::filesystem::current_path() / "save_dialog_many").string();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const int suffixes = static_cast<int>(std::size(kListedSuffixes));
+    std::vector<std::string> names;
+    for (int i = 0; i < kManyFiles; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "model%05d.%s", i, kListedSuffixes[i % suffixes]);
+        names.push_back(name);
+        std::ofstream(folder + "/" + name) << "{\n";
+    }
+    std::filesystem::create_directories(folder + "/models.d");
+    const int entries = kManyFiles + 1;
+    const std::string filter =
+        "All files (*.*)|*.*|Orvane model files (*.ovm)|*.ovm|EIN files (*.ein)|*.ein|"
+        "DRE files (*.dre)|*.dre";
+    FileDialogOptions options;
+    options.title = "Save model";
+    options.filter = filter;
+    options.filter_index = 1;
+    options.initial_dir = folder;
+    options.file_name = "Sample.ovm";
+    // The type of every file of two turns of the suffixes and of a sample of the rest, against the type
+    // database's name for the file's name, and the folder's.
+    std::vector<std::string> wrong_types;
+    const std::function<void(QFileSystemModel&)> check_types = [&](QFileSystemModel& model) {
+        const QMimeDatabase types;
+        for (int i = 0; i < kManyFiles; i += i < 2 * suffixes ? 1 : 997) {
+            const QString name = QString::fromStdString(names[i]);
+            const QMimeType type = types.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+            const QString expected = type.comment().isEmpty() ? type.name() : type.comment();
+            const QString shown = model.type(model.index(QString::fromStdString(folder) + "/" + name));
+            if (shown != expected)
+                wrong_types.push_back(names[i] + ": " + shown.toStdString() + " (" + expected.toStdString() +
+                                      ")");
+        }
+        const QString folder_type = model.type(model.index(QString::fromStdString(folder + "/models.d")));
+        if (folder_type != "Folder") wrong_types.push_back("models.d: " + folder_type.toStdString());
+    };
+    LooksNothingUpIconProvider nothing_looked_up;
+    const auto qt_dialog = [&] {
+        QFileDialog dialog(nullptr, "Save model", QString::fromStdString(folder + "/Sample.ovm"),
+                           QtFileFilter(filter));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setIconProvider(&nothing_looked_up);
+        dialog.exec();
+    };
+    const auto our_dialog = [&] { services.ChooseSaveFile(options); };
+    // Three turns each, Qt's first; the least of each counts.
+    DialogListing ours{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()}, qt = ours;
+    for (int turn = 0; turn < 3; ++turn) {
+        const DialogListing qt_turn = ListInDialog(folder, entries, qt_dialog);
+        const DialogListing our_turn =
+            ListInDialog(folder, entries, our_dialog, turn == 0 ? check_types : nullptr);
+        ASSERT_GE(qt_turn.listed_ms, 0) << "Qt's dialog did not list the folder";
+        ASSERT_GE(our_turn.listed_ms, 0) << "the Save dialog did not list the folder";
+        for (auto [least, turn_listing] : {std::pair{&qt, qt_turn}, std::pair{&ours, our_turn}}) {
+            least->longest_wait_ms = std::min(least->longest_wait_ms, turn_listing.longest_wait_ms);
+            least->thread_cpu_ms = std::min(least->thread_cpu_ms, turn_listing.thread_cpu_ms);
+        }
+    }
+    std::printf(
+        "while the Save dialog listed %d entries: the longest wait of the window's events %lld ms, the "
+        "window's "
+        "thread worked %lld ms (Qt's dialog naming nothing: %lld ms, %lld ms)\n",
+        entries, static_cast<long long>(ours.longest_wait_ms), static_cast<long long>(ours.thread_cpu_ms),
+        static_cast<long long>(qt.longest_wait_ms), static_cast<long long>(qt.thread_cpu_ms));
+    EXPECT_LT(ours.thread_cpu_ms, 2 * qt.thread_cpu_ms + 150)
+        << "ms the window's thread worked, against " << qt.thread_cpu_ms << " ms with Qt's dialog";
+    EXPECT_TRUE(wrong_types.empty()) << ::testing::PrintToString(wrong_types);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
