@@ -47,7 +47,8 @@ int64_t PicturePlacement::Place(const Picture& picture, int64_t fallback) {
         previous_ = time;
         return time;
     }
-    const int64_t byPacket = picture.bestEffort != kNoTime ? picture.bestEffort - picture.delay : kNoTime;
+    const int64_t byPacket =
+        picture.bestEffort != kNoTime ? picture.bestEffort - Shift(picture.delay) : kNoTime;
     const bool counted = counts_ != Counts::kNone && picture.count != kNoCount;
     const int64_t step = counted && previousCount_ != kNoCount ? picture.count - previousCount_ : 0;
     const int64_t byCount = counted && step_ > 0 ? ByCount(picture, step) : kNoTime;
@@ -115,10 +116,16 @@ std::vector<int64_t> PicturePlacement::ListedDisplayTimes(int delay) const {
     // The first `delay` packets hand out nothing; the last `delay` pictures come out at the end, after the
     // one before them.
     std::vector<int64_t> shown;
-    for (size_t k = size_t(delay); k < listed_.size(); ++k) shown.push_back(listed_[k] - delay);
+    const int64_t shift = Shift(delay);
+    for (size_t k = size_t(delay); k < listed_.size(); ++k) shown.push_back(listed_[k] - shift);
     const int64_t last = shown.empty() ? listed_.front() - 1 : shown.back();
     for (int k = 1; k <= delay && shown.size() < listed_.size(); ++k) shown.push_back(last + k);
     return shown;
+}
+
+int64_t PicturePlacement::Shift(int delay) const {
+    if (delay <= 0 || listed_.size() <= size_t(delay)) return delay;
+    return listed_[size_t(delay)] - listed_.front();
 }
 
 const std::vector<int64_t>& PicturePlacement::Display(int delay) {

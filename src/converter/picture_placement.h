@@ -4,10 +4,13 @@
 // Containers with display times (QuickTime) give each picture its own: libavcodec's best-effort timestamp.
 // AVI files keep only the order pictures are decoded in: chunk k is frame slot k, dropped frames are empty
 // chunks.  A decoder that reorders holds back `delay` pictures and hands out the earliest one it holds each
-// time it takes a packet, so the picture it hands out on the packet at slot d shows at d - delay: the slots
-// of an AVI stream with B pictures are its pictures' display times, shifted by that delay.  libavcodec
-// gives each picture the decode time of the packet it came out on (its pkt_dts, which is the best-effort
-// timestamp of such files), and the pictures still held at the end of the stream follow the last one.
+// time it takes a packet.  A writer numbers its packets by decode times, which are the display times of the
+// pictures in display order `delay` packets behind, and it numbers the first `delay` packets back from the
+// first picture by as far as its first pictures are apart: the file's first picture shows at its first slot,
+// and the picture handed out on the packet at slot d shows at d less the slots the first `delay` packets
+// span (`delay` slots where no early frame was dropped).  libavcodec gives each picture the decode time of
+// the packet it came out on (its pkt_dts, which is the best-effort timestamp of such files), and the
+// pictures still held at the end of the stream follow the last one.
 //
 // A packet the decoder refuses (damaged) leaves one picture fewer in its hold: until the time of the
 // picture it lost has passed, each picture comes out a packet or more later than in the intact stream and
@@ -78,6 +81,11 @@ class PicturePlacement {
     int64_t ByCount(const Picture& picture, int64_t step);
     // The display time `steps` counted steps after `from`; kNoTime when the file lists no such slot.
     int64_t CountedAfter(int64_t from, int64_t steps, int delay);
+    // How far the slot of the packet a picture comes out on lies after the picture's display time, for a
+    // decoder of `delay`: the slots the first `delay` listed packets span.  A writer numbers the packets by
+    // decode times, which run ahead of the display times by the time its first pictures are apart: one slot
+    // each in a clip that keeps every frame, more where an early frame was dropped.
+    int64_t Shift(int delay) const;
     // ListedDisplayTimes(delay), kept for the delay last asked.
     const std::vector<int64_t>& Display(int delay);
 

@@ -112,6 +112,21 @@ std::vector<Packet> DroppedFrames() {
             {'P', 9}, {'B', 5}, {'-', 0}, {'B', 7}, {'B', 8}};
 }
 
+// Frame 1 dropped from a clip with two B pictures (I0 P4 B2 B3 P7 B5 B6 P8): the writer numbers the first
+// packet back from the first picture by as much as the first two pictures are apart, two slots, so every
+// packet's slot lies two after the display time of the picture it hands out (empty chunks at 1 and 3).
+std::vector<Packet> SecondFrameDropped() {
+    return {{'I', 0}, {'-', 0}, {'P', 4}, {'-', 0}, {'B', 2},
+            {'B', 3}, {'P', 7}, {'B', 5}, {'B', 6}, {'P', 8}};
+}
+
+// Frame 1 dropped from a clip with a pyramid of B pictures (I0 P5 B3 b2 b4 P9 B7 b6 b8 P10): the first
+// packets are numbered back from the first picture by the time its first three pictures span.
+std::vector<Packet> PyramidSecondFrameDropped() {
+    return {{'I', 0}, {'-', 0}, {'P', 5}, {'B', 3}, {'-', 0}, {'B', 2},
+            {'B', 4}, {'P', 9}, {'B', 7}, {'B', 6}, {'B', 8}, {'P', 10}};
+}
+
 using C = PicturePlacement::Counts;
 const std::vector<SequenceCase>& SequenceCases() {
     static const std::vector<SequenceCase> cases = {
@@ -120,6 +135,11 @@ const std::vector<SequenceCase>& SequenceCases() {
         {"dropped_frames_intact", DroppedFrames(), 1, C::kNone, 0, nullptr, true},
         {"dropped_frames_lost_b", Lose(DroppedFrames(), {3}), 1, C::kTime, 3, TimeTicks, true},
         {"dropped_frames_with_times", DroppedFrames(), 1, C::kTime, 3, TimeTicks, true},
+        {"second_frame_dropped", SecondFrameDropped(), 1, C::kNone, 0, nullptr, true},
+        {"second_frame_dropped_with_times", SecondFrameDropped(), 1, C::kTime, 3, TimeTicks, true},
+        {"pyramid_second_frame_dropped", PyramidSecondFrameDropped(), 2, C::kNone, 0, nullptr, true},
+        {"pyramid_second_frame_dropped_with_counts", PyramidSecondFrameDropped(), 2, C::kOrder, 2, OrderCount,
+         true},
         // A lost B picture costs only itself.
         {"lost_b_picture", Lose(TwoBFrames(), {5}), 1, C::kTime, 3, TimeTicks, true},
         {"lost_b_picture_without_counts", Lose(TwoBFrames(), {5}), 1, C::kNone, 0, nullptr, true},
@@ -194,6 +214,9 @@ TEST(PicturePlacement, ListedDisplayTimesAreTheSlotsShiftedByTheDelay) {
         // Dropped frames (slots 3 and 6 empty): the pictures at 0 1 2 4 5 7 shifted by the delay.
         {{0, 1, 2, 3, 5, 6, 8}, 1, {0, 1, 2, 4, 5, 7, 8}},
         {{0, 1, 2, 3, 5}, 2, {0, 1, 3, 4, 5}},
+        // An early frame dropped (frame 1): the first packets span more slots than the delay.
+        {{0, 2, 4, 5, 6}, 1, {0, 2, 3, 4, 5}},
+        {{0, 2, 3, 5, 6}, 2, {0, 2, 3, 4, 5}},
         {{0}, 2, {0}},
         {{}, 2, {}},
     };
