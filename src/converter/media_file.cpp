@@ -261,7 +261,7 @@ struct StreamDecoder {
     static constexpr int64_t kNoKey = std::numeric_limits<int64_t>::max();
     int64_t keyTaken = kNoKey;
     bool sendingKey = false;
-    bool fromStart = true;                  // this run of decoding began at the start of the file
+    bool fromStart = true;  // this run of decoding began at the start of the file
     // Files without an AVI index: a picture that needs no other has been decoded in this run.
     bool referenceDecoded = false;
     PicturePlacement* placement = nullptr;  // told of every packet sent
@@ -379,10 +379,6 @@ struct MediaFile::State {
     AviChunkIndex aviChunks;
     // Where the pictures of the open video stream belong in time.
     std::unique_ptr<PicturePlacement> placement;
-    // The frames the file lists for the open video stream, by display time, rising (empty when it lists
-    // none), for the decoder's delay `listedDelay`: a frame listed but never decoded is a lost one.
-    std::vector<int64_t> listed;
-    int listedDelay = -1;
     MediaFile::VideoFrameNote note;
     FramePtr current{av_frame_alloc()};
     FramePtr pending{av_frame_alloc()};
@@ -568,7 +564,6 @@ bool MediaFile::OpenVideo(int i) {
     s.placement =
         std::make_unique<PicturePlacement>(decoder->tagDecodeTimes, std::move(listed), counts, step);
     decoder->placement = s.placement.get();
-    s.listedDelay = -1;
     s.reorders =
         decoder->demuxer.format->streams[i]->codecpar->video_delay > 0 || decoder->codec->has_b_frames > 0;
     s.video = std::move(decoder);
@@ -751,11 +746,8 @@ void MediaFile::State::NoteFrame(int64_t position, bool delivered) {
     note = VideoFrameNote();
     note.hasShown = delivered;
     note.shown = hasCurrent ? currentStart : pendingStart;
-    const int delay = video->codec->has_b_frames;
-    if (listedDelay != delay) {
-        listed = placement->ListedDisplayTimes(delay);
-        listedDelay = delay;
-    }
+    // The frames the file lists, by display time: a frame listed but never decoded is a lost one.
+    const std::vector<int64_t>& listed = placement->ListedDisplayTimes(video->codec->has_b_frames);
     // The frame the position names: the last one listed at or before it.
     auto after = std::upper_bound(listed.begin(), listed.end(), position);
     if (after == listed.begin()) return;

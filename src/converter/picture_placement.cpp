@@ -20,6 +20,8 @@ void PicturePlacement::Restart() {
     periods_.clear();
     periodLargest_ = kNoCount;
     previousPeriod_ = kNoTime;
+    drained_.clear();
+    displayDelay_ = -1;
 }
 
 void PicturePlacement::PacketSent(int64_t slot, int64_t count, bool key, bool taken) {
@@ -72,11 +74,15 @@ int64_t PicturePlacement::Place(const Picture& picture, int64_t fallback) {
     }
     previous_ = time;
     previousCount_ = counted ? picture.count : kNoCount;
+    if (picture.bestEffort == kNoTime) {
+        drained_.push_back(time);
+        displayDelay_ = -1;
+    }
     return time;
 }
 
 int64_t PicturePlacement::ByCount(const Picture& picture, int64_t step) {
-    const std::vector<int64_t>& display = Display(picture.delay);
+    const std::vector<int64_t>& display = ListedDisplayTimes(picture.delay);
     // No picture shows before the listed slot `delay` places before its packet's: at most that many
     // pictures decoded before it show after it.  A count that says otherwise was read wrong.
     int64_t earliest = kNoTime;
@@ -111,15 +117,17 @@ int64_t PicturePlacement::ByCount(const Picture& picture, int64_t step) {
     return best;
 }
 
-std::vector<int64_t> PicturePlacement::ListedDisplayTimes(int delay) const {
+std::vector<int64_t> PicturePlacement::BuildDisplayTimes(int delay) const {
     if (!decodeTimesOnly_ || delay <= 0 || listed_.empty()) return listed_;
     // The first `delay` packets hand out nothing; the last `delay` pictures come out at the end, after the
     // one before them.
     std::vector<int64_t> shown;
     const int64_t shift = Shift(delay);
     for (size_t k = size_t(delay); k < listed_.size(); ++k) shown.push_back(listed_[k] - shift);
-    const int64_t last = shown.empty() ? listed_.front() - 1 : shown.back();
-    for (int k = 1; k <= delay && shown.size() < listed_.size(); ++k) shown.push_back(last + k);
+    for (size_t k = 0; k < size_t(delay) && shown.size() < listed_.size(); ++k) {
+        const int64_t next = shown.empty() ? listed_.front() : shown.back() + 1;
+        shown.push_back(k < drained_.size() ? std::max(next, drained_[k]) : next);
+    }
     return shown;
 }
 
@@ -128,9 +136,9 @@ int64_t PicturePlacement::Shift(int delay) const {
     return listed_[size_t(delay)] - listed_.front();
 }
 
-const std::vector<int64_t>& PicturePlacement::Display(int delay) {
+const std::vector<int64_t>& PicturePlacement::ListedDisplayTimes(int delay) {
     if (displayDelay_ != delay) {
-        display_ = ListedDisplayTimes(delay);
+        display_ = BuildDisplayTimes(delay);
         displayDelay_ = delay;
     }
     return display_;
@@ -138,7 +146,7 @@ const std::vector<int64_t>& PicturePlacement::Display(int delay) {
 
 int64_t PicturePlacement::CountedAfter(int64_t from, int64_t steps, int delay) {
     if (counts_ == Counts::kTime) return from + steps;
-    Display(delay);
+    ListedDisplayTimes(delay);
     if (display_.empty() || steps < 1) return kNoTime;
     // Index of the last listed slot at or before `from` (-1 when none).
     const int64_t at = std::upper_bound(display_.begin(), display_.end(), from) - display_.begin() - 1;

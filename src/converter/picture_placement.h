@@ -72,8 +72,9 @@ class PicturePlacement {
     int64_t Place(const Picture& picture, int64_t fallback);
 
     // The display times of the pictures the file lists, rising, for a decoder of `delay` (decode-times-only
-    // containers; otherwise the listed times themselves).
-    std::vector<int64_t> ListedDisplayTimes(int delay) const;
+    // containers; otherwise the listed times themselves).  The pictures handed out after the last packet have
+    // no slot: they follow the one before them, or take the times their counts gave them in this run.
+    const std::vector<int64_t>& ListedDisplayTimes(int delay);
 
   private:
     // The earliest display time the counts give `picture`, `step` counts after the previous one; kNoTime
@@ -86,8 +87,8 @@ class PicturePlacement {
     // decode times, which run ahead of the display times by the time its first pictures are apart: one slot
     // each in a clip that keeps every frame, more where an early frame was dropped.
     int64_t Shift(int delay) const;
-    // ListedDisplayTimes(delay), kept for the delay last asked.
-    const std::vector<int64_t>& Display(int delay);
+    // ListedDisplayTimes(delay), made anew.
+    std::vector<int64_t> BuildDisplayTimes(int delay) const;
 
     bool decodeTimesOnly_;
     std::vector<int64_t> listed_;  // decode times
@@ -107,7 +108,8 @@ class PicturePlacement {
     int64_t previousPeriod_ = kNoTime;  // the key slot of the period of the last picture counted
     int64_t previous_ = kNoTime;        // display time of the last picture placed in this run
     int64_t previousCount_ = kNoCount;
-    int displayDelay_ = -1;  // the delay `display_` is for
+    std::vector<int64_t> drained_;  // the times placed for the pictures handed out after the last packet
+    int displayDelay_ = -1;         // the delay `display_` is for (-1: to be made anew)
     std::vector<int64_t> display_;
 };
 

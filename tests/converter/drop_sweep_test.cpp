@@ -28,10 +28,9 @@ struct DropPattern {
 };
 
 // The frames of the first two groups of pictures (`group` frames each) dropped one at a time, neighbouring
-// pairs from each frame of the first group, then every n-th frame from frame 1 and from frame 0 up to the
-// last group, which keeps its frames: the pictures a decoder hands out after the last packet have no time
-// of their own in an AVI file.
-std::vector<DropPattern> DropPatterns(int group, int frames) {
+// pairs from each frame of the first group, then every n-th frame from frame 1 and from frame 0 up to
+// `everyUpTo`.
+std::vector<DropPattern> DropPatterns(int group, int everyUpTo) {
     std::vector<DropPattern> patterns;
     for (int n = 0; n < 2 * group; ++n) patterns.push_back({"frame " + std::to_string(n), {n}});
     for (int n = 0; n < group; ++n)
@@ -39,7 +38,7 @@ std::vector<DropPattern> DropPatterns(int group, int frames) {
     for (const int every : {2, 3, 5, 7}) {
         for (const int from : {1, 0}) {
             DropPattern p{"every " + std::to_string(every) + "th frame from " + std::to_string(from), {}};
-            for (int n = from; n < frames - group; n += every) p.dropped.insert(n);
+            for (int n = from; n < everyUpTo; n += every) p.dropped.insert(n);
             patterns.push_back(p);
         }
     }
@@ -112,6 +111,10 @@ std::string WrongFrames(const std::string& clip, const std::set<int>& kept) {
 struct DropClip {
     const char* name;
     int group;  // frames of one group of pictures
+    // The pictures carry their times (MPEG-4).  The pictures a decoder hands out after the last packet
+    // have no time of their own in an AVI file; H.264 order counts number the pictures kept, whatever was
+    // dropped between them, so a clip without times keeps every frame of its last group.
+    bool timed;
     std::vector<std::string> encode;
 };
 
@@ -122,7 +125,7 @@ class DroppedFrameSweep : public ScratchFolderTest, public ::testing::WithParamI
 TEST_P(DroppedFrameSweep, EveryFrameIsTheLastKeptAtItsTimeAndNoneIsToldLost) {
     const DropClip& c = GetParam();
     const int frames = 4 * c.group;
-    const std::vector<DropPattern> patterns = DropPatterns(c.group, frames);
+    const std::vector<DropPattern> patterns = DropPatterns(c.group, c.timed ? frames : frames - c.group);
     MakeDroppedClips(patterns, frames, c.encode);
     int wrongPatterns = 0;
     for (size_t k = 0; k < patterns.size(); ++k) {
@@ -139,19 +142,25 @@ TEST_P(DroppedFrameSweep, EveryFrameIsTheLastKeptAtItsTimeAndNoneIsToldLost) {
 INSTANTIATE_TEST_SUITE_P(
     Clips, DroppedFrameSweep,
     ::testing::Values(
-        DropClip{"mpeg4_one_b_frame", 15, {"-c:v", "mpeg4", "-bf", "1", "-g", "15", "-q:v", "4"}},
-        DropClip{"mpeg4_two_b_frames", 15, {"-c:v", "mpeg4", "-bf", "2", "-g", "15", "-q:v", "4"}},
-        DropClip{"mpeg4_three_b_frames", 15, {"-c:v", "mpeg4", "-bf", "3", "-g", "15", "-q:v", "4"}},
-        DropClip{"h264_one_b_frame", 15, {"-c:v", "libx264", "-bf", "1", "-g", "15", "-pix_fmt", "yuv420p"}},
+        DropClip{"mpeg4_one_b_frame", 15, true, {"-c:v", "mpeg4", "-bf", "1", "-g", "15", "-q:v", "4"}},
+        DropClip{"mpeg4_two_b_frames", 15, true, {"-c:v", "mpeg4", "-bf", "2", "-g", "15", "-q:v", "4"}},
+        DropClip{"mpeg4_three_b_frames", 15, true, {"-c:v", "mpeg4", "-bf", "3", "-g", "15", "-q:v", "4"}},
+        DropClip{"h264_one_b_frame",
+                 15,
+                 false,
+                 {"-c:v", "libx264", "-bf", "1", "-g", "15", "-pix_fmt", "yuv420p"}},
         DropClip{"h264_three_b_frames_pyramid",
                  15,
+                 false,
                  {"-c:v", "libx264", "-bf", "3", "-g", "15", "-pix_fmt", "yuv420p"}},
         DropClip{"h264_three_b_frames_no_pyramid",
                  15,
+                 false,
                  {"-c:v", "libx264", "-bf", "3", "-g", "15", "-x264-params", "b-pyramid=none", "-pix_fmt",
                   "yuv420p"}},
         DropClip{"h264_open_gop",
                  25,
+                 false,
                  {"-c:v", "libx264", "-bf", "3", "-g", "25", "-x264-params", "open-gop=1", "-pix_fmt",
                   "yuv420p"}}),
     [](const ::testing::TestParamInfo<DropClip>& p) { return p.param.name; });

@@ -27,7 +27,8 @@ struct Placed {
 // Runs `packets` (decoding order, chunk k at slot k) through the model decoder and the
 // placement.  `countOf` gives a picture's count from its display slot (nullptr: no counts).
 std::vector<Placed> Decode(const std::vector<Packet>& packets, int delay, PicturePlacement::Counts counts,
-                           int64_t step, int64_t (*countOf)(int display)) {
+                           int64_t step, int64_t (*countOf)(int display),
+                           std::vector<int64_t>* listing = nullptr) {
     std::vector<int64_t> listed;
     for (size_t k = 0; k < packets.size(); ++k)
         if (packets[k].kind != '-') listed.push_back(int64_t(k));
@@ -54,6 +55,7 @@ std::vector<Placed> Decode(const std::vector<Packet>& packets, int delay, Pictur
         if (int(held.size()) > delay) handOut(int64_t(k));
     }
     while (!held.empty()) handOut(PicturePlacement::kNoTime);
+    if (listing != nullptr) *listing = placement.ListedDisplayTimes(delay);
     return placed;
 }
 
@@ -127,6 +129,12 @@ std::vector<Packet> PyramidSecondFrameDropped() {
             {'B', 4}, {'P', 9}, {'B', 7}, {'B', 6}, {'B', 8}, {'P', 10}};
 }
 
+// Frame 7 dropped from the end of a clip with two B pictures (I0 P3 B1 B2 P6 B4 B5 P8): the slots do not
+// show it (the last picture comes out after the last packet), the picture's time does.
+std::vector<Packet> TailFrameDropped() {
+    return {{'I', 0}, {'P', 3}, {'B', 1}, {'B', 2}, {'P', 6}, {'B', 4}, {'B', 5}, {'P', 8}};
+}
+
 using C = PicturePlacement::Counts;
 const std::vector<SequenceCase>& SequenceCases() {
     static const std::vector<SequenceCase> cases = {
@@ -138,6 +146,7 @@ const std::vector<SequenceCase>& SequenceCases() {
         {"second_frame_dropped", SecondFrameDropped(), 1, C::kNone, 0, nullptr, true},
         {"second_frame_dropped_with_times", SecondFrameDropped(), 1, C::kTime, 3, TimeTicks, true},
         {"pyramid_second_frame_dropped", PyramidSecondFrameDropped(), 2, C::kNone, 0, nullptr, true},
+        {"tail_frame_dropped_with_times", TailFrameDropped(), 1, C::kTime, 3, TimeTicks, true},
         {"pyramid_second_frame_dropped_with_counts", PyramidSecondFrameDropped(), 2, C::kOrder, 2, OrderCount,
          true},
         // A lost B picture costs only itself.
@@ -226,6 +235,19 @@ TEST(PicturePlacement, ListedDisplayTimesAreTheSlotsShiftedByTheDelay) {
     }
     // Containers with display times list them as they are.
     EXPECT_EQ(PicturePlacement(false, {0, 5, 9}).ListedDisplayTimes(2), (std::vector<int64_t>{0, 5, 9}));
+}
+
+// The pictures handed out after the last packet have no slot: the frames listed for them follow the one
+// before them, or the times the pictures' counts gave them (a frame dropped among the last ones is no
+// frame lost).
+TEST(PicturePlacement, TheFramesListedLastAreWhereThePicturesHandedOutAfterTheLastPacketShow) {
+    std::vector<int64_t> listing;
+    Decode(TailFrameDropped(), 1, C::kTime, 3, TimeTicks, &listing);
+    EXPECT_EQ(listing, (std::vector<int64_t>{0, 1, 2, 3, 4, 5, 6, 8}));
+    Decode(TailFrameDropped(), 1, C::kNone, 0, nullptr, &listing);
+    EXPECT_EQ(listing, (std::vector<int64_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    Decode(Pyramid(), 2, C::kOrder, 2, OrderCount, &listing);
+    EXPECT_EQ(listing, (std::vector<int64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 TEST(PicturePlacement, DisplayTimeContainersKeepTheLibrarysTimes) {
