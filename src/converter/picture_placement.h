@@ -60,6 +60,9 @@ class PicturePlacement {
     // marks it a key frame and whether the decoder took it.
     void PacketSent(int64_t slot, int64_t count, bool key, bool taken);
 
+    // The slot of the next packet the file lists with a picture after `slot` (`slot` + 1 after the last).
+    int64_t ListedAfter(int64_t slot) const;
+
     // A picture the decoder handed out.
     struct Picture {
         int64_t bestEffort = kNoTime;  // libavcodec's timestamp for it (kNoTime after the end)
@@ -77,9 +80,22 @@ class PicturePlacement {
     const std::vector<int64_t>& ListedDisplayTimes(int delay);
 
   private:
+    struct Period;
+    // `time`, or right after the picture placed before it where it has none or would not follow it
+    // (`fallback` for the first of a run without a time).
+    int64_t Follow(int64_t time, int64_t fallback) const;
+    // Learns the count of one picture (or frame slot) from a picture `step` counts after the previous one
+    // placed at `time`.
+    void LearnStep(int64_t step, int64_t time);
     // The earliest display time the counts give `picture`, `step` counts after the previous one; kNoTime
     // where they give none.
     int64_t ByCount(const Picture& picture, int64_t step);
+    // The earliest display time `picture`'s packet allows (kNoTime: any).
+    int64_t EarliestDisplay(const Picture& picture);
+    // The period of counts `picture` belongs to by its packet's slot; nullptr where there is none.
+    const Period* PeriodOf(const Picture& picture) const;
+    // The display time `picture`'s count gives it after the key picture that starts `period`.
+    int64_t AfterPeriodKey(const Picture& picture, const Period& period);
     // The display time `steps` counted steps after `from`; kNoTime when the file lists no such slot.
     int64_t CountedAfter(int64_t from, int64_t steps, int delay);
     // How far the slot of the packet a picture comes out on lies after the picture's display time, for a
@@ -98,7 +114,8 @@ class PicturePlacement {
     // The run.
     bool refused_ = false;  // a packet of this run was refused
     // The key pictures of this run that start a period of counts, by slot: their counts and places in the
-    // list (the file's first picture, and H.264 key pictures whose order counts start again).
+    // list (the file's first picture, and H.264 key pictures whose order counts start again; a key picture
+    // the decoder refused has no count).
     struct Period {
         int64_t count;
         size_t index;
