@@ -359,9 +359,9 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(p.param).name) + "_" + std::get<1>(p.param).name;
     });
 
-// Intact clips with B pictures and dropped frames (every seventh frame and a stretch of thirteen left out,
-// the writer's empty chunks in their place): every movie frame shows the last source frame at or before
-// its time, and nothing is told.
+// Intact clips with B pictures and dropped frames (frame 1, every seventh frame and a stretch of thirteen
+// left out, the writer's empty chunks in their place): every movie frame shows the last source frame at or
+// before its time, and nothing is told.
 TEST_F(ScratchFolderTest, IntactBFrameClipsWithDroppedFramesShowEveryFrameExactly) {
     const struct {
         const char* name;
@@ -370,7 +370,7 @@ TEST_F(ScratchFolderTest, IntactBFrameClipsWithDroppedFramesShowEveryFrameExactl
         {"h264.avi", {"-c:v", "libx264", "-bf", "3", "-g", "25", "-pix_fmt", "yuv420p"}},
         {"mpeg4.avi", {"-c:v", "mpeg4", "-bf", "2", "-q:v", "4"}},
     };
-    auto kept = [](int n) { return n % 7 != 3 && !(n >= 100 && n <= 112); };
+    auto kept = [](int n) { return n != 1 && n % 7 != 3 && !(n >= 100 && n <= 112); };
     for (const auto& clip : clips) {
         SCOPED_TRACE(clip.name);
         std::vector<std::string> args = {
@@ -379,7 +379,7 @@ TEST_F(ScratchFolderTest, IntactBFrameClipsWithDroppedFramesShowEveryFrameExactl
             "-f",        "lavfi",
             "-i",        StripeSource(kWidth, kHeight, "25"),
             "-frames:v", "300",
-            "-vf",       "select='not(eq(mod(n\\,7)\\,3))*not(between(n\\,100\\,112))'",
+            "-vf",       "select='not(eq(n\\,1))*not(eq(mod(n\\,7)\\,3))*not(between(n\\,100\\,112))'",
             "-fps_mode", "passthrough"};
         args.insert(args.end(), clip.encode.begin(), clip.encode.end());
         args.push_back(clip.name);
