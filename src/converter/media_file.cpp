@@ -29,6 +29,9 @@ extern "C" {
 namespace vodrel {
 namespace {
 
+// The start of the file, as a position to seek to.
+constexpr int64_t kFileStart = std::numeric_limits<int64_t>::min();
+
 // The bytes of a file by their position, read without a stream's buffer: looking at the headers of chunks
 // spread over the file costs a read of their few bytes each.
 class FileBytes {
@@ -167,56 +170,89 @@ struct StreamDecoder {
     bool Next(AVFrame* out) {
         for (;;) {
             const int received = avcodec_receive_frame(codec.get(), out);
-            if (received == 0 && (aviChunks == nullptr || aviChunks->empty())) {
-                if (out->pict_type == AV_PICTURE_TYPE_I || out->key_frame != 0) referenceDecoded = true;
-                const AVPictureType t = out->pict_type;
-                if (!referenceDecoded && (t == AV_PICTURE_TYPE_P || t == AV_PICTURE_TYPE_B ||
-                                          t == AV_PICTURE_TYPE_S || t == AV_PICTURE_TYPE_SP)) {
-                    // Predicted from pictures this run never decoded (damaged ones): not the picture the
-                    // file holds.
-                    av_frame_unref(out);
-                    continue;
-                }
-            }
-            if (received == 0 && aviChunks != nullptr && aviChunks->keyed &&
-                (keyTaken == kNoKey ||
-                 (tagDecodeTimes && out->pts != AV_NOPTS_VALUE && out->pts < keyTaken))) {
-                // Decoded before any key frame of this run: from references it never had (the key frames
-                // before it damaged), so not the picture the file holds.
+            if (received == 0 && FromReferencesNeverHad(out)) {
                 av_frame_unref(out);
                 continue;
             }
-            if (received == 0) return true;
-            if (received != AVERROR(EAGAIN)) return false;  // the end, or an error
-            if (drained) return false;
-            if (av_read_frame(demuxer.format, packet.get()) < 0) {
-                drained = true;
-                avcodec_send_packet(codec.get(), nullptr);
+            if (received == 0) {
+                if (handingOutHeld) TimeHeldPicture(out);
+                return true;
+            }
+            if (received == AVERROR_EOF && handingOutHeld) {
+                ResumeAfterHeldPictures();
                 continue;
             }
-            // An empty packet (a dropped frame of an AVI file) carries no picture; sent, it would end the
-            // stream for the decoder.
-            if (packet->stream_index == index && packet->size > 0 && !TakeListedChunk()) {
-                av_packet_unref(packet.get());  // a chunk the index does not list
-                continue;
-            }
-            if (packet->stream_index == index && packet->size > 0) {
-                if (tagDecodeTimes) {
-                    if (packet->dts == AV_NOPTS_VALUE) packet->dts = lastDecodeTime + 1;
-                    lastDecodeTime = packet->dts;
-                    // Rides through the decoder with the picture this packet carries: its own slot.
-                    packet->pts = packet->dts;
-                }
-                const int64_t count = tagDecodeTimes ? ReadCount() : PicturePlacement::kNoCount;
-                // A damaged packet is skipped; the decoder resynchronises on the following ones.
-                const bool taken = avcodec_send_packet(codec.get(), packet.get()) == 0;
-                const bool key = sendingKey || (packet->flags & AV_PKT_FLAG_KEY) != 0;
-                if (placement != nullptr) placement->PacketSent(packet->dts, count, key, taken);
-                if (taken && sendingKey && keyTaken == kNoKey) keyTaken = packet->dts;
-                sendingKey = false;
-            }
-            av_packet_unref(packet.get());
+            if (received != AVERROR(EAGAIN) || drained) return false;  // the end, or an error
+            FeedPacket();
         }
+    }
+
+    // Whether `frame` was decoded from references this run never had (damaged ones), so is not the
+    // picture the file holds: a predicted picture before any picture that needs none (files without an AVI
+    // index), or a picture decoded before the first key frame the decoder took (AVI files with an index).
+    bool FromReferencesNeverHad(const AVFrame* frame) {
+        if (aviChunks == nullptr || aviChunks->empty()) {
+            if (frame->pict_type == AV_PICTURE_TYPE_I || frame->key_frame != 0) referenceDecoded = true;
+            const AVPictureType t = frame->pict_type;
+            if (!referenceDecoded && (t == AV_PICTURE_TYPE_P || t == AV_PICTURE_TYPE_B ||
+                                      t == AV_PICTURE_TYPE_S || t == AV_PICTURE_TYPE_SP))
+                return true;
+        }
+        return aviChunks != nullptr && aviChunks->keyed &&
+               (keyTaken == kNoKey ||
+                (tagDecodeTimes && frame->pts != AV_NOPTS_VALUE && frame->pts < keyTaken));
+    }
+
+    // Reads the next packet and sends it to the decoder; at the end of the file, tells the decoder so.
+    void FeedPacket() {
+        if (av_read_frame(demuxer.format, packet.get()) < 0) {
+            drained = true;
+            avcodec_send_packet(codec.get(), nullptr);
+            return;
+        }
+        // An empty packet (a dropped frame of an AVI file) carries no picture; sent, it would end the stream
+        // for the decoder.  A chunk the index does not list is no frame.
+        if (packet->stream_index == index && packet->size > 0 && TakeListedChunk()) SendPacket();
+        av_packet_unref(packet.get());
+    }
+
+    void SendPacket() {
+        if (tagDecodeTimes) {
+            if (packet->dts == AV_NOPTS_VALUE) packet->dts = lastDecodeTime + 1;
+            lastDecodeTime = packet->dts;
+            // Rides through the decoder with the picture this packet carries: its own slot.
+            packet->pts = packet->dts;
+        }
+        const int64_t count = tagDecodeTimes ? ReadCount() : PicturePlacement::kNoCount;
+        // A damaged packet is skipped; the decoder resynchronises on the following ones.
+        const bool taken = avcodec_send_packet(codec.get(), packet.get()) == 0;
+        const bool key = sendingKey || (packet->flags & AV_PKT_FLAG_KEY) != 0;
+        if (placement != nullptr) placement->PacketSent(packet->dts, count, key, taken);
+        if (taken && sendingKey && keyTaken == kNoKey) keyTaken = packet->dts;
+        sendingKey = false;
+        if (!taken && key) HandOutHeldPictures();
+    }
+
+    // An H.264 key frame the decoder refused: the pictures it holds back show before that key frame, and
+    // libavcodec decodes no picture to push them out until the next key frame has come and gone (an MPEG-4
+    // decoder goes on decoding the pictures after it, which push them out).  In an AVI file with B pictures
+    // they are handed out now, as they would have come out on the key frame's packet and the ones after it;
+    // the decoder then starts afresh (the pictures up to the next key frame it takes are from a reference it
+    // never had).
+    void HandOutHeldPictures() {
+        if (!tagDecodeTimes || parser == nullptr || codec->has_b_frames <= 0 || placement == nullptr) return;
+        avcodec_send_packet(codec.get(), nullptr);
+        handingOutHeld = true;
+        heldSlot = packet->dts;
+    }
+    void TimeHeldPicture(AVFrame* frame) {
+        frame->pkt_dts = heldSlot;
+        heldSlot = placement->ListedAfter(heldSlot);
+    }
+    void ResumeAfterHeldPictures() {
+        avcodec_flush_buffers(codec.get());
+        handingOutHeld = false;
+        keyTaken = kNoKey;
     }
 
     // The count of the picture in the packet read (H.264: the order count libavcodec's parser reads; MPEG-4:
@@ -292,7 +328,11 @@ struct StreamDecoder {
     static constexpr int64_t kNoKey = std::numeric_limits<int64_t>::max();
     int64_t keyTaken = kNoKey;
     bool sendingKey = false;
-    bool fromStart = true;                  // this run of decoding began at the start of the file
+    bool fromStart = true;  // this run of decoding began at the start of the file
+    // After a key frame it refused, the decoder hands out the pictures it holds: the slot the next one comes
+    // out on.
+    bool handingOutHeld = false;
+    int64_t heldSlot = 0;
     // Files without an AVI index: a picture that needs no other has been decoded in this run.
     bool referenceDecoded = false;
     PicturePlacement* placement = nullptr;  // told of every packet sent
@@ -358,6 +398,7 @@ struct StreamDecoder {
         drained = false;
         lastDecodeTime = -1;
         keyTaken = kNoKey;
+        handingOutHeld = false;
         counts.clear();
         mpeg4Times.Restart();
         referenceDecoded = false;
@@ -410,10 +451,6 @@ struct MediaFile::State {
     AviChunkIndex aviChunks;
     // Where the pictures of the open video stream belong in time.
     std::unique_ptr<PicturePlacement> placement;
-    // The frames the file lists for the open video stream, by display time, rising (empty when it lists
-    // none), for the decoder's delay `listedDelay`: a frame listed but never decoded is a lost one.
-    std::vector<int64_t> listed;
-    int listedDelay = -1;
     MediaFile::VideoFrameNote note;
     FramePtr current{av_frame_alloc()};
     FramePtr pending{av_frame_alloc()};
@@ -457,6 +494,22 @@ struct MediaFile::State {
     }
 
     bool BuildDib(const AVFrame* frame);
+    // Makes `current` the last picture that starts at or before `position`, decoding on from the picture
+    // held or seeking, and leaves the next one in `pending`.
+    void Reach(int64_t position);
+    // The first picture is always decoded from the start of the file, without a seek: some formats hand
+    // their palette to the decoder only with the first packet.
+    void DecodeFirstPicture(int64_t position);
+    // Whether `position` is reached by a seek rather than by decoding on from the picture held.
+    bool SeekNeeded(int64_t position) const;
+    // Whether a key frame lies after `held` and at or before `position`.
+    bool KeyFrameBetween(int64_t held, int64_t position) const;
+    // Where each attempt to reach `position` seeks to, the first at `seekTo`.
+    std::vector<int64_t> SeekStarts(int64_t position, int64_t seekTo) const;
+    // Decodes on until the next picture starts after `position`.
+    void DecodeUpTo(int64_t position);
+    // The picture pending becomes the current one.
+    void TakePending();
     // Fills `note` for the picture just chosen for `position` (`delivered`: one is handed out).
     void NoteFrame(int64_t position, bool delivered);
     bool NextAudioChunk();
@@ -598,7 +651,6 @@ bool MediaFile::OpenVideo(int i) {
     s.placement =
         std::make_unique<PicturePlacement>(decoder->tagDecodeTimes, std::move(listed), counts, step);
     decoder->placement = s.placement.get();
-    s.listedDelay = -1;
     s.reorders =
         decoder->demuxer.format->streams[i]->codecpar->video_delay > 0 || decoder->codec->has_b_frames > 0;
     s.video = std::move(decoder);
@@ -689,81 +741,8 @@ MediaFile::FrameResult MediaFile::VideoFrameAt(int64_t position, bool firstWhenB
                                                size_t* dibSize) {
     if (!state_ || !state_->video) return FrameResult::kFailed;
     State& s = *state_;
-    StreamDecoder& video = *s.video;
-    const AVStream* stream = video.demuxer.format->streams[video.index];
-
-    if (video.fresh) {
-        // The first frame is always decoded from the start of the file, without a seek: some formats hand
-        // their palette to the decoder only with the first packet.
-        video.fresh = false;
-        if (s.NextPicture(stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0)) {
-            if (s.pendingStart <= position) {
-                std::swap(s.current, s.pending);
-                s.currentStart = s.pendingStart;
-                s.hasCurrent = true;
-                s.hasPending = false;
-            }
-        }
-    }
-    // Forward from the frame held when that is cheaper than a seek: it is at or before the position and no
-    // key frame lies between it and the position.  A run of decoding from the start of the file that holds
-    // no frame yet has met none before the one it holds back (or none at all up to the end of the file):
-    // reading on answers, where a seek could only find the same, after reading a damaged file once more
-    // for every frame asked.  A run that has reached the end of the file has nothing further to jump to.
-    bool seek = !(s.hasCurrent && s.currentStart <= position) && !(!s.hasCurrent && video.fromStart);
-    if (!seek && (s.hasCurrent || s.hasPending) && !(s.hasPending && s.pendingStart > position) &&
-        !(video.drained && !s.hasPending)) {
-        const int64_t held = s.hasPending ? s.pendingStart : s.currentStart;
-        if (!s.aviChunks.empty()) {
-            // Key chunks whose headers are gone are no place to seek to: reading on from the frame held
-            // passes the damage once.
-            seek = s.aviChunks.IntactKeyAtOrBefore(position, held) != nullptr;
-        } else {
-            const int key =
-                av_index_search_timestamp(const_cast<AVStream*>(stream), position, AVSEEK_FLAG_BACKWARD);
-            const AVIndexEntry* entry =
-                key >= 0 ? avformat_index_get_entry(const_cast<AVStream*>(stream), key) : nullptr;
-            if (entry != nullptr && entry->timestamp > held) seek = true;
-        }
-    }
-    constexpr int64_t kFileStart = std::numeric_limits<int64_t>::min();
-    int64_t seekTo = position;
-    if (video.tagDecodeTimes && s.reorders) {
-        // Only a run from the start of the file places its pictures: it reads on, or starts again.
-        seek = !video.fromStart || !(s.hasCurrent ? s.currentStart <= position : true);
-        seekTo = kFileStart;
-    }
-    // Where each attempt seeks to.  When a seek finds no frame at or before the position, the search starts
-    // again: from the frame held before the seek when it lies at or before the position (the pictures from
-    // the key frame sought on may be damaged; decoding on from the held frame finds the last good one
-    // without going back further), then from the very beginning, for files whose key-frame index points
-    // past the frame asked for.
-    std::vector<int64_t> starts = {seekTo};
-    if (seek && seekTo != kFileStart) {
-        const int64_t held = s.hasPending && s.pendingStart <= position   ? s.pendingStart
-                             : s.hasCurrent && s.currentStart <= position ? s.currentStart
-                                                                          : kFileStart;
-        for (const int64_t start : {held, kFileStart}) {
-            if (std::find(starts.begin(), starts.end(), start) == starts.end()) starts.push_back(start);
-        }
-    }
-    for (size_t attempt = 0; attempt < starts.size(); ++attempt) {
-        if (seek) {
-            video.Rewind(starts[attempt]);
-            s.placement->Restart();
-            s.hasCurrent = s.hasPending = false;
-        }
-        for (;;) {
-            if (!s.hasPending && !s.NextPicture(s.hasCurrent ? s.currentStart + 1 : position)) break;
-            if (s.pendingStart > position) break;
-            std::swap(s.current, s.pending);
-            s.currentStart = s.pendingStart;
-            s.hasCurrent = true;
-            s.hasPending = false;
-            av_frame_unref(s.pending.get());
-        }
-        if (s.hasCurrent || !seek) break;
-    }
+    if (s.video->fresh) s.DecodeFirstPicture(position);
+    s.Reach(position);
     const AVFrame* shown = s.hasCurrent ? s.current.get() : nullptr;
     s.NoteFrame(position, shown != nullptr || (s.hasPending && firstWhenBefore));
     if (shown == nullptr) {
@@ -777,15 +756,96 @@ MediaFile::FrameResult MediaFile::VideoFrameAt(int64_t position, bool firstWhenB
     return FrameResult::kOk;
 }
 
+void MediaFile::State::DecodeFirstPicture(int64_t position) {
+    video->fresh = false;
+    const AVStream* stream = video->demuxer.format->streams[video->index];
+    if (NextPicture(stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0) &&
+        pendingStart <= position)
+        TakePending();
+}
+
+void MediaFile::State::Reach(int64_t position) {
+    bool seek = SeekNeeded(position);
+    int64_t seekTo = position;
+    if (video->tagDecodeTimes && reorders) {
+        // Only a run from the start of the file places its pictures: it reads on, or starts again.
+        seek = !video->fromStart || (hasCurrent && currentStart > position);
+        seekTo = kFileStart;
+    }
+    const std::vector<int64_t> starts = seek ? SeekStarts(position, seekTo) : std::vector<int64_t>{seekTo};
+    for (const int64_t start : starts) {
+        if (seek) {
+            video->Rewind(start);
+            placement->Restart();
+            hasCurrent = hasPending = false;
+        }
+        DecodeUpTo(position);
+        if (hasCurrent || !seek) break;
+    }
+}
+
+bool MediaFile::State::SeekNeeded(int64_t position) const {
+    // Forward from the picture held when that is cheaper than a seek: it is at or before the position and
+    // no key frame lies between it and the position.  A run of decoding from the start of the file that
+    // holds no picture yet has met none before the one it holds back (or none at all up to the end of the
+    // file): reading on answers, where a seek could only find the same, after reading a damaged file once
+    // more for every frame asked.  A run that has reached the end of the file has nothing further to jump
+    // to.
+    if (hasCurrent ? currentStart > position : !video->fromStart) return true;
+    const bool heldUpTo = (hasCurrent || hasPending) && !(hasPending && pendingStart > position);
+    if (!heldUpTo || (video->drained && !hasPending)) return false;
+    return KeyFrameBetween(hasPending ? pendingStart : currentStart, position);
+}
+
+bool MediaFile::State::KeyFrameBetween(int64_t held, int64_t position) const {
+    // Key chunks whose headers are gone are no place to seek to: reading on from the picture held passes
+    // the damage once.
+    if (!aviChunks.empty()) return aviChunks.IntactKeyAtOrBefore(position, held) != nullptr;
+    AVStream* stream = video->demuxer.format->streams[video->index];
+    const int key = av_index_search_timestamp(stream, position, AVSEEK_FLAG_BACKWARD);
+    const AVIndexEntry* entry = key >= 0 ? avformat_index_get_entry(stream, key) : nullptr;
+    return entry != nullptr && entry->timestamp > held;
+}
+
+std::vector<int64_t> MediaFile::State::SeekStarts(int64_t position, int64_t seekTo) const {
+    // When a seek finds no picture at or before the position, the search starts again: from the picture
+    // held before the seek when it lies at or before the position (the pictures from the key frame sought
+    // on may be damaged; decoding on from the held picture finds the last good one without going back
+    // further), then from the very beginning, for files whose key-frame index points past the frame asked
+    // for.
+    std::vector<int64_t> starts = {seekTo};
+    if (seekTo == kFileStart) return starts;
+    const int64_t held = hasPending && pendingStart <= position   ? pendingStart
+                         : hasCurrent && currentStart <= position ? currentStart
+                                                                  : kFileStart;
+    for (const int64_t start : {held, kFileStart}) {
+        if (std::find(starts.begin(), starts.end(), start) == starts.end()) starts.push_back(start);
+    }
+    return starts;
+}
+
+void MediaFile::State::DecodeUpTo(int64_t position) {
+    for (;;) {
+        if (!hasPending && !NextPicture(hasCurrent ? currentStart + 1 : position)) return;
+        if (pendingStart > position) return;
+        TakePending();
+    }
+}
+
+void MediaFile::State::TakePending() {
+    std::swap(current, pending);
+    currentStart = pendingStart;
+    hasCurrent = true;
+    hasPending = false;
+    av_frame_unref(pending.get());
+}
+
 void MediaFile::State::NoteFrame(int64_t position, bool delivered) {
     note = VideoFrameNote();
     note.hasShown = delivered;
     note.shown = hasCurrent ? currentStart : pendingStart;
-    const int delay = video->codec->has_b_frames;
-    if (listedDelay != delay) {
-        listed = placement->ListedDisplayTimes(delay);
-        listedDelay = delay;
-    }
+    // The frames the file lists, by display time: a frame listed but never decoded is a lost one.
+    const std::vector<int64_t>& listed = placement->ListedDisplayTimes(video->codec->has_b_frames);
     // The frame the position names: the last one listed at or before it.
     auto after = std::upper_bound(listed.begin(), listed.end(), position);
     if (after == listed.begin()) return;

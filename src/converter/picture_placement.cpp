@@ -20,13 +20,21 @@ void PicturePlacement::Restart() {
     periods_.clear();
     periodLargest_ = kNoCount;
     previousPeriod_ = kNoTime;
+    drained_.clear();
+    displayDelay_ = -1;
 }
 
 void PicturePlacement::PacketSent(int64_t slot, int64_t count, bool key, bool taken) {
     if (!taken) refused_ = true;
-    if (!taken || count == kNoCount) return;
     const auto at = std::lower_bound(listed_.begin(), listed_.end(), slot);
     const bool listed = at != listed_.end() && *at == slot;
+    if (!taken && key && listed && counts_ == Counts::kOrder) {
+        // The order counts after it may start again where nothing shows it: they measure from a key
+        // picture this run never had.
+        periods_[slot] = Period{kNoCount, size_t(at - listed_.begin())};
+        return;
+    }
+    if (!taken || count == kNoCount) return;
     // The file's first picture shows first; a key picture whose order count starts again shows after
     // every picture decoded before it and before every one after it.
     const bool first = periods_.empty() && listed && at == listed_.begin();
@@ -40,90 +48,116 @@ void PicturePlacement::PacketSent(int64_t slot, int64_t count, bool key, bool ta
 }
 
 int64_t PicturePlacement::Place(const Picture& picture, int64_t fallback) {
-    if (!decodeTimesOnly_) {
-        const int64_t time = picture.bestEffort != kNoTime ? picture.bestEffort
-                             : previous_ != kNoTime        ? previous_ + 1
-                                                           : fallback;
-        previous_ = time;
-        return time;
-    }
-    const int64_t byPacket = picture.bestEffort != kNoTime ? picture.bestEffort - picture.delay : kNoTime;
+    if (!decodeTimesOnly_) return previous_ = Follow(picture.bestEffort, fallback);
+    const int64_t byPacket =
+        picture.bestEffort != kNoTime ? picture.bestEffort - Shift(picture.delay) : kNoTime;
     const bool counted = counts_ != Counts::kNone && picture.count != kNoCount;
     const int64_t step = counted && previousCount_ != kNoCount ? picture.count - previousCount_ : 0;
     const int64_t byCount = counted && step_ > 0 ? ByCount(picture, step) : kNoTime;
-    int64_t time = byPacket;
-    if (time == kNoTime || (byCount != kNoTime && byCount < time)) time = byCount;
-    if (time == kNoTime) time = previous_ != kNoTime ? previous_ + 1 : fallback;
-    if (previous_ != kNoTime && time <= previous_) {
-        // Its count places it before a picture already shown: it came out late, after a lost packet
-        // held it back, and its time has passed.
-        if (byCount != kNoTime) return kNoTime;
-        time = previous_ + 1;
-    }
-    // Before any packet is refused, pictures come out in a row at their packets' places: their steps
-    // give the count of one picture (or of one frame slot).
-    if (counted && !refused_ && previous_ != kNoTime && step > 0 && byPacket != kNoTime) {
-        const int64_t apart = counts_ == Counts::kTime ? time - previous_ : 1;
-        if (apart > 0 && step % apart == 0) {
-            step_ = stepLearned_ ? std::gcd(step_, step / apart) : step / apart;
-            stepLearned_ = true;
-        }
-    }
-    previous_ = time;
+    // The earlier of the two, where both are known.
+    const int64_t time =
+        byCount != kNoTime && (byPacket == kNoTime || byCount < byPacket) ? byCount : byPacket;
+    // Its count places it before a picture already shown: it came out late, after a lost packet held it
+    // back, and its time has passed.
+    if (byCount != kNoTime && previous_ != kNoTime && time <= previous_) return kNoTime;
+    const int64_t placed = Follow(time, fallback);
+    if (counted && byPacket != kNoTime) LearnStep(step, placed);
+    previous_ = placed;
     previousCount_ = counted ? picture.count : kNoCount;
-    return time;
+    if (picture.bestEffort == kNoTime) {
+        drained_.push_back(placed);
+        displayDelay_ = -1;
+    }
+    return placed;
+}
+
+int64_t PicturePlacement::Follow(int64_t time, int64_t fallback) const {
+    if (time == kNoTime) return previous_ != kNoTime ? previous_ + 1 : fallback;
+    return decodeTimesOnly_ && previous_ != kNoTime && time <= previous_ ? previous_ + 1 : time;
+}
+
+void PicturePlacement::LearnStep(int64_t step, int64_t time) {
+    // Before any packet is refused, pictures come out in a row at their packets' places: their steps
+    // give the count of one picture (or of one frame slot).  After one, a picture placed late makes the
+    // step to the next one on time look larger per slot than it is.
+    if (refused_ || previous_ == kNoTime || step <= 0) return;
+    const int64_t apart = counts_ == Counts::kTime ? time - previous_ : 1;
+    if (apart <= 0 || step % apart != 0) return;
+    step_ = stepLearned_ ? std::gcd(step_, step / apart) : step / apart;
+    stepLearned_ = true;
 }
 
 int64_t PicturePlacement::ByCount(const Picture& picture, int64_t step) {
-    const std::vector<int64_t>& display = Display(picture.delay);
-    // No picture shows before the listed slot `delay` places before its packet's: at most that many
-    // pictures decoded before it show after it.  A count that says otherwise was read wrong.
-    int64_t earliest = kNoTime;
-    size_t index = 0;
-    if (picture.slot != kNoTime) {
-        index = size_t(std::lower_bound(listed_.begin(), listed_.end(), picture.slot) - listed_.begin());
-        if (index >= size_t(picture.delay) && index - size_t(picture.delay) < display.size())
-            earliest = display[index - size_t(picture.delay)];
-    }
+    const int64_t earliest = EarliestDisplay(picture);
     int64_t best = kNoTime;
-    auto consider = [&](int64_t t) {
+    const auto consider = [&best, earliest](int64_t t) {
         if (t != kNoTime && (earliest == kNoTime || t >= earliest) && (best == kNoTime || t < best)) best = t;
     };
-    auto period = picture.slot != kNoTime ? periods_.upper_bound(picture.slot) : periods_.begin();
-    const int64_t periodKey = period != periods_.begin() ? std::prev(period)->first : kNoTime;
-    // As far after the previous picture as the counts say, where they count in the same period.
-    if (previous_ != kNoTime && step > 0 && step % step_ == 0 &&
-        (counts_ == Counts::kTime || periodKey == previousPeriod_))
-        consider(CountedAfter(previous_, step / step_, picture.delay));
+    const Period* period = PeriodOf(picture);
+    const int64_t periodKey =
+        period != nullptr ? std::prev(periods_.upper_bound(picture.slot))->first : kNoTime;
+    const bool samePeriod = counts_ == Counts::kTime || periodKey == previousPeriod_;
     previousPeriod_ = periodKey;
-    // As far after the key picture that starts its period.
-    if (picture.slot != kNoTime) {
-        if (period != periods_.begin()) {
-            --period;
-            const int64_t apart = picture.count - period->second.count;
-            if (apart >= 0 && apart % step_ == 0 && period->second.index < display.size()) {
-                const int64_t key = display[period->second.index];
-                consider(apart == 0 ? key : CountedAfter(key, apart / step_, picture.delay));
-            }
-        }
-    }
+    // As far after the previous picture as the counts say, where they count in the same period.
+    if (samePeriod && previous_ != kNoTime && step > 0 && step % step_ == 0)
+        consider(CountedAfter(previous_, step / step_, picture.delay));
+    // As far after the key picture that starts its period (not one this run never had).
+    if (period != nullptr && period->count != kNoCount) consider(AfterPeriodKey(picture, *period));
     return best;
 }
 
-std::vector<int64_t> PicturePlacement::ListedDisplayTimes(int delay) const {
+int64_t PicturePlacement::EarliestDisplay(const Picture& picture) {
+    // No picture shows before the listed slot `delay` places before its packet's: at most that many
+    // pictures decoded before it show after it.  A count that says otherwise was read wrong.
+    if (picture.slot == kNoTime) return kNoTime;
+    const std::vector<int64_t>& display = ListedDisplayTimes(picture.delay);
+    const size_t index =
+        size_t(std::lower_bound(listed_.begin(), listed_.end(), picture.slot) - listed_.begin());
+    const size_t delay = size_t(picture.delay);
+    return index >= delay && index - delay < display.size() ? display[index - delay] : kNoTime;
+}
+
+const PicturePlacement::Period* PicturePlacement::PeriodOf(const Picture& picture) const {
+    if (picture.slot == kNoTime) return nullptr;
+    const auto after = periods_.upper_bound(picture.slot);
+    return after != periods_.begin() ? &std::prev(after)->second : nullptr;
+}
+
+int64_t PicturePlacement::AfterPeriodKey(const Picture& picture, const Period& period) {
+    const std::vector<int64_t>& display = ListedDisplayTimes(picture.delay);
+    const int64_t apart = picture.count - period.count;
+    if (apart < 0 || apart % step_ != 0 || period.index >= display.size()) return kNoTime;
+    const int64_t key = display[period.index];
+    return apart == 0 ? key : CountedAfter(key, apart / step_, picture.delay);
+}
+
+std::vector<int64_t> PicturePlacement::BuildDisplayTimes(int delay) const {
     if (!decodeTimesOnly_ || delay <= 0 || listed_.empty()) return listed_;
     // The first `delay` packets hand out nothing; the last `delay` pictures come out at the end, after the
     // one before them.
     std::vector<int64_t> shown;
-    for (size_t k = size_t(delay); k < listed_.size(); ++k) shown.push_back(listed_[k] - delay);
-    const int64_t last = shown.empty() ? listed_.front() - 1 : shown.back();
-    for (int k = 1; k <= delay && shown.size() < listed_.size(); ++k) shown.push_back(last + k);
+    const int64_t shift = Shift(delay);
+    for (size_t k = size_t(delay); k < listed_.size(); ++k) shown.push_back(listed_[k] - shift);
+    for (size_t k = 0; k < size_t(delay) && shown.size() < listed_.size(); ++k) {
+        const int64_t next = shown.empty() ? listed_.front() : shown.back() + 1;
+        shown.push_back(k < drained_.size() ? std::max(next, drained_[k]) : next);
+    }
     return shown;
 }
 
-const std::vector<int64_t>& PicturePlacement::Display(int delay) {
+int64_t PicturePlacement::ListedAfter(int64_t slot) const {
+    const auto after = std::upper_bound(listed_.begin(), listed_.end(), slot);
+    return after != listed_.end() ? *after : slot + 1;
+}
+
+int64_t PicturePlacement::Shift(int delay) const {
+    if (delay <= 0 || listed_.size() <= size_t(delay)) return delay;
+    return listed_[size_t(delay)] - listed_.front();
+}
+
+const std::vector<int64_t>& PicturePlacement::ListedDisplayTimes(int delay) {
     if (displayDelay_ != delay) {
-        display_ = ListedDisplayTimes(delay);
+        display_ = BuildDisplayTimes(delay);
         displayDelay_ = delay;
     }
     return display_;
@@ -131,7 +165,7 @@ const std::vector<int64_t>& PicturePlacement::Display(int delay) {
 
 int64_t PicturePlacement::CountedAfter(int64_t from, int64_t steps, int delay) {
     if (counts_ == Counts::kTime) return from + steps;
-    Display(delay);
+    ListedDisplayTimes(delay);
     if (display_.empty() || steps < 1) return kNoTime;
     // Index of the last listed slot at or before `from` (-1 when none).
     const int64_t at = std::upper_bound(display_.begin(), display_.end(), from) - display_.begin() - 1;

@@ -4,10 +4,13 @@
 // Containers with display times (QuickTime) give each picture its own: libavcodec's best-effort timestamp.
 // AVI files keep only the order pictures are decoded in: chunk k is frame slot k, dropped frames are empty
 // chunks.  A decoder that reorders holds back `delay` pictures and hands out the earliest one it holds each
-// time it takes a packet, so the picture it hands out on the packet at slot d shows at d - delay: the slots
-// of an AVI stream with B pictures are its pictures' display times, shifted by that delay.  libavcodec
-// gives each picture the decode time of the packet it came out on (its pkt_dts, which is the best-effort
-// timestamp of such files), and the pictures still held at the end of the stream follow the last one.
+// time it takes a packet.  A writer numbers its packets by decode times, which are the display times of the
+// pictures in display order `delay` packets behind, and it numbers the first `delay` packets back from the
+// first picture by as far as its first pictures are apart: the file's first picture shows at its first slot,
+// and the picture handed out on the packet at slot d shows at d less the slots the first `delay` packets
+// span (`delay` slots where no early frame was dropped).  libavcodec gives each picture the decode time of
+// the packet it came out on (its pkt_dts, which is the best-effort timestamp of such files), and the
+// pictures still held at the end of the stream follow the last one.
 //
 // A packet the decoder refuses (damaged) leaves one picture fewer in its hold: until the time of the
 // picture it lost has passed, each picture comes out a packet or more later than in the intact stream and
@@ -57,6 +60,9 @@ class PicturePlacement {
     // marks it a key frame and whether the decoder took it.
     void PacketSent(int64_t slot, int64_t count, bool key, bool taken);
 
+    // The slot of the next packet the file lists with a picture after `slot` (`slot` + 1 after the last).
+    int64_t ListedAfter(int64_t slot) const;
+
     // A picture the decoder handed out.
     struct Picture {
         int64_t bestEffort = kNoTime;  // libavcodec's timestamp for it (kNoTime after the end)
@@ -69,17 +75,36 @@ class PicturePlacement {
     int64_t Place(const Picture& picture, int64_t fallback);
 
     // The display times of the pictures the file lists, rising, for a decoder of `delay` (decode-times-only
-    // containers; otherwise the listed times themselves).
-    std::vector<int64_t> ListedDisplayTimes(int delay) const;
+    // containers; otherwise the listed times themselves).  The pictures handed out after the last packet have
+    // no slot: they follow the one before them, or take the times their counts gave them in this run.
+    const std::vector<int64_t>& ListedDisplayTimes(int delay);
 
   private:
+    struct Period;
+    // `time`, or right after the picture placed before it where it has none or would not follow it
+    // (`fallback` for the first of a run without a time).
+    int64_t Follow(int64_t time, int64_t fallback) const;
+    // Learns the count of one picture (or frame slot) from a picture `step` counts after the previous one
+    // placed at `time`.
+    void LearnStep(int64_t step, int64_t time);
     // The earliest display time the counts give `picture`, `step` counts after the previous one; kNoTime
     // where they give none.
     int64_t ByCount(const Picture& picture, int64_t step);
+    // The earliest display time `picture`'s packet allows (kNoTime: any).
+    int64_t EarliestDisplay(const Picture& picture);
+    // The period of counts `picture` belongs to by its packet's slot; nullptr where there is none.
+    const Period* PeriodOf(const Picture& picture) const;
+    // The display time `picture`'s count gives it after the key picture that starts `period`.
+    int64_t AfterPeriodKey(const Picture& picture, const Period& period);
     // The display time `steps` counted steps after `from`; kNoTime when the file lists no such slot.
     int64_t CountedAfter(int64_t from, int64_t steps, int delay);
-    // ListedDisplayTimes(delay), kept for the delay last asked.
-    const std::vector<int64_t>& Display(int delay);
+    // How far the slot of the packet a picture comes out on lies after the picture's display time, for a
+    // decoder of `delay`: the slots the first `delay` listed packets span.  A writer numbers the packets by
+    // decode times, which run ahead of the display times by the time its first pictures are apart: one slot
+    // each in a clip that keeps every frame, more where an early frame was dropped.
+    int64_t Shift(int delay) const;
+    // ListedDisplayTimes(delay), made anew.
+    std::vector<int64_t> BuildDisplayTimes(int delay) const;
 
     bool decodeTimesOnly_;
     std::vector<int64_t> listed_;  // decode times
@@ -89,7 +114,8 @@ class PicturePlacement {
     // The run.
     bool refused_ = false;  // a packet of this run was refused
     // The key pictures of this run that start a period of counts, by slot: their counts and places in the
-    // list (the file's first picture, and H.264 key pictures whose order counts start again).
+    // list (the file's first picture, and H.264 key pictures whose order counts start again; a key picture
+    // the decoder refused has no count).
     struct Period {
         int64_t count;
         size_t index;
@@ -99,7 +125,8 @@ class PicturePlacement {
     int64_t previousPeriod_ = kNoTime;  // the key slot of the period of the last picture counted
     int64_t previous_ = kNoTime;        // display time of the last picture placed in this run
     int64_t previousCount_ = kNoCount;
-    int displayDelay_ = -1;  // the delay `display_` is for
+    std::vector<int64_t> drained_;  // the times placed for the pictures handed out after the last packet
+    int displayDelay_ = -1;         // the delay `display_` is for (-1: to be made anew)
     std::vector<int64_t> display_;
 };
 

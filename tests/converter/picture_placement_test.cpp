@@ -17,6 +17,7 @@ struct Packet {
     char kind;    // 'I', 'P', 'B'; '-' an empty chunk (a dropped frame)
     int display;  // the frame slot the picture shows at
     bool lost = false;
+    bool last = false;  // the decoder hands the picture out only after every other one
 };
 
 struct Placed {
@@ -27,7 +28,8 @@ struct Placed {
 // Runs `packets` (decoding order, chunk k at slot k) through the model decoder and the
 // placement.  `countOf` gives a picture's count from its display slot (nullptr: no counts).
 std::vector<Placed> Decode(const std::vector<Packet>& packets, int delay, PicturePlacement::Counts counts,
-                           int64_t step, int64_t (*countOf)(int display)) {
+                           int64_t step, int64_t (*countOf)(int display),
+                           std::vector<int64_t>* listing = nullptr) {
     std::vector<int64_t> listed;
     for (size_t k = 0; k < packets.size(); ++k)
         if (packets[k].kind != '-') listed.push_back(int64_t(k));
@@ -44,16 +46,24 @@ std::vector<Placed> Decode(const std::vector<Packet>& packets, int delay, Pictur
         placed.push_back({first->first, placement.Place(picture, 0)});
         held.erase(first);
     };
+    std::vector<std::pair<int, int64_t>> last;
     for (size_t k = 0; k < packets.size(); ++k) {
         const Packet& p = packets[k];
         if (p.kind == '-') continue;
         const int64_t count = countOf != nullptr && !p.lost ? countOf(p.display) : PicturePlacement::kNoCount;
         placement.PacketSent(int64_t(k), count, p.kind == 'I', !p.lost);
         if (p.lost) continue;
+        if (p.last) {
+            last.emplace_back(p.display, int64_t(k));
+            continue;
+        }
         held.emplace_back(p.display, int64_t(k));
         if (int(held.size()) > delay) handOut(int64_t(k));
     }
     while (!held.empty()) handOut(PicturePlacement::kNoTime);
+    held = last;
+    while (!held.empty()) handOut(PicturePlacement::kNoTime);
+    if (listing != nullptr) *listing = placement.ListedDisplayTimes(delay);
     return placed;
 }
 
@@ -95,12 +105,18 @@ struct SequenceCase {
     int64_t step;
     int64_t (*countOf)(int);
     bool exact;  // every picture handed out placed at its own slot (otherwise: never before it)
+    std::vector<int> tooLate = {};  // pictures that come out after a later one was placed: not shown
 };
 
 void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<Packet> Lose(std::vector<Packet> packets, std::initializer_list<size_t> lost) {
     for (size_t k : lost) packets[k].lost = true;
+    return packets;
+}
+
+std::vector<Packet> HandedOutLast(std::vector<Packet> packets, size_t k) {
+    packets[k].last = true;
     return packets;
 }
 
@@ -112,6 +128,35 @@ std::vector<Packet> DroppedFrames() {
             {'P', 9}, {'B', 5}, {'-', 0}, {'B', 7}, {'B', 8}};
 }
 
+// Frame 1 dropped from a clip with two B pictures (I0 P4 B2 B3 P7 B5 B6 P8): the writer numbers the first
+// packet back from the first picture by as much as the first two pictures are apart, two slots, so every
+// packet's slot lies two after the display time of the picture it hands out (empty chunks at 1 and 3).
+std::vector<Packet> SecondFrameDropped() {
+    return {{'I', 0}, {'-', 0}, {'P', 4}, {'-', 0}, {'B', 2},
+            {'B', 3}, {'P', 7}, {'B', 5}, {'B', 6}, {'P', 8}};
+}
+
+// Frame 1 dropped from a clip with a pyramid of B pictures (I0 P5 B3 b2 b4 P9 B7 b6 b8 P10): the first
+// packets are numbered back from the first picture by the time its first three pictures span.
+std::vector<Packet> PyramidSecondFrameDropped() {
+    return {{'I', 0}, {'-', 0}, {'P', 5}, {'B', 3}, {'-', 0}, {'B', 2},
+            {'B', 4}, {'P', 9}, {'B', 7}, {'B', 6}, {'B', 8}, {'P', 10}};
+}
+
+// Frame 7 dropped from the end of a clip with two B pictures (I0 P3 B1 B2 P6 B4 B5 P8): the slots do not
+// show it (the last picture comes out after the last packet), the picture's time does.
+std::vector<Packet> TailFrameDropped() {
+    return {{'I', 0}, {'P', 3}, {'B', 1}, {'B', 2}, {'P', 6}, {'B', 4}, {'B', 5}, {'P', 8}};
+}
+
+// Every other frame dropped from a clip with two B pictures (I0 P6 B2 B4 P12 B8 B10 P18 B14 B16): the
+// packets are two slots apart, and so are the pictures' times.
+std::vector<Packet> EveryOtherFrameDropped() {
+    return {{'I', 0},  {'-', 0},  {'P', 6},  {'-', 0}, {'B', 2}, {'-', 0},  {'B', 4},
+            {'-', 0},  {'P', 12}, {'-', 0},  {'B', 8}, {'-', 0}, {'B', 10}, {'-', 0},
+            {'P', 18}, {'-', 0},  {'B', 14}, {'-', 0}, {'B', 16}};
+}
+
 using C = PicturePlacement::Counts;
 const std::vector<SequenceCase>& SequenceCases() {
     static const std::vector<SequenceCase> cases = {
@@ -120,6 +165,42 @@ const std::vector<SequenceCase>& SequenceCases() {
         {"dropped_frames_intact", DroppedFrames(), 1, C::kNone, 0, nullptr, true},
         {"dropped_frames_lost_b", Lose(DroppedFrames(), {3}), 1, C::kTime, 3, TimeTicks, true},
         {"dropped_frames_with_times", DroppedFrames(), 1, C::kTime, 3, TimeTicks, true},
+        {"second_frame_dropped", SecondFrameDropped(), 1, C::kNone, 0, nullptr, true},
+        {"second_frame_dropped_with_times", SecondFrameDropped(), 1, C::kTime, 3, TimeTicks, true},
+        {"pyramid_second_frame_dropped", PyramidSecondFrameDropped(), 2, C::kNone, 0, nullptr, true},
+        {"tail_frame_dropped_with_times", TailFrameDropped(), 1, C::kTime, 3, TimeTicks, true},
+        // The step of one frame slot is learned from pictures whose packets lie two slots apart.
+        {"every_other_frame_dropped_lost_reference_step_learned", Lose(EveryOtherFrameDropped(), {8}), 1,
+         C::kTime, 0, TimeTicks, true},
+        // Order counts that skip a value once, just before a reference is lost: the step learned is that of
+        // one picture, the largest that divides every step seen.
+        {"counts_skip_a_value_lost_reference_step_learned", Lose(Pyramid(), {5}), 2, C::kOrder, 0,
+         [](int d) { return int64_t(d <= 1 ? 2 * d : 2 * d + 2); }, true},
+        // A key picture lost: the order counts after it start again where nothing shows it, and place no
+        // picture.
+        {"key_pictures_in_a_row_key_lost", Lose(KeysInARow(), {6}), 2, C::kOrder, 2, PeriodCount, false},
+        {"key_pictures_in_a_row_key_and_reference_lost", Lose(KeysInARow(), {6, 7}), 2, C::kOrder, 2,
+         PeriodCount, false},
+        // A picture the decoder hands out only after later ones came out too late: its time has passed and
+        // it is not shown, whatever its packet's slot says.
+        {"pyramid_picture_handed_out_after_later_ones",
+         HandedOutLast(Pyramid(), 4),
+         2,
+         C::kOrder,
+         2,
+         OrderCount,
+         true,
+         {3}},
+        {"picture_handed_out_after_later_ones",
+         HandedOutLast(TwoBFrames(), 3),
+         1,
+         C::kTime,
+         3,
+         TimeTicks,
+         true,
+         {2}},
+        {"pyramid_second_frame_dropped_with_counts", PyramidSecondFrameDropped(), 2, C::kOrder, 2, OrderCount,
+         true},
         // A lost B picture costs only itself.
         {"lost_b_picture", Lose(TwoBFrames(), {5}), 1, C::kTime, 3, TimeTicks, true},
         {"lost_b_picture_without_counts", Lose(TwoBFrames(), {5}), 1, C::kNone, 0, nullptr, true},
@@ -132,6 +213,10 @@ const std::vector<SequenceCase>& SequenceCases() {
         {"pyramid_lost_b", Lose(Pyramid(), {3}), 2, C::kOrder, 2, OrderCount, true},
         {"pyramid_lost_reference", Lose(Pyramid(), {5}), 2, C::kOrder, 2, OrderCount, true},
         {"pyramid_lost_first_reference", Lose(Pyramid(), {1}), 2, C::kOrder, 2, OrderCount, true},
+        // Two pictures lost before any step was seen: the pictures that come out late after them teach no
+        // step (the step the headers give holds).
+        {"pyramid_lost_reference_and_b_before_any_step", Lose(Pyramid(), {1, 3}), 2, C::kOrder, 2, OrderCount,
+         true},
         {"pyramid_lost_without_counts", Lose(Pyramid(), {1, 5}), 2, C::kNone, 0, nullptr, false},
         // Key pictures whose order counts start again, one right after the other.
         {"pyramid_key_pictures_in_a_row", KeysInARow(), 2, C::kOrder, 2, PeriodCount, true},
@@ -160,8 +245,9 @@ TEST_P(PictureSequence, PicturesAreNeverPlacedEarlyAndExactWhereTheirCountsTell)
     ASSERT_FALSE(placed.empty());
     int64_t last = PicturePlacement::kNoTime;
     for (const Placed& p : placed) {
-        if (c.exact) {
-            EXPECT_EQ(p.at, p.display) << Describe(placed);
+        const bool late = std::count(c.tooLate.begin(), c.tooLate.end(), p.display) != 0;
+        if (c.exact || late) {
+            EXPECT_EQ(p.at, late ? PicturePlacement::kNoTime : p.display) << Describe(placed);
         }
         if (p.at == PicturePlacement::kNoTime) continue;  // came out too late to show
         EXPECT_GE(p.at, p.display) << Describe(placed);
@@ -194,6 +280,9 @@ TEST(PicturePlacement, ListedDisplayTimesAreTheSlotsShiftedByTheDelay) {
         // Dropped frames (slots 3 and 6 empty): the pictures at 0 1 2 4 5 7 shifted by the delay.
         {{0, 1, 2, 3, 5, 6, 8}, 1, {0, 1, 2, 4, 5, 7, 8}},
         {{0, 1, 2, 3, 5}, 2, {0, 1, 3, 4, 5}},
+        // An early frame dropped (frame 1): the first packets span more slots than the delay.
+        {{0, 2, 4, 5, 6}, 1, {0, 2, 3, 4, 5}},
+        {{0, 2, 3, 5, 6}, 2, {0, 2, 3, 4, 5}},
         {{0}, 2, {0}},
         {{}, 2, {}},
     };
@@ -203,6 +292,34 @@ TEST(PicturePlacement, ListedDisplayTimesAreTheSlotsShiftedByTheDelay) {
     }
     // Containers with display times list them as they are.
     EXPECT_EQ(PicturePlacement(false, {0, 5, 9}).ListedDisplayTimes(2), (std::vector<int64_t>{0, 5, 9}));
+}
+
+// The pictures handed out after the last packet have no slot: the frames listed for them follow the one
+// before them, or the times the pictures' counts gave them (a frame dropped among the last ones is no
+// frame lost).
+TEST(PicturePlacement, TheFramesListedLastAreWhereThePicturesHandedOutAfterTheLastPacketShow) {
+    std::vector<int64_t> listing;
+    Decode(TailFrameDropped(), 1, C::kTime, 3, TimeTicks, &listing);
+    EXPECT_EQ(listing, (std::vector<int64_t>{0, 1, 2, 3, 4, 5, 6, 8}));
+    Decode(TailFrameDropped(), 1, C::kNone, 0, nullptr, &listing);
+    EXPECT_EQ(listing, (std::vector<int64_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    Decode(Pyramid(), 2, C::kOrder, 2, OrderCount, &listing);
+    EXPECT_EQ(listing, (std::vector<int64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// A picture without a time of its own (handed out after the last packet, its count unknown) follows the one
+// placed before it; the first of a run shows at the fallback it is given.
+TEST(PicturePlacement, PicturesWithoutTimesFollowTheOneBeforeOrTheFallback) {
+    PicturePlacement placement(true, {0, 1, 2, 3});
+    PicturePlacement::Picture p;
+    p.delay = 2;
+    EXPECT_EQ(placement.Place(p, 7), 7);
+    EXPECT_EQ(placement.Place(p, 7), 8);
+    p.bestEffort = 3;  // its packet places it at 1, before the one placed last: it follows that one
+    EXPECT_EQ(placement.Place(p, 7), 9);
+    placement.Restart();
+    p.bestEffort = PicturePlacement::kNoTime;
+    EXPECT_EQ(placement.Place(p, 2), 2);
 }
 
 TEST(PicturePlacement, DisplayTimeContainersKeepTheLibrarysTimes) {
