@@ -153,26 +153,57 @@ uint8_t MpegBitReader::SlowByte() {
 
 // Walks the pack layer of ISO/IEC 11172-1 from the raw read position to the payload of the next packet
 // of video stream 0. Returns false at the end of the data (file end, end code). Where the layer holds
-// something else (a stretch of the file overwritten), the walk goes on at the next start code of the
-// layer (a pack, a system header or a packet; video data holds none of them): what lies between is lost,
-// and `Resyncs` counts the places.
+// something else (a stretch of the file overwritten), the walk goes on at the next start code: one of the
+// layer (a pack, a system header or a packet; video data holds none of them) is walked from, and one of
+// video starts the payload of a packet whose header was lost, which runs to the next start code of the
+// layer. What lies before that start code is lost, and `Resyncs` counts the places.
 bool MpegBitReader::NextVideoPacket() {
     for (;;) {
         const PackLayerStep step = NextPackLayerItem();
         if (step == PackLayerStep::kEnd) return false;
         if (step == PackLayerStep::kVideo) return true;
-        // A fault: on to the next start code of the layer.
         systemFault_ = true;
         ++resyncs_;
-        uint32_t last = 0xFFFFFFFF;
-        for (;;) {
-            const int b = RawByte();
-            if (b < 0) return false;
-            last = (last << 8) | static_cast<uint32_t>(b);
-            if ((last >> 8) == 0x000001 && (last & 0xFF) >= 0xBA) break;
+        uint32_t code = 0;
+        int64_t codeAt = 0;
+        do {
+            if (!NextRawStartCode(code, codeAt)) return false;
+        } while (code == kIso11172EndCode);
+        if (code > kIso11172EndCode) {
+            codeRead_ = code;
+            continue;
         }
-        codeRead_ = last;
+        return TakeHeadlessPayload(codeAt);
     }
+}
+
+bool MpegBitReader::NextRawStartCode(uint32_t& code, int64_t& codeAt) {
+    uint32_t last = 0xFFFFFFFF;
+    for (;;) {
+        const int b = RawByte();
+        if (b < 0) return false;
+        last = (last << 8) | static_cast<uint32_t>(b);
+        if ((last >> 8) == 0x000001) break;
+    }
+    code = last;
+    codeAt = blockOffset_ + pos_ - 4;
+    return true;
+}
+
+// The video payload of a packet whose header was lost: from the video start code at `from` to the next
+// start code of the pack layer (or the end of the file).
+bool MpegBitReader::TakeHeadlessPayload(int64_t from) {
+    uint32_t code = 0;
+    int64_t end = 0;
+    while (NextRawStartCode(code, end) && code < kIso11172EndCode) {
+    }
+    if (code < kIso11172EndCode) end = blockOffset_ + pos_;  // the file ended first
+    if (fseeko(file_, static_cast<off_t>(from), SEEK_SET) != 0) return false;
+    blockOffset_ = from;
+    bufLen_ = pos_ = limit_ = 0;
+    payloadEnd_ = end;
+    packetsRead_ = true;
+    return true;
 }
 
 MpegBitReader::PackLayerStep MpegBitReader::NextPackLayerItem() {
@@ -208,7 +239,7 @@ MpegBitReader::PackLayerStep MpegBitReader::NextPackLayerItem() {
             if (!SkipRaw(7)) return PackLayerStep::kEnd;  // system_clock_reference, mux_rate
             continue;
         }
-        if (code == 0x000001B9) return PackLayerStep::kEnd;  // iso_11172_end_code
+        if (code == kIso11172EndCode) return PackLayerStep::kEnd;
         if (code == 0x00000100 || code == kSequenceEndCode) continue;
         if (code < 0x000001BB) return PackLayerStep::kFault;
         const int hi = RawByte();

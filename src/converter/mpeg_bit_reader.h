@@ -7,7 +7,8 @@
 // file (or at the system stream's end code, or when no pack follows a fault in the system layer) the payload
 // continues with four zero bytes and then the sequence end code 0x000001B7 repeated, so that every decoding
 // loop ends at a sequence end; `AtEnd` then tells that no real bytes are left. A fault in the system layer (a
-// stretch of the file overwritten) is passed to the next pack.
+// stretch of the file overwritten) is passed to the next start code: a pack's, or a video one that starts
+// the rest of a packet whose header was lost.
 
 #include <cstdint>
 #include <cstdio>
@@ -53,6 +54,7 @@ class MpegBitReader : public MpegBitOps<MpegBitReader> {
   public:
     static constexpr int kBlockSize = 2048;
     static constexpr uint32_t kSequenceEndCode = 0x000001B7;
+    static constexpr uint32_t kIso11172EndCode = 0x000001B9;  // start codes from here on are the pack layer's
 
     MpegBitReader() = default;
     MpegBitReader(const MpegBitReader&) = delete;
@@ -119,6 +121,8 @@ class MpegBitReader : public MpegBitOps<MpegBitReader> {
     int RawByte();
     bool SkipRaw(int64_t count);
     bool NextVideoPacket();
+    bool NextRawStartCode(uint32_t& code, int64_t& codeAt);
+    bool TakeHeadlessPayload(int64_t from);
     enum class PackLayerStep { kVideo, kEnd, kFault };
     PackLayerStep NextPackLayerItem();
     void EnterSynthetic(int64_t count);

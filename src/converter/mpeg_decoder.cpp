@@ -67,21 +67,63 @@ int MpegDecoder::OpenStream(const std::string& path) {
         return kReaderMpegOpenFailed;
     reader_.Restart(file_, false, {0, 0});
     if (reader_.Show(8) == kTransportSyncByte) return kReaderUnsupportedDepth;
-    const uint32_t code = reader_.NextStartCode();
-    if (reader_.AtEnd()) return kReaderNotMpeg;
-    if (code == kSequenceHeaderCode) {
-        system_ = false;
-    } else if (code == kPackStartCode) {
-        reader_.Skip(32);
-        if ((reader_.Show(8) & 0xC0) == 0x40) return kReaderMpeg2Refused;  // MPEG-2 program stream pack
-        system_ = true;
-    } else if (code == kVideoStream0Code) {
-        system_ = true;
-    } else {
-        return kReaderNotMpeg;
-    }
+    const int result = RecogniseStream();
+    if (result != kReaderOk) return result;
     reader_.Restart(file_, system_, {0, 0});
     return kReaderOk;
+}
+
+// The first sequence header, MPEG-1 pack or video packet decides what the file holds. A damaged start
+// is passed over as damage elsewhere is: the stream begins at the first of them that can be one.
+int MpegDecoder::RecogniseStream() {
+    for (;;) {
+        const uint32_t code = reader_.NextStartCode();
+        if (reader_.AtEnd()) return kReaderNotMpeg;
+        const int64_t codeAt = reader_.Position().fileOffset;
+        reader_.Skip(32);
+        if (code == kSequenceHeaderCode && PlausibleSequenceHeader()) {
+            // A sequence header first is an elementary stream, unless the pack layer around it lost its start.
+            system_ = codeAt > 0 && SystemLayerFollows(codeAt);
+            return kReaderOk;
+        }
+        if (code == kPackStartCode) {
+            const uint32_t packByte = reader_.Show(8);
+            if ((packByte & 0xC0) == 0x40) return kReaderMpeg2Refused;  // MPEG-2 program stream pack
+            if (codeAt == 0 || (packByte & 0xF1) == 0x21) {  // '0010', SCR bits, marker bit
+                system_ = true;
+                return kReaderOk;
+            }
+        }
+        if (code == kVideoStream0Code && codeAt == 0) {
+            system_ = true;
+            return kReaderOk;
+        }
+    }
+}
+
+// Whether the bits after a sequence header start code can be a sequence header: sizes, aspect ratio and
+// frame rate codes in range and the marker bit set.
+bool MpegDecoder::PlausibleSequenceHeader() {
+    const uint32_t sizes = reader_.Get(24);
+    const uint32_t codes = reader_.Get(8);
+    reader_.Skip(18);  // bit_rate
+    const bool marker = reader_.Get1() != 0;
+    const uint32_t aspect = codes >> 4, rate = codes & 15;
+    return (sizes >> 12) != 0 && (sizes & 0xFFF) != 0 && aspect >= 1 && aspect <= 14 && rate >= 1 && rate <= 8 &&
+           marker;
+}
+
+// Whether start codes of the pack layer (0x000001B9 and above, which video never holds) follow within
+// the longest packet after `from`.
+bool MpegDecoder::SystemLayerFollows(int64_t from) {
+    constexpr int64_t kLongestPacket = 65536 + 16;
+    for (;;) {
+        const uint32_t code = reader_.NextStartCode();
+        const int64_t at = reader_.Position().fileOffset;
+        if (reader_.AtEnd() || at < 0 || at - from > kLongestPacket) return false;
+        if (code >= MpegBitReader::kIso11172EndCode) return true;
+        reader_.Skip(32);
+    }
 }
 
 void MpegDecoder::ReadSequenceHeader(bool keep) {
