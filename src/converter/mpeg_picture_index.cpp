@@ -129,14 +129,20 @@ std::vector<int64_t> PositionsByTemporalReference(const std::vector<ScannedPictu
                 // have held more frames than its bytes could (eight a picture at the least).
                 const int64_t byTimeCode = anchored ? g->timeCode + timeCodeOffset : g->timeCode;
                 const int64_t mostFrames = std::max<int64_t>(g->fileOffset - runOffset, 0) / 8 + 1;
-                if (byTimeCode >= next && byTimeCode - runBase <= mostFrames) {
-                    // A group that began without its header lost it with the stretch before it.
-                    size_t moved = runHeaded ? i : runStart;
-                    for (size_t k = runStart + 1; k < i && moved == i; ++k)
-                        if (pictures[k].damagedBefore) moved = k;
+                // A group that began without its header lost it with the stretch before it.
+                size_t moved = runHeaded ? i : runStart;
+                for (size_t k = runStart + 1; k < i && moved == i; ++k)
+                    if (pictures[k].damagedBefore) moved = k;
+                // A group shows a reference picture last: when the last of the pictures to move is a B
+                // picture, its backward reference was lost after it.
+                size_t lastShown = moved;
+                for (size_t k = moved; k < i; ++k)
+                    if (position[k] > position[lastShown]) lastShown = k;
+                const int64_t end = next + (moved < i && pictures[lastShown].type == kIndexB ? 1 : 0);
+                if (byTimeCode >= end && byTimeCode - runBase <= mostFrames) {
                     for (size_t k = moved; k < i; ++k) taken[size_t(position[k])] = false;
                     for (size_t k = moved; k < i; ++k) {
-                        position[k] += byTimeCode - next;
+                        position[k] += byTimeCode - end;
                         if (size_t(position[k]) >= taken.size()) taken.resize(size_t(position[k]) + 1);
                         taken[size_t(position[k])] = true;
                     }
