@@ -200,6 +200,8 @@ int MpegPictureDecoder::DecodePictureData(const MpegPictureHeader& header, const
             reader_.NextStartCode(&zeros);
             if (zeros >= kMpegLostStretchZeros) foreign_ = true;
         }
+        // The slices after the picture's last macroblock are another picture's (one whose start was lost).
+        if (lastAddress_ == mbCols_ * mbRows_ - 1) break;
         code = reader_.NextStartCode();
     }
     return faults;

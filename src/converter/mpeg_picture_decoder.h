@@ -60,7 +60,8 @@ class MpegPictureDecoder {
     // invalid code or a position outside the picture ends there; its remaining macroblocks keep what the
     // store held. Returns the number of slices that ended so.
     //
-    // The slices of another picture are decoded as they come but their macroblocks are wrong: one that
+    // The picture ends at its last macroblock: slices after it are another picture's, one whose start was
+    // lost. Others of another picture are decoded as they come but their macroblocks are wrong: one that
     // starts over macroblocks decoded already, every slice after a long run of zero bytes that followed a
     // slice's fault (a stretch of the file lost, and picture starts with it), and every slice after packs
     // of a system stream were lost.
