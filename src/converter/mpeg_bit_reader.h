@@ -123,8 +123,16 @@ class MpegBitReader : public MpegBitOps<MpegBitReader> {
     bool NextVideoPacket();
     bool NextRawStartCode(uint32_t& code, int64_t& codeAt);
     bool TakeHeadlessPayload(int64_t from);
-    enum class PackLayerStep { kVideo, kEnd, kFault };
+    // kPassed: an item of the layer was passed over, the walk goes on.
+    enum class PackLayerStep { kVideo, kEnd, kFault, kPassed };
+    static constexpr uint32_t kPackStartCode = 0x000001BA;
+    static constexpr uint32_t kVideoStream0Code = 0x000001E0;
     PackLayerStep NextPackLayerItem();
+    PackLayerStep ReadLayerStartCode(uint32_t& code);
+    PackLayerStep PassLayerItem(uint32_t code);
+    PackLayerStep PassPackHeader();
+    PackLayerStep EnterVideoPacket(int length);
+    PackLayerStep PassTimeStamps(int first, int& used);
     void EnterSynthetic(int64_t count);
     void PushRecord(int64_t fileOffset, int64_t length);
 
