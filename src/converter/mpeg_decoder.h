@@ -98,6 +98,10 @@ class MpegDecoder {
     };
     enum { kForward = 0, kBackward = 1, kBPicture = 2 };
 
+    struct IndexScan;
+    bool ScanStartCode(IndexScan& scan);
+    void ScanSequenceHeader(IndexScan& scan);
+    void ScanPicture(IndexScan& scan);
     int RecogniseStream();
     bool PlausibleSequenceHeader();
     bool SystemLayerFollows(int64_t from);
@@ -107,6 +111,10 @@ class MpegDecoder {
     void SwapReferences();
     int DecodeIndexed(int k);
     void DecodeReferenceChain(int from, int to);
+    bool OutputHeld(int n);
+    void PrepareForwardReference(int n);
+    void PrepareBReferences(int n);
+    void PrepareReferencesWithoutBackward(int f);
     void ResetSoundness();
 
     std::string path_;
