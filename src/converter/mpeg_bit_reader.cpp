@@ -40,19 +40,21 @@ void MpegBitReader::Restart(std::FILE* file, bool systemStream, const MpegStream
     }
 }
 
-uint32_t MpegBitReader::NextStartCode(int* longestZeroRun) {
+uint32_t MpegBitReader::NextStartCode(int* longestZeroRun, int* otherBytes) {
     AlignToByte();
-    if (!longestZeroRun) {
+    if (!longestZeroRun && !otherBytes) {
         while (Show(24) != 0x000001) Skip(8);
         return Show(32);
     }
-    int run = 0;
-    *longestZeroRun = 0;
+    int run = 0, longest = 0, others = 0;
     while (Show(24) != 0x000001) {
         run = Show(8) == 0 ? run + 1 : 0;
-        *longestZeroRun = std::max(*longestZeroRun, run);
+        longest = std::max(longest, run);
+        others += run == 0 ? 1 : 0;
         Skip(8);
     }
+    if (longestZeroRun) *longestZeroRun = longest;
+    if (otherBytes) *otherBytes = others;
     return Show(32);
 }
 

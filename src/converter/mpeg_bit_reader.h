@@ -68,8 +68,9 @@ class MpegBitReader : public MpegBitOps<MpegBitReader> {
 
     // next_start_code: aligns to a byte and passes over bytes until the prefix 0x000001; returns the
     // 32-bit start code then showing (not consumed). Always ends: the payload ends in sequence end codes.
-    // `longestZeroRun`, when given, receives the longest run of zero bytes passed over.
-    uint32_t NextStartCode(int* longestZeroRun = nullptr);
+    // `longestZeroRun`, when given, receives the longest run of zero bytes passed over, and `otherBytes`
+    // the number of other bytes passed over.
+    uint32_t NextStartCode(int* longestZeroRun = nullptr, int* otherBytes = nullptr);
 
     // Position of the next unread byte; the reader must be byte aligned. fileOffset is -1 when the byte
     // lies beyond the real data of the file.

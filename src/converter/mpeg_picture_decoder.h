@@ -26,6 +26,10 @@ struct MpegPictureHeader {
     int forwardFCode = 0;
     bool fullPelBackward = false;
     int backwardFCode = 0;
+    // Bytes other than zero, a long run of zero bytes, or lost packs of a system stream lie between the
+    // header and the start code after it: the picture's data was lost, and slices after it are another
+    // picture's.
+    bool dataLost = false;
 };
 
 // Reads the picture header after its start code, with extra information, extension and user data, and

@@ -158,14 +158,15 @@ class Changes {
     std::vector<int64_t> before_;
 };
 
-// Whether the damage changed bytes [from, to) of the elementary stream, or the header of a system
-// stream's packet that holds some of them.
-bool Touched(const Clip& clip, int64_t from, int64_t to, const Changes& changed) {
+// Whether the damage changed bytes [from, to) of the elementary stream, or (with `packetHeaders`) the
+// header of a system stream's packet that holds some of them.
+bool Touched(const Clip& clip, int64_t from, int64_t to, const Changes& changed, bool packetHeaders = true) {
     if (clip.payload.empty()) return changed(from, to);
     for (const Segment& s : clip.payload) {
         const int64_t a = std::max(from, s.stream), z = std::min(to, s.stream + s.length);
         if (a >= z) continue;
-        if (changed(s.packet, s.file) || changed(s.file + (a - s.stream), s.file + (z - s.stream)))
+        if ((packetHeaders && changed(s.packet, s.file)) ||
+            changed(s.file + (a - s.stream), s.file + (z - s.stream)))
             return true;
     }
     return false;
@@ -206,13 +207,14 @@ void ExpectDamageToldAndNoLaterFrame(const Clip& clip, int64_t at, int64_t lengt
     const std::string file = "damaged_" + clip.name;
     WriteFile(file, bytes);
 
-    // Frames whose picture is gone (its start code zeroed), and frames the damage left whole.
+    // Frames whose picture is gone (its start code zeroed; the rest of a packet whose header was lost is
+    // read), and frames the damage left whole.
     const Changes changed(clip.bytes, bytes);
     const int n = int(clip.pictures.size());
     std::vector<bool> gone(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k)
         gone[size_t(k)] =
-            Touched(clip, clip.pictures[size_t(k)].start, clip.pictures[size_t(k)].start + 4, changed);
+            Touched(clip, clip.pictures[size_t(k)].start, clip.pictures[size_t(k)].start + 4, changed, false);
     const std::vector<bool> whole = WholeFrames(clip, changed);
 
     MpegReader reader;
@@ -617,6 +619,47 @@ TEST_F(MpegDamageSweep, StreamsWhoseStartIsDamagedOpenAfterTheDamage) {
                     ASSERT_EQ(reader.ReadFrame(&frame, k, 0), kReaderOk) << k;
                     EXPECT_FALSE(reader.GetLastFrameLoss().lost) << k;
                     EXPECT_EQ(FrameStripeNumber(frame), k);
+                }
+            }
+        }
+    }
+}
+
+// A picture whose header survives a damaged stretch that took its data and the start of the pictures
+// after it is told, never shown as the picture whose slices come next (the stretch ends in the slices of
+// the next picture, or of the next I picture, whose slices decode cleanly in its place).
+TEST_F(MpegDamageSweep, APictureWhoseDataIsLostAfterItsHeaderIsTold) {
+    for (const bool system : {false, true}) {
+        const Clip clip =
+            MakeClip(system ? "header.mpg" : "header.m1v.mpg", 100, {"-bf", "0", "-g", "12"}, system);
+        std::vector<size_t> pictures, iPictures;  // where their start codes lie in the file
+        for (size_t i = 0; i + 5 < clip.bytes.size(); ++i) {
+            const uint8_t* b = clip.bytes.data() + i;
+            if (b[0] != 0 || b[1] != 0 || b[2] != 1 || b[3] != 0) continue;
+            pictures.push_back(i);
+            if (((b[5] >> 3) & 7) == 1) iPictures.push_back(i);
+        }
+        ASSERT_GE(iPictures.size(), 2u);
+        for (const size_t end : {pictures[1] + 6, iPictures[1] + 6}) {
+            for (const bool random : {false, true}) {
+                SCOPED_TRACE(std::string(system ? "system" : "elementary") +
+                             (random ? ", random" : ", zeroed") +
+                             " bytes after the first picture header up to " + std::to_string(end));
+                std::vector<uint8_t> bytes = clip.bytes;
+                std::mt19937 noise{uint32_t(end)};
+                for (size_t i = pictures[0] + 8; i < end; ++i) bytes[i] = random ? uint8_t(noise()) : 0;
+                const std::string file = "header_" + std::to_string(end) + (random ? "r" : "z") + ".mpg";
+                WriteFile(file, bytes);
+                MpegReader reader;
+                ASSERT_EQ(reader.Open(0, file), kReaderOk);
+                FrameBuffer frame;
+                for (int k = 0; k < reader.GetFrameCount(); ++k) {
+                    const int r = reader.ReadFrame(&frame, k, 0);
+                    if (r == kReaderOk && !reader.GetLastFrameLoss().lost) {
+                        EXPECT_EQ(FrameStripeNumber(frame), k) << "frame " << k << " shown untold";
+                    } else {
+                        EXPECT_TRUE(reader.GetLastFrameLoss().lost) << "frame " << k;
+                    }
                 }
             }
         }
