@@ -81,7 +81,8 @@ int MpegDecoder::RecogniseStream() {
         if (reader_.AtEnd()) return kReaderNotMpeg;
         const int64_t codeAt = reader_.Position().fileOffset;
         reader_.Skip(32);
-        if (code == kSequenceHeaderCode && PlausibleSequenceHeader()) {
+        MpegSequenceHeader header;
+        if (code == kSequenceHeaderCode && ParseSequenceHeader(header)) {
             // A sequence header first is an elementary stream, unless the pack layer around it lost its
             // start.
             system_ = codeAt > 0 && SystemLayerFollows(codeAt);
@@ -102,18 +103,6 @@ int MpegDecoder::RecogniseStream() {
     }
 }
 
-// Whether the bits after a sequence header start code can be a sequence header: sizes, aspect ratio and
-// frame rate codes in range and the marker bit set.
-bool MpegDecoder::PlausibleSequenceHeader() {
-    const uint32_t sizes = reader_.Get(24);
-    const uint32_t codes = reader_.Get(8);
-    reader_.Skip(18);  // bit_rate
-    const bool marker = reader_.Get1() != 0;
-    const uint32_t aspect = codes >> 4, rate = codes & 15;
-    return (sizes >> 12) != 0 && (sizes & 0xFFF) != 0 && aspect >= 1 && aspect <= 14 && rate >= 1 &&
-           rate <= 8 && marker;
-}
-
 // Whether start codes of the pack layer (0x000001B9 and above, which video never holds) follow within
 // the longest packet after `from`.
 bool MpegDecoder::SystemLayerFollows(int64_t from) {
@@ -127,15 +116,16 @@ bool MpegDecoder::SystemLayerFollows(int64_t from) {
     }
 }
 
-void MpegDecoder::ReadSequenceHeader(bool keep) {
-    MpegSequenceHeader s;
+// Reads the sequence header after its start code into `s`; false when it cannot be one, a damaged one:
+// a size of 0, an aspect ratio or frame rate code the standard forbids or reserves, the marker bit unset.
+bool MpegDecoder::ParseSequenceHeader(MpegSequenceHeader& s) {
     s.horizontalSize = static_cast<int>(reader_.Get(12));
     s.verticalSize = static_cast<int>(reader_.Get(12));
     s.aspectRatioCode = static_cast<int>(reader_.Get(4));
     s.frameRateCode = static_cast<int>(reader_.Get(4));
     s.frameRate = MpegFrameRate(s.frameRateCode);
     s.bitRate = static_cast<int>(reader_.Get(18));
-    reader_.Skip(1);  // marker_bit
+    const bool marker = reader_.Get1() != 0;
     s.vbvBufferSize = static_cast<int>(reader_.Get(10));
     s.constrainedParameters = reader_.Get1() != 0;
     if (reader_.Get1()) {  // load_intra_quantizer_matrix
@@ -148,9 +138,19 @@ void MpegDecoder::ReadSequenceHeader(bool keep) {
     } else {
         std::memset(s.nonIntraMatrix, 16, 64);
     }
+    return s.horizontalSize > 0 && s.verticalSize > 0 && s.aspectRatioCode >= 1 && s.aspectRatioCode <= 14 &&
+           s.frameRateCode >= 1 && s.frameRateCode <= 8 && marker;
+}
+
+// Reads a sequence header and takes its matrices, and with `keep` its fields; false for a damaged one,
+// which changes nothing.
+bool MpegDecoder::ReadSequenceHeader(bool keep) {
+    MpegSequenceHeader s;
+    if (!ParseSequenceHeader(s)) return false;
     if (keep) sequence_ = s;
     std::memcpy(matrices_.intra, s.intraMatrix, 64);
     std::memcpy(matrices_.nonIntra, s.nonIntraMatrix, 64);
+    return true;
 }
 
 // What the scan of a file met so far.
@@ -229,7 +229,10 @@ bool MpegDecoder::ScanStartCode(IndexScan& scan) {
 }
 
 void MpegDecoder::ScanSequenceHeader(IndexScan& scan) {
-    ReadSequenceHeader(!sequenceSeen_);
+    if (!ReadSequenceHeader(!sequenceSeen_)) {
+        scan.damaged = true;
+        return;
+    }
     sequenceSeen_ = true;
     // Streams repeat their sequence header before every group of pictures: a new set only when the
     // matrices change.

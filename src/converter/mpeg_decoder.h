@@ -103,9 +103,9 @@ class MpegDecoder {
     void ScanSequenceHeader(IndexScan& scan);
     void ScanPicture(IndexScan& scan);
     int RecogniseStream();
-    bool PlausibleSequenceHeader();
     bool SystemLayerFollows(int64_t from);
-    void ReadSequenceHeader(bool keep);
+    bool ParseSequenceHeader(MpegSequenceHeader& s);
+    bool ReadSequenceHeader(bool keep);
     int64_t ReadGroupTimeCode();
     void Blacken(Store& s, uint8_t state);
     void SwapReferences();

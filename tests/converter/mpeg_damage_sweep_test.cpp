@@ -591,34 +591,45 @@ INSTANTIATE_TEST_SUITE_P(Clips, MpegDamageVersusFfmpeg, ::testing::Values(
 // clang-format on
 
 // A stream whose start is damaged opens at its first sequence header or pack after the damage, as one
-// damaged elsewhere goes on there: frames before it are lost, the others keep their places.
+// damaged elsewhere goes on there: frames before it are lost, the others keep their places. So does one
+// whose first sequence header kept its start code but lost its fields.
 TEST_F(MpegDamageSweep, StreamsWhoseStartIsDamagedOpenAfterTheDamage) {
     for (const bool system : {false, true}) {
         const Clip clip =
             MakeClip(system ? "start.mpg" : "start.m1v.mpg", 300, {"-bf", "2", "-g", "15"}, system);
-        for (const int64_t length : {300, 880, 2048}) {
-            for (const bool random : {false, true}) {
-                SCOPED_TRACE(std::string(system ? "system" : "elementary") + ", " + std::to_string(length) +
-                             (random ? " random" : " zeroed") + " bytes at the start");
-                std::vector<uint8_t> bytes = clip.bytes;
-                std::mt19937 noise{uint32_t(length)};
-                for (int64_t i = 0; i < length; ++i) bytes[size_t(i)] = random ? uint8_t(noise()) : 0;
-                const std::string file = "start_" + std::to_string(length) + (random ? "r" : "z") + ".mpg";
-                WriteFile(file, bytes);
-                MpegReader reader;
-                ASSERT_EQ(reader.Open(0, file), kReaderOk);
-                EXPECT_EQ(reader.GetFrameCount(), 300);
-                FrameBuffer frame;
-                EXPECT_EQ(reader.ReadFrame(&frame, 0, 0), kReaderFrameUnavailable);
-                EXPECT_TRUE(reader.GetLastFrameLoss().lost);
-                // The second group of pictures starts at frame 15, in the first pack of the system stream
-                // (the rest of its packet is read though the packet's header is lost) unless all of that
-                // pack is lost.
-                const int firstShown = length == 2048 ? 30 : 15;
-                for (int k = firstShown; k < 300; ++k) {
-                    ASSERT_EQ(reader.ReadFrame(&frame, k, 0), kReaderOk) << k;
-                    EXPECT_FALSE(reader.GetLastFrameLoss().lost) << k;
-                    EXPECT_EQ(FrameStripeNumber(frame), k);
+        size_t header = 0;  // the first sequence header's fields
+        while (!(clip.bytes[header] == 0 && clip.bytes[header + 1] == 0 && clip.bytes[header + 2] == 1 &&
+                 clip.bytes[header + 3] == 0xB3))
+            ++header;
+        header += 4;
+        for (const size_t from : {size_t(0), header}) {
+            for (const int64_t length : {300, 880, 2048}) {
+                for (const bool random : {false, true}) {
+                    SCOPED_TRACE(std::string(system ? "system" : "elementary") + ", " +
+                                 std::to_string(length) + (random ? " random" : " zeroed") + " bytes at " +
+                                 std::to_string(from));
+                    std::vector<uint8_t> bytes = clip.bytes;
+                    std::mt19937 noise{uint32_t(length)};
+                    for (size_t i = from; i < from + size_t(length); ++i)
+                        bytes[i] = random ? uint8_t(noise()) : 0;
+                    const std::string file = "start_" + std::to_string(from) + "_" + std::to_string(length) +
+                                             (random ? "r" : "z") + ".mpg";
+                    WriteFile(file, bytes);
+                    MpegReader reader;
+                    ASSERT_EQ(reader.Open(0, file), kReaderOk);
+                    EXPECT_EQ(reader.GetFrameCount(), 300);
+                    FrameBuffer frame;
+                    EXPECT_EQ(reader.ReadFrame(&frame, 0, 0), kReaderFrameUnavailable);
+                    EXPECT_TRUE(reader.GetLastFrameLoss().lost);
+                    // The second group of pictures starts at frame 15, in the first pack of the system stream
+                    // (the rest of its packet is read though the packet's header is lost) unless all of that
+                    // pack is lost.
+                    const int firstShown = length == 2048 ? 30 : 15;
+                    for (int k = firstShown; k < 300; ++k) {
+                        ASSERT_EQ(reader.ReadFrame(&frame, k, 0), kReaderOk) << k;
+                        EXPECT_FALSE(reader.GetLastFrameLoss().lost) << k;
+                        EXPECT_EQ(FrameStripeNumber(frame), k);
+                    }
                 }
             }
         }
