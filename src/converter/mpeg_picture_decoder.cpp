@@ -204,13 +204,11 @@ int MpegPictureDecoder::DecodePictureData(const MpegPictureHeader& header, const
         }
         // The slices after the picture's last macroblock are another picture's (one whose start was lost).
         if (lastAddress_ == mbCols_ * mbRows_ - 1) break;
-        // So may be those after a long run of zero bytes.
+        // So may be those after a long run of zero bytes that followed a slice's fault (a stretch of the
+        // file lost, and picture starts with it).
         int zeros = 0;
         code = reader_.NextStartCode(&zeros);
-        if (zeros >= kMpegLostStretchZeros) {
-            whole_ = false;
-            foreign_ = true;
-        }
+        if (zeros >= kMpegLostStretchZeros && !sliceOk) foreign_ = true;
     }
     return faults;
 }

@@ -636,13 +636,26 @@ TEST_F(MpegDamageSweep, StreamsWhoseStartIsDamagedOpenAfterTheDamage) {
     }
 }
 
-// A picture whose header survives a damaged stretch that took its data and the start of the pictures
-// after it is told, never shown as the picture whose slices come next (the stretch ends in the slices of
-// the next picture, or of the next I picture, whose slices decode cleanly in its place).
+// A picture whose header or first slice survives a damaged stretch that took the rest of its data and the
+// start of the pictures after it is told, never shown as (or completed by) the picture whose slices come
+// next (the stretch ends in the slices of the next picture, or of the next I picture, whose slices decode
+// cleanly in its place).
 TEST_F(MpegDamageSweep, APictureWhoseDataIsLostAfterItsHeaderIsTold) {
     for (const bool system : {false, true}) {
         const Clip clip =
             MakeClip(system ? "header.mpg" : "header.m1v.mpg", 100, {"-bf", "0", "-g", "12"}, system);
+        // Every picture of the intact clip, as the reader delivers it.
+        std::vector<uint64_t> intact;
+        {
+            WriteFile("intact_header.mpg", clip.bytes);
+            MpegReader reader;
+            ASSERT_EQ(reader.Open(0, "intact_header.mpg"), kReaderOk);
+            FrameBuffer frame;
+            for (int k = 0; k < reader.GetFrameCount(); ++k) {
+                ASSERT_EQ(reader.ReadFrame(&frame, k, 0), kReaderOk);
+                intact.push_back(PictureHash(frame));
+            }
+        }
         std::vector<size_t> pictures, iPictures;  // where their start codes lie in the file
         for (size_t i = 0; i + 5 < clip.bytes.size(); ++i) {
             const uint8_t* b = clip.bytes.data() + i;
@@ -651,14 +664,25 @@ TEST_F(MpegDamageSweep, APictureWhoseDataIsLostAfterItsHeaderIsTold) {
             if (((b[5] >> 3) & 7) == 1) iPictures.push_back(i);
         }
         ASSERT_GE(iPictures.size(), 2u);
-        for (const size_t end : {pictures[1] + 6, iPictures[1] + 6}) {
+        // Also from the second slice of a picture to the second slice of the next: that one's second slice
+        // would complete the first.
+        auto secondSlice = [&clip](size_t from) {
+            while (from + 4 < clip.bytes.size() && !(clip.bytes[from] == 0 && clip.bytes[from + 1] == 0 &&
+                                                     clip.bytes[from + 2] == 1 && clip.bytes[from + 3] == 2))
+                ++from;
+            return from;
+        };
+        const std::pair<size_t, size_t> stretches[] = {{pictures[0] + 8, pictures[1] + 6},
+                                                       {pictures[0] + 8, iPictures[1] + 6},
+                                                       {secondSlice(pictures[3]), secondSlice(pictures[4])}};
+        for (const auto& [from, end] : stretches) {
             for (const bool random : {false, true}) {
                 SCOPED_TRACE(std::string(system ? "system" : "elementary") +
-                             (random ? ", random" : ", zeroed") +
-                             " bytes after the first picture header up to " + std::to_string(end));
+                             (random ? ", random" : ", zeroed") + " bytes from " + std::to_string(from) +
+                             " up to " + std::to_string(end));
                 std::vector<uint8_t> bytes = clip.bytes;
                 std::mt19937 noise{uint32_t(end)};
-                for (size_t i = pictures[0] + 8; i < end; ++i) bytes[i] = random ? uint8_t(noise()) : 0;
+                for (size_t i = from; i < end; ++i) bytes[i] = random ? uint8_t(noise()) : 0;
                 const std::string file = "header_" + std::to_string(end) + (random ? "r" : "z") + ".mpg";
                 WriteFile(file, bytes);
                 MpegReader reader;
@@ -667,7 +691,8 @@ TEST_F(MpegDamageSweep, APictureWhoseDataIsLostAfterItsHeaderIsTold) {
                 for (int k = 0; k < reader.GetFrameCount(); ++k) {
                     const int r = reader.ReadFrame(&frame, k, 0);
                     if (r == kReaderOk && !reader.GetLastFrameLoss().lost) {
-                        EXPECT_EQ(FrameStripeNumber(frame), k) << "frame " << k << " shown untold";
+                        EXPECT_TRUE(k < int(intact.size()) && PictureHash(frame) == intact[size_t(k)])
+                            << "frame " << k << " shown untold is not frame " << k;
                     } else {
                         EXPECT_TRUE(reader.GetLastFrameLoss().lost) << "frame " << k;
                     }
