@@ -40,19 +40,21 @@ void MpegBitReader::Restart(std::FILE* file, bool systemStream, const MpegStream
     }
 }
 
-uint32_t MpegBitReader::NextStartCode(int* longestZeroRun) {
+uint32_t MpegBitReader::NextStartCode(int* longestZeroRun, int* otherBytes) {
     AlignToByte();
-    if (!longestZeroRun) {
+    if (!longestZeroRun && !otherBytes) {
         while (Show(24) != 0x000001) Skip(8);
         return Show(32);
     }
-    int run = 0;
-    *longestZeroRun = 0;
+    int run = 0, longest = 0, others = 0;
     while (Show(24) != 0x000001) {
         run = Show(8) == 0 ? run + 1 : 0;
-        *longestZeroRun = std::max(*longestZeroRun, run);
+        longest = std::max(longest, run);
+        others += run == 0 ? 1 : 0;
         Skip(8);
     }
+    if (longestZeroRun) *longestZeroRun = longest;
+    if (otherBytes) *otherBytes = others;
     return Show(32);
 }
 
@@ -153,106 +155,160 @@ uint8_t MpegBitReader::SlowByte() {
 
 // Walks the pack layer of ISO/IEC 11172-1 from the raw read position to the payload of the next packet
 // of video stream 0. Returns false at the end of the data (file end, end code). Where the layer holds
-// something else (a stretch of the file overwritten), the walk goes on at the next start code of the
-// layer (a pack, a system header or a packet; video data holds none of them): what lies between is lost,
-// and `Resyncs` counts the places.
+// something else (a stretch of the file overwritten), the walk goes on at the next start code: one of the
+// layer (a pack, a system header or a packet; video data holds none of them) is walked from, and one of
+// video starts the payload of a packet whose header was lost, which runs to the next start code of the
+// layer. What lies before that start code is lost, and `Resyncs` counts the places.
 bool MpegBitReader::NextVideoPacket() {
     for (;;) {
         const PackLayerStep step = NextPackLayerItem();
         if (step == PackLayerStep::kEnd) return false;
         if (step == PackLayerStep::kVideo) return true;
-        // A fault: on to the next start code of the layer.
         systemFault_ = true;
         ++resyncs_;
-        uint32_t last = 0xFFFFFFFF;
-        for (;;) {
-            const int b = RawByte();
-            if (b < 0) return false;
-            last = (last << 8) | static_cast<uint32_t>(b);
-            if ((last >> 8) == 0x000001 && (last & 0xFF) >= 0xBA) break;
+        uint32_t code = 0;
+        int64_t codeAt = 0;
+        do {
+            if (!NextRawStartCode(code, codeAt)) return false;
+        } while (code == kIso11172EndCode);
+        if (code > kIso11172EndCode) {
+            codeRead_ = code;
+            continue;
         }
-        codeRead_ = last;
+        return TakeHeadlessPayload(codeAt);
     }
+}
+
+bool MpegBitReader::NextRawStartCode(uint32_t& code, int64_t& codeAt) {
+    uint32_t last = 0xFFFFFFFF;
+    for (;;) {
+        const int b = RawByte();
+        if (b < 0) return false;
+        last = (last << 8) | static_cast<uint32_t>(b);
+        if ((last >> 8) == 0x000001) break;
+    }
+    code = last;
+    codeAt = blockOffset_ + pos_ - 4;
+    return true;
+}
+
+// The video payload of a packet whose header was lost: from the video start code at `from` to the next
+// start code of the pack layer (or the end of the file).
+bool MpegBitReader::TakeHeadlessPayload(int64_t from) {
+    uint32_t code = 0;
+    int64_t end = 0;
+    while (NextRawStartCode(code, end) && code < kIso11172EndCode) {
+    }
+    if (code < kIso11172EndCode) end = blockOffset_ + pos_;  // the file ended first
+    if (fseeko(file_, static_cast<off_t>(from), SEEK_SET) != 0) return false;
+    blockOffset_ = from;
+    bufLen_ = pos_ = limit_ = 0;
+    payloadEnd_ = end;
+    packetsRead_ = true;
+    return true;
 }
 
 MpegBitReader::PackLayerStep MpegBitReader::NextPackLayerItem() {
     for (;;) {
-        uint32_t code = codeRead_;
-        if (codeRead_ != 0) {
-            codeRead_ = 0;
-        } else {
-            // The start code prefix; zero bytes before it (files padded to whole blocks) are passed over.
-            int zeros = 0;
-            int b = RawByte();
-            while (b == 0) {
-                ++zeros;
-                b = RawByte();
-            }
-            if (b < 0) return PackLayerStep::kEnd;
-            if (b != 1 || zeros < 2) return PackLayerStep::kFault;
-            b = RawByte();
-            if (b < 0) return PackLayerStep::kEnd;
-            code = 0x00000100u | static_cast<uint32_t>(b);
-        }
-        if (code == 0x000001BA) {  // pack_start_code
-            const int packByte = RawByte();
-            if (packByte < 0) return PackLayerStep::kEnd;
-            if ((packByte & 0xC0) == 0x40) {  // '01' marker: MPEG-2 program stream pack header
-                if (!packetsRead_) {
-                    mpeg2Pack_ = true;
-                    systemFault_ = true;
-                    return PackLayerStep::kEnd;
-                }
-                return PackLayerStep::kFault;
-            }
-            if (!SkipRaw(7)) return PackLayerStep::kEnd;  // system_clock_reference, mux_rate
-            continue;
-        }
-        if (code == 0x000001B9) return PackLayerStep::kEnd;  // iso_11172_end_code
-        if (code == 0x00000100 || code == kSequenceEndCode) continue;
-        if (code < 0x000001BB) return PackLayerStep::kFault;
-        const int hi = RawByte();
-        const int lo = RawByte();
-        if (hi < 0 || lo < 0) return PackLayerStep::kEnd;
-        const int length = (hi << 8) | lo;  // packet_length
-        if (code != 0x000001E0) {
-            if (!SkipRaw(length)) return PackLayerStep::kEnd;  // system header or another stream's packet
-            continue;
-        }
-        int used = 1;
-        int b = RawByte();
-        while (b == 0xFF && used <= 16) {  // stuffing_byte
-            b = RawByte();
-            ++used;
-        }
-        if (b >= 0 && (b & 0xC0) == 0x40) {  // STD_buffer_scale, STD_buffer_size
-            if (RawByte() < 0) return PackLayerStep::kEnd;
-            b = RawByte();
-            used += 2;
-        }
-        if (b < 0) return PackLayerStep::kEnd;
-        if ((b & 0xF0) == 0x20) {  // presentation_time_stamp
-            if (!SkipRaw(4)) return PackLayerStep::kEnd;
-            used += 4;
-        } else if ((b & 0xF0) == 0x30) {  // presentation and decoding time stamps
-            if (!SkipRaw(9)) return PackLayerStep::kEnd;
-            used += 9;
-        } else if (b == 0x0F) {
-            // no time stamps
-        } else if (b >= 0x80 && b <= 0xBF) {  // PES header flags, then PES_header_data_length
-            const int flags = RawByte();
-            const int headerLength = RawByte();
-            if (flags < 0 || headerLength < 0 || !SkipRaw(headerLength)) return PackLayerStep::kEnd;
-            used += 2 + headerLength;
-        } else {
-            return PackLayerStep::kFault;
-        }
-        if (used > length) return PackLayerStep::kFault;
-        if (used == length) continue;  // a packet without payload
-        payloadEnd_ = blockOffset_ + pos_ + (length - used);
-        packetsRead_ = true;
-        return PackLayerStep::kVideo;
+        uint32_t code = 0;
+        PackLayerStep step = ReadLayerStartCode(code);
+        if (step == PackLayerStep::kPassed) step = PassLayerItem(code);
+        if (step != PackLayerStep::kPassed) return step;
     }
+}
+
+// The start code a resync read already, or the next one at the raw read position; zero bytes before its
+// prefix (files padded to whole blocks) are passed over.
+MpegBitReader::PackLayerStep MpegBitReader::ReadLayerStartCode(uint32_t& code) {
+    if (codeRead_ != 0) {
+        code = codeRead_;
+        codeRead_ = 0;
+        return PackLayerStep::kPassed;
+    }
+    int zeros = 0;
+    int b = RawByte();
+    while (b == 0) {
+        ++zeros;
+        b = RawByte();
+    }
+    if (b < 0) return PackLayerStep::kEnd;
+    if (b != 1 || zeros < 2) return PackLayerStep::kFault;
+    b = RawByte();
+    if (b < 0) return PackLayerStep::kEnd;
+    code = 0x00000100u | static_cast<uint32_t>(b);
+    return PackLayerStep::kPassed;
+}
+
+// What follows a start code of the pack layer: a pack header, the end code, a system header or another
+// stream's packet (passed over by its length), or a packet of video stream 0.
+MpegBitReader::PackLayerStep MpegBitReader::PassLayerItem(uint32_t code) {
+    if (code == kPackStartCode) return PassPackHeader();
+    if (code == kIso11172EndCode) return PackLayerStep::kEnd;
+    if (code == 0x00000100 || code == kSequenceEndCode) return PackLayerStep::kPassed;
+    if (code < 0x000001BB) return PackLayerStep::kFault;
+    const int hi = RawByte();
+    const int lo = RawByte();
+    if (hi < 0 || lo < 0) return PackLayerStep::kEnd;
+    const int length = (hi << 8) | lo;  // packet_length
+    if (code != kVideoStream0Code) return SkipRaw(length) ? PackLayerStep::kPassed : PackLayerStep::kEnd;
+    return EnterVideoPacket(length);
+}
+
+MpegBitReader::PackLayerStep MpegBitReader::PassPackHeader() {
+    const int packByte = RawByte();
+    if (packByte < 0) return PackLayerStep::kEnd;
+    if ((packByte & 0xC0) == 0x40) {  // '01' marker: MPEG-2 program stream pack header
+        if (packetsRead_) return PackLayerStep::kFault;
+        mpeg2Pack_ = true;
+        systemFault_ = true;
+        return PackLayerStep::kEnd;
+    }
+    // system_clock_reference, mux_rate
+    return SkipRaw(7) ? PackLayerStep::kPassed : PackLayerStep::kEnd;
+}
+
+// The header of a video packet of `length` bytes after its length field; its payload, if any, is next.
+MpegBitReader::PackLayerStep MpegBitReader::EnterVideoPacket(int length) {
+    int used = 1;
+    int b = RawByte();
+    while (b == 0xFF && used <= 16) {  // stuffing_byte
+        b = RawByte();
+        ++used;
+    }
+    if (b >= 0 && (b & 0xC0) == 0x40) {  // STD_buffer_scale, STD_buffer_size
+        if (RawByte() < 0) return PackLayerStep::kEnd;
+        b = RawByte();
+        used += 2;
+    }
+    if (b < 0) return PackLayerStep::kEnd;
+    const PackLayerStep step = PassTimeStamps(b, used);
+    if (step != PackLayerStep::kPassed) return step;
+    if (used > length) return PackLayerStep::kFault;
+    if (used == length) return PackLayerStep::kPassed;  // a packet without payload
+    payloadEnd_ = blockOffset_ + pos_ + (length - used);
+    packetsRead_ = true;
+    return PackLayerStep::kVideo;
+}
+
+// The time stamps of a video packet header whose first byte after stuffing and buffer size is `first`;
+// `used` counts the header's bytes.
+MpegBitReader::PackLayerStep MpegBitReader::PassTimeStamps(int first, int& used) {
+    int skip = 0;
+    if ((first & 0xF0) == 0x20) {  // presentation_time_stamp
+        skip = 4;
+    } else if ((first & 0xF0) == 0x30) {  // presentation and decoding time stamps
+        skip = 9;
+    } else if (first >= 0x80 && first <= 0xBF) {  // PES header flags, then PES_header_data_length
+        const int flags = RawByte();
+        skip = RawByte();
+        if (flags < 0 || skip < 0) return PackLayerStep::kEnd;
+        used += 2;
+    } else if (first != 0x0F) {  // 0x0F: no time stamps
+        return PackLayerStep::kFault;
+    }
+    if (!SkipRaw(skip)) return PackLayerStep::kEnd;
+    used += skip;
+    return PackLayerStep::kPassed;
 }
 
 }  // namespace vodrel

@@ -7,7 +7,8 @@
 // file (or at the system stream's end code, or when no pack follows a fault in the system layer) the payload
 // continues with four zero bytes and then the sequence end code 0x000001B7 repeated, so that every decoding
 // loop ends at a sequence end; `AtEnd` then tells that no real bytes are left. A fault in the system layer (a
-// stretch of the file overwritten) is passed to the next pack.
+// stretch of the file overwritten) is passed to the next start code: a pack's, or a video one that starts
+// the rest of a packet whose header was lost.
 
 #include <cstdint>
 #include <cstdio>
@@ -53,6 +54,7 @@ class MpegBitReader : public MpegBitOps<MpegBitReader> {
   public:
     static constexpr int kBlockSize = 2048;
     static constexpr uint32_t kSequenceEndCode = 0x000001B7;
+    static constexpr uint32_t kIso11172EndCode = 0x000001B9;  // start codes from here on are the pack layer's
 
     MpegBitReader() = default;
     MpegBitReader(const MpegBitReader&) = delete;
@@ -66,8 +68,9 @@ class MpegBitReader : public MpegBitOps<MpegBitReader> {
 
     // next_start_code: aligns to a byte and passes over bytes until the prefix 0x000001; returns the
     // 32-bit start code then showing (not consumed). Always ends: the payload ends in sequence end codes.
-    // `longestZeroRun`, when given, receives the longest run of zero bytes passed over.
-    uint32_t NextStartCode(int* longestZeroRun = nullptr);
+    // `longestZeroRun`, when given, receives the longest run of zero bytes passed over, and `otherBytes`
+    // the number of other bytes passed over.
+    uint32_t NextStartCode(int* longestZeroRun = nullptr, int* otherBytes = nullptr);
 
     // Position of the next unread byte; the reader must be byte aligned. fileOffset is -1 when the byte
     // lies beyond the real data of the file.
@@ -119,8 +122,18 @@ class MpegBitReader : public MpegBitOps<MpegBitReader> {
     int RawByte();
     bool SkipRaw(int64_t count);
     bool NextVideoPacket();
-    enum class PackLayerStep { kVideo, kEnd, kFault };
+    bool NextRawStartCode(uint32_t& code, int64_t& codeAt);
+    bool TakeHeadlessPayload(int64_t from);
+    // kPassed: an item of the layer was passed over, the walk goes on.
+    enum class PackLayerStep { kVideo, kEnd, kFault, kPassed };
+    static constexpr uint32_t kPackStartCode = 0x000001BA;
+    static constexpr uint32_t kVideoStream0Code = 0x000001E0;
     PackLayerStep NextPackLayerItem();
+    PackLayerStep ReadLayerStartCode(uint32_t& code);
+    PackLayerStep PassLayerItem(uint32_t code);
+    PackLayerStep PassPackHeader();
+    PackLayerStep EnterVideoPacket(int length);
+    PackLayerStep PassTimeStamps(int first, int& used);
     void EnterSynthetic(int64_t count);
     void PushRecord(int64_t fileOffset, int64_t length);
 

@@ -67,32 +67,65 @@ int MpegDecoder::OpenStream(const std::string& path) {
         return kReaderMpegOpenFailed;
     reader_.Restart(file_, false, {0, 0});
     if (reader_.Show(8) == kTransportSyncByte) return kReaderUnsupportedDepth;
-    const uint32_t code = reader_.NextStartCode();
-    if (reader_.AtEnd()) return kReaderNotMpeg;
-    if (code == kSequenceHeaderCode) {
-        system_ = false;
-    } else if (code == kPackStartCode) {
-        reader_.Skip(32);
-        if ((reader_.Show(8) & 0xC0) == 0x40) return kReaderMpeg2Refused;  // MPEG-2 program stream pack
-        system_ = true;
-    } else if (code == kVideoStream0Code) {
-        system_ = true;
-    } else {
-        return kReaderNotMpeg;
-    }
+    const int result = RecogniseStream();
+    if (result != kReaderOk) return result;
     reader_.Restart(file_, system_, {0, 0});
     return kReaderOk;
 }
 
-void MpegDecoder::ReadSequenceHeader(bool keep) {
-    MpegSequenceHeader s;
+// The first sequence header, MPEG-1 pack or video packet decides what the file holds. A damaged start
+// is passed over as damage elsewhere is: the stream begins at the first of them that can be one.
+int MpegDecoder::RecogniseStream() {
+    for (;;) {
+        const uint32_t code = reader_.NextStartCode();
+        if (reader_.AtEnd()) return kReaderNotMpeg;
+        const int64_t codeAt = reader_.Position().fileOffset;
+        reader_.Skip(32);
+        MpegSequenceHeader header;
+        if (code == kSequenceHeaderCode && ParseSequenceHeader(header)) {
+            // A sequence header first is an elementary stream, unless the pack layer around it lost its
+            // start.
+            system_ = codeAt > 0 && SystemLayerFollows(codeAt);
+            return kReaderOk;
+        }
+        if (code == kPackStartCode) {
+            const uint32_t packByte = reader_.Show(8);
+            if ((packByte & 0xC0) == 0x40) return kReaderMpeg2Refused;  // MPEG-2 program stream pack
+            if (codeAt == 0 || (packByte & 0xF1) == 0x21) {             // '0010', SCR bits, marker bit
+                system_ = true;
+                return kReaderOk;
+            }
+        }
+        if (code == kVideoStream0Code && codeAt == 0) {
+            system_ = true;
+            return kReaderOk;
+        }
+    }
+}
+
+// Whether start codes of the pack layer (0x000001B9 and above, which video never holds) follow within
+// the longest packet after `from`.
+bool MpegDecoder::SystemLayerFollows(int64_t from) {
+    constexpr int64_t kLongestPacket = 65536 + 16;
+    for (;;) {
+        const uint32_t code = reader_.NextStartCode();
+        const int64_t at = reader_.Position().fileOffset;
+        if (reader_.AtEnd() || at < 0 || at - from > kLongestPacket) return false;
+        if (code >= MpegBitReader::kIso11172EndCode) return true;
+        reader_.Skip(32);
+    }
+}
+
+// Reads the sequence header after its start code into `s`; false when it cannot be one, a damaged one:
+// a size of 0, an aspect ratio or frame rate code the standard forbids or reserves, the marker bit unset.
+bool MpegDecoder::ParseSequenceHeader(MpegSequenceHeader& s) {
     s.horizontalSize = static_cast<int>(reader_.Get(12));
     s.verticalSize = static_cast<int>(reader_.Get(12));
     s.aspectRatioCode = static_cast<int>(reader_.Get(4));
     s.frameRateCode = static_cast<int>(reader_.Get(4));
     s.frameRate = MpegFrameRate(s.frameRateCode);
     s.bitRate = static_cast<int>(reader_.Get(18));
-    reader_.Skip(1);  // marker_bit
+    const bool marker = reader_.Get1() != 0;
     s.vbvBufferSize = static_cast<int>(reader_.Get(10));
     s.constrainedParameters = reader_.Get1() != 0;
     if (reader_.Get1()) {  // load_intra_quantizer_matrix
@@ -105,97 +138,130 @@ void MpegDecoder::ReadSequenceHeader(bool keep) {
     } else {
         std::memset(s.nonIntraMatrix, 16, 64);
     }
+    return s.horizontalSize > 0 && s.verticalSize > 0 && s.aspectRatioCode >= 1 && s.aspectRatioCode <= 14 &&
+           s.frameRateCode >= 1 && s.frameRateCode <= 8 && marker;
+}
+
+// Reads a sequence header and takes its matrices, and with `keep` its fields; false for a damaged one,
+// which changes nothing.
+bool MpegDecoder::ReadSequenceHeader(bool keep) {
+    MpegSequenceHeader s;
+    if (!ParseSequenceHeader(s)) return false;
     if (keep) sequence_ = s;
     std::memcpy(matrices_.intra, s.intraMatrix, 64);
     std::memcpy(matrices_.nonIntra, s.nonIntraMatrix, 64);
+    return true;
 }
 
-int MpegDecoder::BuildPictureIndex() {
-    reader_.Restart(file_, system_, {0, 0});
-    const std::shared_ptr<const PictureIndex> cached = PictureIndexCache::Find(path_);
+// What the scan of a file met so far.
+struct MpegDecoder::IndexScan {
     std::vector<ScannedPicture> pictures;
     std::vector<ScannedGroup> groups;
     std::vector<MpegQuantiserMatrices> matrices;
+    int matrixSet = -1;  // each picture takes the matrices of the sequence header before it
     bool scannedI = false;
-    // Each picture takes the matrices of the sequence header before it.
-    int matrixSet = -1;
     // The slices of the picture being passed over: damage shows where they stop short of its last row or
     // go back up the picture, where a long run of zero bytes stands for data, or where packs were lost.
     bool inPicture = false;
     int sliceRow = 0;
     bool damaged = false;
-    auto endPicture = [&]() {
-        if (inPicture && sliceRow < (sequence_.verticalSize + 15) / 16) damaged = true;
-        inPicture = false;
-    };
-    for (;;) {
-        int zeros = 0;
-        const int resyncs = reader_.Resyncs();
-        const uint32_t code = reader_.NextStartCode(&zeros);
-        if (reader_.AtEnd()) break;
-        if (zeros >= kMpegLostStretchZeros || reader_.Resyncs() != resyncs) damaged = true;
-        const MpegStreamPosition codeAt = reader_.Position();
-        reader_.Skip(32);
-        if (code >= kFirstSliceCode && code <= kLastSliceCode) {
-            const int row = static_cast<int>(code & 0xFF);
-            if (!inPicture || row < sliceRow) damaged = true;
-            sliceRow = row;
-            continue;
-        }
-        if (code != kExtensionStartCode && code != kUserDataStartCode && code != kPictureStartCode)
-            endPicture();
-        if (code == kSequenceHeaderCode) {
-            ReadSequenceHeader(!sequenceSeen_);
-            sequenceSeen_ = true;
-            // Streams repeat their sequence header before every group of pictures: a new set only when
-            // the matrices change.
-            if (matrixSet < 0 || !(matrices[static_cast<size_t>(matrixSet)] == matrices_)) {
-                matrices.push_back(matrices_);
-                matrixSet = static_cast<int>(matrices.size()) - 1;
-            }
-        } else if (code == kExtensionStartCode) {
-            if (sequenceSeen_ && static_cast<int>(reader_.Show(4)) == kSequenceExtensionId) mpeg2_ = true;
-        } else if (code == MpegBitReader::kSequenceEndCode) {
-            if (!pictures.empty()) pictures.back().sequenceEndAfter = true;
-        } else if (code == kGroupStartCode) {
-            groups.push_back({ReadGroupTimeCode(), std::max<int64_t>(codeAt.fileOffset, 0)});
-        } else if (code == kPictureStartCode && sequenceSeen_) {
-            const MpegStreamPosition at = reader_.Position();
-            const uint32_t header = reader_.Show(13);  // temporal_reference, picture_coding_type
-            const int codingType = static_cast<int>(header & 7);
-            if (at.fileOffset < 0 || codingType < kPictureI || codingType > kPictureD) continue;
-            ScannedPicture picture;
-            picture.fileOffset = at.fileOffset;
-            picture.packetBytesLeft = at.packetBytesLeft;
-            picture.type = codingType == kPictureB ? kIndexB : codingType == kPictureI ? kIndexI : kIndexP;
-            picture.temporalReference = static_cast<int>(header >> 3);
-            picture.group = static_cast<int>(groups.size()) - 1;
-            picture.matrices = matrixSet;
-            endPicture();
-            picture.damagedBefore = damaged;
-            inPicture = true;
-            sliceRow = 0;
-            damaged = false;
-            pictures.push_back(picture);
-            scannedI = scannedI || picture.type == kIndexI;
-            if (cached && scannedI) break;
-        }
+
+    void Slice(int row) {
+        if (!inPicture || row < sliceRow) damaged = true;
+        sliceRow = row;
     }
-    if (reader_.SystemLayerFault() && pictures.empty())
+    void EndPicture(int mbRows) {
+        if (inPicture && sliceRow < mbRows) damaged = true;
+        inPicture = false;
+    }
+};
+
+int MpegDecoder::BuildPictureIndex() {
+    reader_.Restart(file_, system_, {0, 0});
+    const std::shared_ptr<const PictureIndex> cached = PictureIndexCache::Find(path_);
+    IndexScan scan;
+    // A cached index is taken once the scan has met an I picture: the file is the one it was made of.
+    while (!(cached && scan.scannedI) && ScanStartCode(scan)) {
+    }
+    if (reader_.SystemLayerFault() && scan.pictures.empty())
         return reader_.Mpeg2PackHeader() ? kReaderMpeg2Refused : kReaderNotMpeg;
     if (!sequenceSeen_) return kReaderNotMpeg;
-    if (cached && scannedI) {
+    if (cached && scan.scannedI) {
         index_ = cached;
-        ResetSoundness();
-        return kReaderOk;
+    } else {
+        auto index = std::make_shared<PictureIndex>(PlacePictures(scan.pictures, scan.groups));
+        index->matrices = std::move(scan.matrices);
+        index->shrink_to_fit();
+        index_ = index;
+        PictureIndexCache::Store(path_, index_);
     }
-    auto index = std::make_shared<PictureIndex>(PlacePictures(pictures, groups));
-    index->matrices = std::move(matrices);
-    index->shrink_to_fit();
-    index_ = index;
     ResetSoundness();
-    PictureIndexCache::Store(path_, index_);
     return kReaderOk;
+}
+
+// Reads the next start code of the scan and what follows it; false at the end of the file.
+bool MpegDecoder::ScanStartCode(IndexScan& scan) {
+    int zeros = 0;
+    const int resyncs = reader_.Resyncs();
+    const uint32_t code = reader_.NextStartCode(&zeros);
+    if (reader_.AtEnd()) return false;
+    if (zeros >= kMpegLostStretchZeros || reader_.Resyncs() != resyncs) scan.damaged = true;
+    const MpegStreamPosition codeAt = reader_.Position();
+    reader_.Skip(32);
+    if (code >= kFirstSliceCode && code <= kLastSliceCode) {
+        scan.Slice(static_cast<int>(code & 0xFF));
+        return true;
+    }
+    if (code != kExtensionStartCode && code != kUserDataStartCode && code != kPictureStartCode)
+        scan.EndPicture((sequence_.verticalSize + 15) / 16);
+    if (code == kSequenceHeaderCode) {
+        ScanSequenceHeader(scan);
+    } else if (code == kExtensionStartCode) {
+        if (sequenceSeen_ && static_cast<int>(reader_.Show(4)) == kSequenceExtensionId) mpeg2_ = true;
+    } else if (code == MpegBitReader::kSequenceEndCode) {
+        if (!scan.pictures.empty()) scan.pictures.back().sequenceEndAfter = true;
+    } else if (code == kGroupStartCode) {
+        scan.groups.push_back({ReadGroupTimeCode(), std::max<int64_t>(codeAt.fileOffset, 0)});
+    } else if (code == kPictureStartCode && sequenceSeen_) {
+        ScanPicture(scan);
+    }
+    return true;
+}
+
+void MpegDecoder::ScanSequenceHeader(IndexScan& scan) {
+    if (!ReadSequenceHeader(!sequenceSeen_)) {
+        scan.damaged = true;
+        return;
+    }
+    sequenceSeen_ = true;
+    // Streams repeat their sequence header before every group of pictures: a new set only when the
+    // matrices change.
+    if (scan.matrixSet < 0 || !(scan.matrices[static_cast<size_t>(scan.matrixSet)] == matrices_)) {
+        scan.matrices.push_back(matrices_);
+        scan.matrixSet = static_cast<int>(scan.matrices.size()) - 1;
+    }
+}
+
+// Records the picture whose start code was just read, from its coding type (peeked, not consumed).
+void MpegDecoder::ScanPicture(IndexScan& scan) {
+    const MpegStreamPosition at = reader_.Position();
+    const uint32_t header = reader_.Show(13);  // temporal_reference, picture_coding_type
+    const int codingType = static_cast<int>(header & 7);
+    if (at.fileOffset < 0 || codingType < kPictureI || codingType > kPictureD) return;
+    ScannedPicture picture;
+    picture.fileOffset = at.fileOffset;
+    picture.packetBytesLeft = at.packetBytesLeft;
+    picture.type = codingType == kPictureB ? kIndexB : codingType == kPictureI ? kIndexI : kIndexP;
+    picture.temporalReference = static_cast<int>(header >> 3);
+    picture.group = static_cast<int>(scan.groups.size()) - 1;
+    picture.matrices = scan.matrixSet;
+    scan.EndPicture((sequence_.verticalSize + 15) / 16);
+    picture.damagedBefore = scan.damaged;
+    scan.inPicture = true;
+    scan.sliceRow = 0;
+    scan.damaged = false;
+    scan.pictures.push_back(picture);
+    scan.scannedI = scan.scannedI || picture.type == kIndexI;
 }
 
 void MpegDecoder::ResetSoundness() {
@@ -303,56 +369,13 @@ void MpegDecoder::DecodeReferenceChain(int from, int to) {
 
 int MpegDecoder::DecodePlanes(int n, MpegPlanes& out) {
     if (!index_ || n < 0 || n >= PictureCount() || stores_[0].y.empty()) return kReaderIndexOutOfRange;
-    const PictureIndex& idx = *index_;
-    const PictureIndexEntry& e = idx[n];
-    auto held = [&](int slot) { return stores_[slot].index; };
+    const PictureIndexEntry& e = (*index_)[n];
     int result = kReaderOk;
     if (e.type == kIndexLost) {
         result = kReaderFrameUnavailable;  // the file does not hold its picture
-    } else if (e.type == kIndexB && n == held(kBPicture)) {
-        output_ = kBPicture;
-    } else if (n == held(kForward)) {
-        output_ = kForward;
-    } else if (n == held(kBackward)) {
-        output_ = kBackward;
-    } else if (e.type == kIndexI) {
-        result = DecodeIndexed(n);
-    } else if (e.type == kIndexP) {
-        if (e.forwardRef == held(kBackward)) {
-            result = DecodeIndexed(n);
-        } else if (e.forwardRef == held(kForward)) {
-            SwapReferences();
-            result = DecodeIndexed(n);
-        } else {
-            DecodeReferenceChain(std::max(e.lastI, 0), n - 1);
-            result = DecodeIndexed(n);
-        }
-    } else {
-        // A B picture: forward reference f and backward reference b; -1 stands for a black store.
-        const int f = e.forwardRef, b = e.backwardRef;
-        if (f == held(kForward) && b == held(kBackward)) {
-        } else if (f == held(kBackward) && b == held(kForward)) {
-            SwapReferences();
-        } else if (b >= 0 && f == held(kBackward) &&
-                   (idx[b].forwardRef == held(kBackward) || idx[b].type == kIndexI)) {
-            DecodeIndexed(b);
-        } else if (b >= 0 && f == held(kForward) &&
-                   (idx[b].forwardRef == held(kForward) || idx[b].type == kIndexI)) {
-            SwapReferences();
-            DecodeIndexed(b);
-        } else if (b >= 0) {
-            DecodeReferenceChain(std::max(e.lastI, 0), b);
-            if (f < 0) Blacken(stores_[kForward], kMacroblockIntact);
-        } else {
-            // No later reference picture: predict backward from black.
-            if (f >= 0) {
-                DecodeReferenceChain(std::max(idx[f].lastI, 0), f);
-                SwapReferences();
-            } else {
-                Blacken(stores_[kForward], kMacroblockIntact);
-            }
-            Blacken(stores_[kBackward], kMacroblockIntact);
-        }
+    } else if (!OutputHeld(n)) {
+        if (e.type == kIndexP) PrepareForwardReference(n);
+        if (e.type == kIndexB) PrepareBReferences(n);
         result = DecodeIndexed(n);
     }
     const Store& s = stores_[output_];
@@ -362,6 +385,64 @@ int MpegDecoder::DecodePlanes(int n, MpegPlanes& out) {
     out.codedWidth = 16 * mbCols_;
     out.codedHeight = 16 * mbRows_;
     return result;
+}
+
+// Outputs a store that holds display picture n already; false when none does.
+bool MpegDecoder::OutputHeld(int n) {
+    if ((*index_)[n].type == kIndexB && n == stores_[kBPicture].index) {
+        output_ = kBPicture;
+    } else if (n == stores_[kForward].index) {
+        output_ = kForward;
+    } else if (n == stores_[kBackward].index) {
+        output_ = kBackward;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Puts the forward reference of P picture n into the backward store, which its decode moves forward.
+void MpegDecoder::PrepareForwardReference(int n) {
+    const PictureIndexEntry& e = (*index_)[n];
+    if (e.forwardRef == stores_[kBackward].index) return;
+    if (e.forwardRef == stores_[kForward].index) {
+        SwapReferences();
+    } else {
+        DecodeReferenceChain(std::max(e.lastI, 0), n - 1);
+    }
+}
+
+// Puts the references of B picture n into the forward and backward stores, decoding what they lack.
+void MpegDecoder::PrepareBReferences(int n) {
+    const PictureIndex& idx = *index_;
+    // Forward reference f and backward reference b; -1 stands for a black store.
+    const int f = idx[n].forwardRef, b = idx[n].backwardRef;
+    const int forward = stores_[kForward].index, backward = stores_[kBackward].index;
+    if (f == forward && b == backward) return;
+    if (f == backward && b == forward) {
+        SwapReferences();
+    } else if (b < 0) {
+        PrepareReferencesWithoutBackward(f);
+    } else if (f == backward && (idx[b].forwardRef == backward || idx[b].type == kIndexI)) {
+        DecodeIndexed(b);
+    } else if (f == forward && (idx[b].forwardRef == forward || idx[b].type == kIndexI)) {
+        SwapReferences();
+        DecodeIndexed(b);
+    } else {
+        DecodeReferenceChain(std::max(idx[n].lastI, 0), b);
+        if (f < 0) Blacken(stores_[kForward], kMacroblockIntact);
+    }
+}
+
+// A B picture with no later reference picture predicts backward from black.
+void MpegDecoder::PrepareReferencesWithoutBackward(int f) {
+    if (f >= 0) {
+        DecodeReferenceChain(std::max((*index_)[f].lastI, 0), f);
+        SwapReferences();
+    } else {
+        Blacken(stores_[kForward], kMacroblockIntact);
+    }
+    Blacken(stores_[kBackward], kMacroblockIntact);
 }
 
 int MpegDecoder::Soundness(int n) {

@@ -45,10 +45,10 @@ class MpegDecoder {
     MpegDecoder(const MpegDecoder&) = delete;
     MpegDecoder& operator=(const MpegDecoder&) = delete;
 
-    // Opens `path` and recognises the stream: 0; kReaderMpegOpenFailed (cannot be opened, or not a regular
-    // file: a named pipe is refused, not waited on); kReaderUnsupportedDepth (a transport stream);
-    // kReaderNotMpeg (no sequence header, pack or video packet first); kReaderMpeg2Refused (an MPEG-2
-    // program stream).
+    // Opens `path` and recognises the stream by its first sequence header, pack or video packet (a damaged
+    // start before it is passed over): 0; kReaderMpegOpenFailed (cannot be opened, or not a regular file: a
+    // named pipe is refused, not waited on); kReaderUnsupportedDepth (a transport stream); kReaderNotMpeg
+    // (none of them in the file); kReaderMpeg2Refused (an MPEG-2 program stream).
     int OpenStream(const std::string& path);
 
     // Scans the file once for its sequence header and pictures and builds the picture index (or takes
@@ -98,12 +98,23 @@ class MpegDecoder {
     };
     enum { kForward = 0, kBackward = 1, kBPicture = 2 };
 
-    void ReadSequenceHeader(bool keep);
+    struct IndexScan;
+    bool ScanStartCode(IndexScan& scan);
+    void ScanSequenceHeader(IndexScan& scan);
+    void ScanPicture(IndexScan& scan);
+    int RecogniseStream();
+    bool SystemLayerFollows(int64_t from);
+    bool ParseSequenceHeader(MpegSequenceHeader& s);
+    bool ReadSequenceHeader(bool keep);
     int64_t ReadGroupTimeCode();
     void Blacken(Store& s, uint8_t state);
     void SwapReferences();
     int DecodeIndexed(int k);
     void DecodeReferenceChain(int from, int to);
+    bool OutputHeld(int n);
+    void PrepareForwardReference(int n);
+    void PrepareBReferences(int n);
+    void PrepareReferencesWithoutBackward(int f);
     void ResetSoundness();
 
     std::string path_;

@@ -135,6 +135,7 @@ void PredictFromStore(const MpegFrameStore& ref, const MpegFrameStore& target, i
 }  // namespace
 
 bool ReadMpegPictureHeader(MpegBitReader& r, MpegPictureHeader& h) {
+    const int resyncs = r.Resyncs();
     h.temporalReference = static_cast<int>(r.Get(10));
     h.codingType = static_cast<int>(r.Get(3));
     h.vbvDelay = static_cast<int>(r.Get(16));
@@ -147,11 +148,16 @@ bool ReadMpegPictureHeader(MpegBitReader& r, MpegPictureHeader& h) {
         h.backwardFCode = static_cast<int>(r.Get(3));
     }
     while (r.Get1()) r.Skip(8);  // extra_bit_picture, extra_information_picture
-    uint32_t code = r.NextStartCode();
+    // The header is followed by its start code: bytes other than zero before it are damage.
+    int zeros = 0, junk = 0;
+    uint32_t code = r.NextStartCode(&zeros, &junk);
+    int longestZeros = zeros;
     while (code == kExtensionStartCode || code == kUserDataStartCode) {
         r.Skip(32);
-        code = r.NextStartCode();
+        code = r.NextStartCode(&zeros);
+        longestZeros = std::max(longestZeros, zeros);
     }
+    h.dataLost = junk > 0 || longestZeros >= kMpegLostStretchZeros || r.Resyncs() != resyncs;
     if (h.codingType < kPictureI || h.codingType > kPictureD) return false;
     if ((h.codingType == kPictureP || h.codingType == kPictureB) && h.forwardFCode == 0) return false;
     if (h.codingType == kPictureB && h.backwardFCode == 0) return false;
@@ -178,9 +184,9 @@ int MpegPictureDecoder::DecodePictureData(const MpegPictureHeader& header, const
     backward_ = backward;
     int faults = 0;
     lastAddress_ = -1;
-    foreign_ = false;
+    foreign_ = header.dataLost;
     decoded_ = 0;
-    whole_ = true;
+    whole_ = !header.dataLost;
     if (target_.state) std::memset(target_.state, kMacroblockHeld, static_cast<size_t>(mbCols_) * mbRows_);
     const int resyncs = reader_.Resyncs();
     uint32_t code = reader_.NextStartCode();
@@ -195,12 +201,14 @@ int MpegPictureDecoder::DecodePictureData(const MpegPictureHeader& header, const
         if (!sliceOk) {
             ++faults;
             whole_ = false;
-            // The slices after a long run of zero bytes may be those of pictures whose start was lost.
-            int zeros = 0;
-            reader_.NextStartCode(&zeros);
-            if (zeros >= kMpegLostStretchZeros) foreign_ = true;
         }
-        code = reader_.NextStartCode();
+        // The slices after the picture's last macroblock are another picture's (one whose start was lost).
+        if (lastAddress_ == mbCols_ * mbRows_ - 1) break;
+        // So may be those after a long run of zero bytes that followed a slice's fault (a stretch of the
+        // file lost, and picture starts with it).
+        int zeros = 0;
+        code = reader_.NextStartCode(&zeros);
+        if (zeros >= kMpegLostStretchZeros && !sliceOk) foreign_ = true;
     }
     return faults;
 }

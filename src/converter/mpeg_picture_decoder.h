@@ -26,6 +26,10 @@ struct MpegPictureHeader {
     int forwardFCode = 0;
     bool fullPelBackward = false;
     int backwardFCode = 0;
+    // Bytes other than zero, a long run of zero bytes, or lost packs of a system stream lie between the
+    // header and the start code after it: the picture's data was lost, and slices after it are another
+    // picture's.
+    bool dataLost = false;
 };
 
 // Reads the picture header after its start code, with extra information, extension and user data, and
@@ -60,7 +64,8 @@ class MpegPictureDecoder {
     // invalid code or a position outside the picture ends there; its remaining macroblocks keep what the
     // store held. Returns the number of slices that ended so.
     //
-    // The slices of another picture are decoded as they come but their macroblocks are wrong: one that
+    // The picture ends at its last macroblock: slices after it are another picture's, one whose start was
+    // lost. Others of another picture are decoded as they come but their macroblocks are wrong: one that
     // starts over macroblocks decoded already, every slice after a long run of zero bytes that followed a
     // slice's fault (a stretch of the file lost, and picture starts with it), and every slice after packs
     // of a system stream were lost.

@@ -91,88 +91,172 @@ std::vector<int64_t> PositionsByArrival(const std::vector<ScannedPicture>& pictu
 //
 // A B picture follows its backward reference in the file: when the reference picture last met is not of
 // its group, or shows before it, that reference was lost (`backwardLost`).
-std::vector<int64_t> PositionsByTemporalReference(const std::vector<ScannedPicture>& pictures,
-                                                  const std::vector<ScannedGroup>& groups,
-                                                  std::vector<bool>& forwardLost,
-                                                  std::vector<bool>& backwardLost) {
-    forwardLost.assign(pictures.size(), false);
-    backwardLost.assign(pictures.size(), false);
-    std::vector<int64_t> position(pictures.size(), -1);
-    std::vector<bool> taken;
-    int64_t next = 0;       // one past the latest position given
-    bool anchored = false;  // timeCodeOffset maps time codes to positions
-    int64_t timeCodeOffset = 0;
-    int group = -2;
-    size_t runStart = 0;     // the first picture of the current group
-    bool runHeaded = false;  // the current group began at a header the scan read
-    int64_t base = 0;
-    int64_t runOffset = 0, runBase = 0;  // where the last group read starts, in the file and in frames
-    int referenceTr = -1, earlierReferenceTr = -1;  // of the group's last two reference pictures
-    size_t restarts = 0;
-    bool referenceSeen = false;
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        const ScannedPicture& p = pictures[i];
-        const bool isReference = p.type != kIndexB;
-        // A reference picture that does not come after the group's last one, or a B picture that does not
-        // come after the one before that, starts a group whose header was lost.
-        bool headerLost = p.group == group && (isReference ? p.temporalReference <= referenceTr
-                                                           : p.temporalReference <= earlierReferenceTr);
-        const int64_t inGroup = base + p.temporalReference;
-        if (p.group == group && !headerLost && size_t(inGroup) < taken.size() && taken[size_t(inGroup)])
-            headerLost = true;
-        if (p.group != group || headerLost) {
-            if (headerLost) ++restarts;
-            base = next;
-            const ScannedGroup* g = !headerLost && p.group >= 0 ? &groups[size_t(p.group)] : nullptr;
-            if (g && g->timeCode >= 0) {
-                // Frames lost before this group show as a step in its time code; the group before cannot
-                // have held more frames than its bytes could (eight a picture at the least).
-                const int64_t byTimeCode = anchored ? g->timeCode + timeCodeOffset : g->timeCode;
-                const int64_t mostFrames = std::max<int64_t>(g->fileOffset - runOffset, 0) / 8 + 1;
-                if (byTimeCode >= next && byTimeCode - runBase <= mostFrames) {
-                    // A group that began without its header lost it with the stretch before it.
-                    size_t moved = runHeaded ? i : runStart;
-                    for (size_t k = runStart + 1; k < i && moved == i; ++k)
-                        if (pictures[k].damagedBefore) moved = k;
-                    for (size_t k = moved; k < i; ++k) taken[size_t(position[k])] = false;
-                    for (size_t k = moved; k < i; ++k) {
-                        position[k] += byTimeCode - next;
-                        if (size_t(position[k]) >= taken.size()) taken.resize(size_t(position[k]) + 1);
-                        taken[size_t(position[k])] = true;
-                    }
-                    base = byTimeCode;
-                }
-                timeCodeOffset = base - g->timeCode;
-                anchored = true;
-            }
-            group = p.group;
-            runStart = i;
-            runHeaded = g != nullptr;
-            if (g) {
-                runOffset = g->fileOffset;
-                runBase = base;
-            }
-            referenceTr = earlierReferenceTr = -1;
+class TemporalReferencePlacement {
+  public:
+    TemporalReferencePlacement(const std::vector<ScannedPicture>& pictures,
+                               const std::vector<ScannedGroup>& groups)
+        : pictures_(pictures),
+          groups_(groups),
+          position_(pictures.size(), -1),
+          forwardLost_(pictures.size(), false),
+          backwardLost_(pictures.size(), false) {}
+
+    std::vector<int64_t> Place(std::vector<bool>& forwardLost, std::vector<bool>& backwardLost) {
+        for (size_t i = 0; i < pictures_.size(); ++i) {
+            const bool headerLost = HeaderLost(i);
+            if (pictures_[i].group != group_ || headerLost) StartGroup(i, headerLost);
+            NoteLostReferences(i);
+            const int64_t at = base_ + pictures_[i].temporalReference;
+            Take(i, at);
+            next_ = std::max(next_, at + 1);
         }
-        if (isReference) {
-            forwardLost[i] = p.type == kIndexP && referenceTr < 0;
-            earlierReferenceTr = referenceTr;
-            referenceTr = p.temporalReference;
+        forwardLost = std::move(forwardLost_);
+        backwardLost = std::move(backwardLost_);
+        // A stream that does not fill its temporal references in restarts groups all the time; damage does
+        // so a few times.
+        if (restarts_ > 4 + pictures_.size() / 16) return {};
+        return position_;
+    }
+
+  private:
+    // A reference picture that does not come after the group's last one, or a B picture that does not come
+    // after the one before that, or one whose place is taken, starts a group whose header was lost.
+    bool HeaderLost(size_t i) const {
+        const ScannedPicture& p = pictures_[i];
+        if (p.group != group_) return false;
+        const int latest = p.type != kIndexB ? referenceTr_ : earlierReferenceTr_;
+        return p.temporalReference <= latest || Taken(base_ + p.temporalReference);
+    }
+
+    void StartGroup(size_t i, bool headerLost) {
+        restarts_ += headerLost ? 1 : 0;
+        base_ = next_;
+        const ScannedPicture& p = pictures_[i];
+        const ScannedGroup* g = !headerLost && p.group >= 0 ? &groups_[size_t(p.group)] : nullptr;
+        if (g && g->timeCode >= 0) MeetTimeCode(i, *g);
+        group_ = p.group;
+        runStart_ = i;
+        runHeaded_ = g != nullptr;
+        if (g) {
+            runOffset_ = g->fileOffset;
+            runBase_ = base_;
+        }
+        referenceTr_ = earlierReferenceTr_ = -1;
+    }
+
+    // Frames lost before group g (of picture i) show as a step in its time code; the group before cannot
+    // have held more frames than its bytes could (eight a picture at the least).
+    void MeetTimeCode(size_t i, const ScannedGroup& g) {
+        const int64_t byTimeCode = anchored_ ? g.timeCode + timeCodeOffset_ : g.timeCode;
+        const int64_t mostFrames = std::max<int64_t>(g.fileOffset - runOffset_, 0) / 8 + 1;
+        const size_t moved = FirstToMove(i);
+        // A group shows a reference picture last: when the last of the pictures to move is a B picture, its
+        // backward reference was lost after it.
+        const int64_t end = next_ + (LastShownIsB(moved, i) ? 1 : 0);
+        if (byTimeCode >= end && byTimeCode - runBase_ <= mostFrames) {
+            Move(moved, i, byTimeCode - end);
+            base_ = byTimeCode;
+        }
+        timeCodeOffset_ = base_ - g.timeCode;
+        anchored_ = true;
+    }
+
+    // A group that began without its header lost it with the stretch before it: all of it moves. In one
+    // that began at its header, the pictures from the first after damage on move.
+    size_t FirstToMove(size_t i) const {
+        if (!runHeaded_) return runStart_;
+        for (size_t k = runStart_ + 1; k < i; ++k)
+            if (pictures_[k].damagedBefore) return k;
+        return i;
+    }
+
+    bool LastShownIsB(size_t from, size_t to) const {
+        if (from >= to) return false;
+        size_t last = from;
+        for (size_t k = from; k < to; ++k)
+            if (position_[k] > position_[last]) last = k;
+        return pictures_[last].type == kIndexB;
+    }
+
+    void Move(size_t from, size_t to, int64_t by) {
+        for (size_t k = from; k < to; ++k) taken_[size_t(position_[k])] = false;
+        for (size_t k = from; k < to; ++k) Take(k, position_[k] + by);
+    }
+
+    void NoteLostReferences(size_t i) {
+        const ScannedPicture& p = pictures_[i];
+        if (p.type != kIndexB) {
+            forwardLost_[i] = p.type == kIndexP && referenceTr_ < 0;
+            earlierReferenceTr_ = referenceTr_;
+            referenceTr_ = p.temporalReference;
+            referenceSeen_ = true;
         } else {
             // Before the file's first reference picture nothing was lost: it is the file's own start.
-            backwardLost[i] = referenceTr < p.temporalReference && (referenceSeen || p.damagedBefore);
+            backwardLost_[i] = referenceTr_ < p.temporalReference && (referenceSeen_ || p.damagedBefore);
         }
-        referenceSeen = referenceSeen || isReference;
-        const int64_t at = base + p.temporalReference;
-        if (size_t(at) >= taken.size()) taken.resize(size_t(at) + 1);
-        taken[size_t(at)] = true;
-        position[i] = at;
-        next = std::max(next, at + 1);
     }
-    // A stream that does not fill its temporal references in restarts groups all the time; damage does
-    // so a few times.
-    if (restarts > 4 + pictures.size() / 16) return {};
-    return position;
+
+    bool Taken(int64_t at) const { return size_t(at) < taken_.size() && taken_[size_t(at)]; }
+    void Take(size_t k, int64_t at) {
+        if (size_t(at) >= taken_.size()) taken_.resize(size_t(at) + 1);
+        taken_[size_t(at)] = true;
+        position_[k] = at;
+    }
+
+    const std::vector<ScannedPicture>& pictures_;
+    const std::vector<ScannedGroup>& groups_;
+    std::vector<int64_t> position_;
+    std::vector<bool> forwardLost_, backwardLost_;
+    std::vector<bool> taken_;
+    int64_t next_ = 0;       // one past the latest position given
+    bool anchored_ = false;  // timeCodeOffset_ maps time codes to positions
+    int64_t timeCodeOffset_ = 0;
+    int group_ = -2;
+    size_t runStart_ = 0;     // the first picture of the current group
+    bool runHeaded_ = false;  // the current group began at a header the scan read
+    int64_t base_ = 0;
+    int64_t runOffset_ = 0, runBase_ = 0;  // where the last group read starts, in the file and in frames
+    int referenceTr_ = -1, earlierReferenceTr_ = -1;  // of the group's last two reference pictures
+    size_t restarts_ = 0;
+    bool referenceSeen_ = false;
+};
+
+bool IsReference(const PictureIndexEntry& e) { return e.type == kIndexI || e.type == kIndexP; }
+
+// The distance most common between neighbouring reference pictures with nothing lost between them; 1
+// when there are none.
+int MostCommonReferenceSpacing(const PictureIndex& index) {
+    std::map<int, int> spacings;  // distance: how often it is met
+    for (int k = 0, previous = -1, lostSince = 0; k < int(index.size()); ++k) {
+        if (index[k].type == kIndexLost) ++lostSince;
+        if (!IsReference(index[k])) continue;
+        if (previous >= 0 && lostSince == 0) ++spacings[k - previous];
+        previous = k;
+        lostSince = 0;
+    }
+    int spacing = 1, best = 0;
+    for (const auto& [distance, times] : spacings) {
+        if (times > best) {
+            best = times;
+            spacing = distance;
+        }
+    }
+    return spacing;
+}
+
+// Whether a reference picture was lost between entries from and to: a lost entry a whole number of
+// `spacing`s after `anchor`, the reference before them, or any lost entry when there is none (-1).
+bool ReferenceLostBetween(const PictureIndex& index, int anchor, int from, int to, int spacing) {
+    for (int k = from + 1; k < to; ++k)
+        if (index[k].type == kIndexLost && (anchor < 0 || (k - anchor) % spacing == 0)) return true;
+    return false;
+}
+
+// The first reference entry after entry k (the index's size when none).
+int NextReference(const PictureIndex& index, int k) {
+    int following = k + 1;
+    while (following < int(index.size()) && !IsReference(index[following])) ++following;
+    return following;
 }
 
 }  // namespace
@@ -180,7 +264,8 @@ std::vector<int64_t> PositionsByTemporalReference(const std::vector<ScannedPictu
 PictureIndex PlacePictures(const std::vector<ScannedPicture>& pictures,
                            const std::vector<ScannedGroup>& groups) {
     std::vector<bool> forwardLost, backwardLost;
-    std::vector<int64_t> position = PositionsByTemporalReference(pictures, groups, forwardLost, backwardLost);
+    std::vector<int64_t> position =
+        TemporalReferencePlacement(pictures, groups).Place(forwardLost, backwardLost);
     if (position.empty() && !pictures.empty()) {
         position = PositionsByArrival(pictures);
         forwardLost.assign(pictures.size(), false);
@@ -216,39 +301,15 @@ PictureIndex PlacePictures(const std::vector<ScannedPicture>& pictures,
 }
 
 void MarkLostReferences(PictureIndex& index) {
-    const int n = static_cast<int>(index.size());
-    auto isReference = [&](int k) { return index[k].type == kIndexI || index[k].type == kIndexP; };
-    std::map<int, int> spacings;  // distance between neighbouring references: how often it is met
-    for (int k = 0, previous = -1, lostSince = 0; k < n; ++k) {
-        if (index[k].type == kIndexLost) ++lostSince;
-        if (!isReference(k)) continue;
-        if (previous >= 0 && lostSince == 0) ++spacings[k - previous];
-        previous = k;
-        lostSince = 0;
-    }
-    int spacing = 1, best = 0;
-    for (const auto& [distance, times] : spacings) {
-        if (times > best) {
-            best = times;
-            spacing = distance;
-        }
-    }
-    // A reference lost between entries from and to, `anchor` being the reference before them (-1: none).
-    auto referenceLost = [&](int anchor, int from, int to) {
-        for (int k = from + 1; k < to; ++k)
-            if (index[k].type == kIndexLost && (anchor < 0 || (k - anchor) % spacing == 0)) return true;
-        return false;
-    };
-    for (int k = 0, previous = -1; k < n; ++k) {
+    const int spacing = MostCommonReferenceSpacing(index);
+    for (int k = 0, previous = -1; k < int(index.size()); ++k) {
         PictureIndexEntry& e = index[k];
         if (e.type == kIndexP || e.type == kIndexB)
-            e.forwardLost = e.forwardLost || referenceLost(previous, previous, k);
-        if (e.type == kIndexB) {
-            int following = k + 1;
-            while (following < n && !isReference(following)) ++following;
-            e.backwardLost = e.backwardLost || referenceLost(previous, k, following);
-        }
-        if (isReference(k)) previous = k;
+            e.forwardLost = e.forwardLost || ReferenceLostBetween(index, previous, previous, k, spacing);
+        if (e.type == kIndexB)
+            e.backwardLost =
+                e.backwardLost || ReferenceLostBetween(index, previous, k, NextReference(index, k), spacing);
+        if (IsReference(e)) previous = k;
     }
 }
 

@@ -41,35 +41,43 @@ int MpegReader::ReadFrame(FrameBuffer* out, int index, int) {
     if (index > GetLastFrameIndex() || index < GetFirstFrameIndex()) return kReaderIndexOutOfRange;
     if (!out) return kReaderOutOfMemory;
     // A frame whose picture the file lost or damaged is not the file's: the whole run of such frames
-    // around it is reported (the pictures next to it decoded to learn where it ends), and the picture
-    // before the run is delivered in its place.
+    // around it is reported, and the picture before the run is delivered in its place.
     const bool lost = decoder_->KnownSoundness(index) == MpegDecoder::kDamaged;
-    int result = lost ? kReaderFrameUnavailable : decoder_->DecodeFrame(index, *out);
-    if (decoder_->KnownSoundness(index) == MpegDecoder::kDamaged) {
-        LastLoss.lost = true;
-        if (lastRun_.lost && lastRun_.first <= index && index <= lastRun_.last) {
-            LastLoss = lastRun_;
-        } else {
-            // A run longer than kLongestRun pictures on a side is told in parts.
-            LastLoss.first = LastLoss.last = index;
-            while (LastLoss.first > 0 && index - LastLoss.first < kLongestRun &&
-                   decoder_->Soundness(LastLoss.first - 1) == MpegDecoder::kDamaged)
-                --LastLoss.first;
-            while (LastLoss.last < GetLastFrameIndex() && LastLoss.last - index < kLongestRun &&
-                   decoder_->Soundness(LastLoss.last + 1) == MpegDecoder::kDamaged)
-                ++LastLoss.last;
-            lastRun_ = LastLoss;
-        }
-        if (LastLoss.first == 0) return kReaderFrameUnavailable;
-        result = decoder_->DecodeFrame(LastLoss.first - 1, *out);
-        if (result != kReaderOk) return result;
-        LastLoss.shown = LastLoss.first - 1;
-        lastRun_.shown = LastLoss.shown;
-        CurrentIndex = index;
-        return kReaderOk;
-    }
+    const int result = lost ? kReaderFrameUnavailable : decoder_->DecodeFrame(index, *out);
+    if (decoder_->KnownSoundness(index) == MpegDecoder::kDamaged) return ReadInPlaceOfLostRun(*out, index);
     if (result == kReaderOk) CurrentIndex = index;
     return result;
+}
+
+// Reports the run of lost frames around `index` and delivers the picture before it: 0, or
+// kReaderFrameUnavailable when the run starts the file.
+int MpegReader::ReadInPlaceOfLostRun(FrameBuffer& out, int index) {
+    LastLoss = LostRunAround(index);
+    if (LastLoss.first == 0) return kReaderFrameUnavailable;
+    const int result = decoder_->DecodeFrame(LastLoss.first - 1, out);
+    if (result != kReaderOk) return result;
+    LastLoss.shown = LastLoss.first - 1;
+    lastRun_.shown = LastLoss.shown;
+    CurrentIndex = index;
+    return kReaderOk;
+}
+
+// The run of lost frames that holds `index`: the one reported last when it does, else found by learning
+// whether the pictures next to it can be read. A run longer than kLongestRun pictures on a side is told
+// in parts.
+FrameReader::FrameLoss MpegReader::LostRunAround(int index) {
+    if (lastRun_.lost && lastRun_.first <= index && index <= lastRun_.last) return lastRun_;
+    FrameLoss run;
+    run.lost = true;
+    run.first = run.last = index;
+    while (run.first > 0 && index - run.first < kLongestRun &&
+           decoder_->Soundness(run.first - 1) == MpegDecoder::kDamaged)
+        --run.first;
+    while (run.last < GetLastFrameIndex() && run.last - index < kLongestRun &&
+           decoder_->Soundness(run.last + 1) == MpegDecoder::kDamaged)
+        ++run.last;
+    lastRun_ = run;
+    return run;
 }
 
 int MpegReader::GetSize(int size[2]) {

@@ -37,6 +37,9 @@ class MpegReader final : public FrameReader {
     const MpegDecoder* Decoder() const { return decoder_.get(); }
 
   private:
+    int ReadInPlaceOfLostRun(FrameBuffer& out, int index);
+    FrameLoss LostRunAround(int index);
+
     static constexpr int kLongestRun = 4096;
     double frameRate_ = 0;
     FrameLoss lastRun_;  // the run of lost frames reported last

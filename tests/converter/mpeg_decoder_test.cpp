@@ -93,8 +93,9 @@ uint64_t Fnv1a(const uint8_t* p, size_t n, uint64_t h) {
 
 // The hashes recorded for each clip: of the clip's bytes (ffmpeg's encoder, single-threaded), of every
 // decoded picture's three coded planes in display order, and of those of the damaged elementary clip (in
-// which one picture lost its start code: its frame is lost, at its place, and the pictures after it keep
-// theirs). Speed work on the decoder must not change a byte; a clip made by another ffmpeg build is not
+// which one picture lost its start code: its frame is lost, at its place, the pictures after it keep
+// theirs, and the picture before it ends at its last macroblock, its lost neighbour's slices not decoded
+// over it). Speed work on the decoder must not change a byte; a clip made by another ffmpeg build is not
 // the recorded one, and the case is skipped then.
 struct RecordedDecode {
     const char* name;
@@ -103,7 +104,7 @@ struct RecordedDecode {
     uint64_t damagedPlanes;
 };
 const RecordedDecode kRecorded[] = {
-    {"ip_elementary", 0x9D47E63B22CCAFCFull, 0x2791EE30AD8014F7ull, 0x2F32A1DB2BE4EB1Bull},
+    {"ip_elementary", 0x9D47E63B22CCAFCFull, 0x2791EE30AD8014F7ull, 0x97D51CCB8130DCDAull},
     {"ipb_elementary", 0x06B0BCDF6C6C68BCull, 0xBFB1BCD421CC8D6Eull, 0x5A97392807986051ull},
     {"ipb_system_2997", 0xD01FEAD0DA094280ull, 0x8860F73F1DE25431ull, 0},
     {"odd_size_system", 0xA2FAE9B82FA094B7ull, 0x3BACEC340A3FB9B5ull, 0},
