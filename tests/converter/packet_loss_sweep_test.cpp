@@ -66,43 +66,71 @@ std::vector<VideoPacket> VideoPackets(const std::vector<uint8_t>& bytes) {
     return packets;
 }
 
-// A picture `ffmpeg -threads 1` hands out, as its showinfo filter describes it: the position of the packet
-// it was decoded from (libavcodec gives each picture its own packet's) and the checksum of its luma plane.
+// A picture `ffmpeg -threads 1` hands out: the position of the packet it was decoded from (libavcodec gives
+// each picture its own packet's, as the showinfo filter tells) and the MD5 of its luma plane.  The filter's
+// own plane checksum (Adler-32) is no identity here: the stripe patterns of two numbers with as many stripes
+// set, at the same sum of stripe positions, share it (109 and 115), so a damaged picture that is the clean
+// pattern of another frame would pass for its own.
 struct DecodedPicture {
     int64_t pos = -1;
     std::string luma;
 };
 
+// The packet positions showinfo names in `log` for each of `count` inputs, in the order the pictures pass.
+std::vector<std::vector<int64_t>> ShownPositions(const std::string& log, size_t count) {
+    std::vector<std::vector<int64_t>> positions(count);
+    std::ifstream in(log);
+    const std::string filter = "[showinfo@in", pos = " pos:";
+    for (std::string line; std::getline(in, line);) {
+        const size_t named = line.find(filter), at = line.find(pos);
+        if (named == std::string::npos || at == std::string::npos) continue;
+        const size_t k = std::stoul(line.substr(named + filter.size()));
+        if (k < count) positions[k].push_back(std::stoll(line.substr(at + pos.size())));
+    }
+    return positions;
+}
+
+// The hashes a framemd5 file lists, one a picture in order (the last field of each line not a comment).
+std::vector<std::string> FrameHashes(const std::string& file) {
+    std::vector<std::string> hashes;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const size_t last = line.rfind(' ');
+        if (!line.empty() && line[0] != '#' && last != std::string::npos)
+            hashes.push_back(line.substr(last + 1));
+    }
+    return hashes;
+}
+
 // The pictures ffmpeg decodes from each of `files`, in the order it hands them out: one ffmpeg process
-// decodes many files (its start costs more than decoding a small clip).
+// decodes many files (its start costs more than decoding a small clip).  Each picture passes showinfo (its
+// packet's position) and then, its luma plane alone and none dropped or repeated, framemd5.
 std::vector<std::vector<DecodedPicture>> FfmpegPictures(const std::vector<std::string>& files) {
     std::vector<std::string> args = {"ffmpeg",          "-v", "info", "-hide_banner", "-nostats", "-y",
                                      "-filter_threads", "1"};
     std::string graph;
     for (size_t k = 0; k < files.size(); ++k) {
         args.insert(args.end(), {"-threads", "1", "-i", files[k]});
-        graph += (k == 0 ? "" : ";") + std::string("[") + std::to_string(k) + ":v]showinfo[o" +
-                 std::to_string(k) + "]";
+        graph += (k == 0 ? "" : ";") + std::string("[") + std::to_string(k) + ":v]showinfo@in" +
+                 std::to_string(k) + ",extractplanes=y[o" + std::to_string(k) + "]";
     }
     args.insert(args.end(), {"-filter_complex", graph});
+    const auto hashFile = [](size_t k) { return "hashes" + std::to_string(k) + ".md5"; };
     for (size_t k = 0; k < files.size(); ++k)
-        args.insert(args.end(), {"-map", "[o" + std::to_string(k) + "]", "-f", "null", "/dev/null"});
+        args.insert(args.end(), {"-map", "[o" + std::to_string(k) + "]", "-fps_mode", "passthrough", "-f",
+                                 "framemd5", hashFile(k)});
     const std::string log = "showinfo.log";
     EXPECT_EQ(RunProgram(args, log), 0);
-    std::vector<std::vector<DecodedPicture>> pictures(files.size());
-    std::ifstream in(log);
-    const std::string filter = "[Parsed_showinfo_", pos = " pos:", checksum = "plane_checksum:[";
-    for (std::string line; std::getline(in, line);) {
-        const size_t named = line.find(filter), at = line.find(pos), sum = line.find(checksum);
-        if (named == std::string::npos || at == std::string::npos || sum == std::string::npos) continue;
-        const size_t k = std::stoul(line.substr(named + filter.size()));
-        if (k >= files.size()) continue;
-        DecodedPicture picture;
-        picture.pos = std::stoll(line.substr(at + pos.size()));
-        picture.luma = line.substr(sum + checksum.size(), line.find(' ', sum) - sum - checksum.size());
-        pictures[k].push_back(picture);
-    }
+    const std::vector<std::vector<int64_t>> positions = ShownPositions(log, files.size());
     std::remove(log.c_str());
+    std::vector<std::vector<DecodedPicture>> pictures(files.size());
+    for (size_t k = 0; k < files.size(); ++k) {
+        const std::vector<std::string> hashes = FrameHashes(hashFile(k));
+        std::remove(hashFile(k).c_str());
+        EXPECT_EQ(hashes.size(), positions[k].size()) << files[k];
+        for (size_t n = 0; n < std::min(hashes.size(), positions[k].size()); ++n)
+            pictures[k].push_back({positions[k][n], hashes[n]});
+    }
     return pictures;
 }
 
@@ -254,10 +282,6 @@ class PacketLossSweep : public ScratchFolderTest,
 TEST_P(PacketLossSweep, EveryLostPacketLeavesEveryReadablePictureInItsPlaceAndIsToldOnce) {
     const SweepCase& c = std::get<0>(GetParam());
     const Damage& damage = std::get<1>(GetParam());
-    if (std::string(c.name) == "h264_three_b_frames" && damage.pair && damage.random)
-        GTEST_SKIP()
-            << "random bytes over two H.264 packets (112 and 113 of the pyramid clip): a picture ffmpeg "
-               "makes exactly from its own packet is made otherwise here, for a reason not yet found";
     MakeStripeVideo("intact.avi", kWidth, kHeight, "25", c.frames, c.encode);
     const std::vector<std::vector<DecodedPicture>> decoded = FfmpegPictures({"intact.avi"});
     ASSERT_EQ(decoded.size(), 1u);
