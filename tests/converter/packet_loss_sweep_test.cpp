@@ -7,8 +7,10 @@
 // shows the clean picture of a source frame later than its time names, where damage cannot make clean
 // pictures of other frames; the runs told are told once each and name the picture shown in their place.
 // After a lost H.264 key frame the converter tells the frames up to the next one lost, where ffmpeg may make
-// some exactly from references it keeps: those are counted and printed.  The intact clips, with dropped
-// frames too, convert frame for frame and tell nothing.
+// some exactly from references it keeps: those are counted and printed.  So are the movie frames that show,
+// untold, a picture libavcodec hands out as whole though it was predicted from a reference the damage took
+// (it marks no such picture: neither its decode error flags nor the corrupt frame flag are set).  The intact
+// clips, with dropped frames too, convert frame for frame and tell nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -220,14 +222,16 @@ int SourceFrame(int i) { return int(double(i) * double(float(25 * 0.125))); }
 // Converts `clip` in this process and checks the movie against `intact` (the frames ffmpeg decodes intact
 // from it).  `laterFrames`: a clean picture of a later frame is one shown early (in a clip without B
 // pictures every picture shows at its own packet's slot, and a P picture decoded from the wrong reference may
-// be the clean pattern of another frame).
-void CheckConversion(const std::string& clip, const std::set<int>& intact, int movieFrames,
-                     bool laterFrames) {
+// be the clean pattern of another frame).  Returns how many movie frames show, untold, a picture that is not
+// the clean one of the frame they stand for (a damaged picture libavcodec hands out as if whole).
+int CheckConversion(const std::string& clip, const std::set<int>& intact, int movieFrames, bool laterFrames) {
     std::vector<std::string> lines;
     std::remove(kMovieFileName);
-    ASSERT_EQ(ConvertVideoToSwf(clip, [&lines](const std::string& l) { lines.push_back(l); }), 0);
+    EXPECT_EQ(ConvertVideoToSwf(clip, [&lines](const std::string& l) { lines.push_back(l); }), 0);
     const std::vector<Shown> shown = MovieFrames();
-    ASSERT_EQ(shown.size(), size_t(movieFrames));
+    EXPECT_EQ(shown.size(), size_t(movieFrames));
+    if (shown.size() != size_t(movieFrames)) return 0;
+    int untold = 0;
     const std::vector<ToldRun> told = ParseToldRuns(lines, clip);
     // ToldRun once: the runs are apart and in rising order.
     for (size_t k = 1; k < told.size(); ++k)
@@ -252,7 +256,9 @@ void CheckConversion(const std::string& clip, const std::set<int>& intact, int m
         if (run != told.end() && (run->shown < 0 || intact.count(run->shown) != 0)) {
             EXPECT_TRUE(s.number == run->shown && (run->shown < 0 || s.clean)) << "movie frame " << i;
         }
+        if (run == told.end() && !(s.clean && s.number == source)) ++untold;
     }
+    return untold;
 }
 
 struct SweepCase {
@@ -307,7 +313,7 @@ TEST_P(PacketLossSweep, EveryLostPacketLeavesEveryReadablePictureInItsPlaceAndIs
     // tells a picture shown early only where the damage cannot make such pictures (MPEG-4, and single
     // H.264 packets zeroed in clips with B pictures).
     const bool laterFrames = !c.h264 || (c.bFrames && !damage.pair && !damage.random);
-    size_t departures = 0;
+    size_t departures = 0, untold = 0, untoldFiles = 0;
     std::vector<size_t> firsts;
     for (size_t k = 0; k + (damage.pair ? 1 : 0) < packets.size(); k += damage.stride) firsts.push_back(k);
     constexpr size_t kBatch = 50;  // damaged files decoded by one ffmpeg process
@@ -338,13 +344,19 @@ TEST_P(PacketLossSweep, EveryLostPacketLeavesEveryReadablePictureInItsPlaceAndIs
                 for (const int frame : AfterLostKeyFrame(packets, damaged, intactPictures))
                     departures += intact.erase(frame);
             }
-            CheckConversion(files[b - batch], intact, movieFrames, laterFrames);
+            const int shownUntold = CheckConversion(files[b - batch], intact, movieFrames, laterFrames);
+            untold += size_t(shownUntold);
+            untoldFiles += shownUntold > 0 ? 1 : 0;
             std::remove(files[b - batch].c_str());
         }
     }
     // How many frames ffmpeg makes exactly after a lost H.264 key frame that the movie tells lost.
     RecordProperty("frames_told_lost_after_a_lost_key_frame", int(departures));
     std::printf("%zu frames ffmpeg makes after a lost H.264 key frame are told lost\n", departures);
+    // How many movie frames show a damaged picture that libavcodec hands out as whole, nothing told.
+    RecordProperty("movie_frames_showing_a_damaged_picture_untold", int(untold));
+    std::printf("%zu movie frames in %zu of %zu damaged files show a damaged picture untold\n", untold,
+                untoldFiles, firsts.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
